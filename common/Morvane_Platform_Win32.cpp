@@ -99,7 +99,9 @@ class THandle {
   HANDLE handle_;
 };
 
-DWORD Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+DWORD Attributes(const std::string& path) {
+  return GetFileAttributesA(path.c_str());
+}
 
 }  // namespace
 
@@ -120,7 +122,9 @@ std::string ExecutablePath() {
   }
 }
 
-std::string_view OriginalExecutableName() { return "Morvane.exe"; }
+std::string_view OriginalExecutableName() {
+  return "Morvane.exe";
+}
 
 // --- Files ---------------------------------------------------------------
 
@@ -165,8 +169,8 @@ std::string ExpandFileName(const std::string& path) {
 }
 
 std::string ReadFile(const std::string& path) {
-  THandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  THandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.Valid()) ThrowLastError(path, "cannot open");
   std::string data;
   LARGE_INTEGER size;
@@ -204,8 +208,7 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& temp_path) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
-      if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && attempt < 1000)
-        continue;
+      if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && attempt < 1000) continue;
       ThrowIoError(target, "cannot write", ErrnoOf(error));
     }
     // From the system's handle to a C stream (which then owns the handle).
@@ -234,7 +237,9 @@ void ReplaceFile(const std::string& temp_path, const std::string& target) {
     ThrowLastError(target, "cannot write");
 }
 
-void RemoveFileQuietly(const std::string& path) { DeleteFileA(path.c_str()); }
+void RemoveFileQuietly(const std::string& path) {
+  DeleteFileA(path.c_str());
+}
 
 // --- Console -------------------------------------------------------------
 
@@ -261,12 +266,11 @@ std::string ToConsoleCharset(std::string_view utf8) {
     return std::string(utf8);
 
   const int in_size = static_cast<int>(utf8.size());
-  int wide_size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), in_size,
-                                      nullptr, 0);
+  int wide_size =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), in_size, nullptr, 0);
   if (wide_size <= 0) return std::string(utf8);
   std::wstring wide(static_cast<size_t>(wide_size), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), in_size, wide.data(),
-                      wide_size);
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), in_size, wide.data(), wide_size);
 
   // Only exact mappings count: a character that the code page lacks (or
   // would replace by a look-alike) leaves the whole text as it is, better
@@ -276,8 +280,8 @@ std::string ToConsoleCharset(std::string_view utf8) {
                                      wide_size, nullptr, 0, nullptr, &lossy);
   if (out_size <= 0 || lossy) return std::string(utf8);
   std::string out(static_cast<size_t>(out_size), '\0');
-  WideCharToMultiByte(g_console_code_page, WC_NO_BEST_FIT_CHARS, wide.data(), wide_size,
-                      out.data(), out_size, nullptr, &lossy);
+  WideCharToMultiByte(g_console_code_page, WC_NO_BEST_FIT_CHARS, wide.data(), wide_size, out.data(),
+                      out_size, nullptr, &lossy);
   if (lossy) return std::string(utf8);
   return out;
 }
@@ -291,7 +295,9 @@ void WriteAll(std::FILE* stream, std::string_view bytes, const char* name) {
 
 }  // namespace
 
-void WriteStdout(std::string_view bytes) { WriteAll(stdout, bytes, "standard output"); }
+void WriteStdout(std::string_view bytes) {
+  WriteAll(stdout, bytes, "standard output");
+}
 
 void WriteStderr(std::string_view bytes) {
   WriteAll(stderr, bytes, "standard error");

@@ -239,6 +239,18 @@ pair() {
   same_tree "$name"
 }
 
+# said NAME TEXT: Morvane.exe printed exactly this one line (CP932, CR LF).
+said() {
+  printf '%s\r\n' "$2" | to_cp932 >"$out/$1.said"
+  same_bytes "$1: message" "$out/$1.win.stdout" "$out/$1.said"
+}
+
+# errored NAME: a run-time error: a report on standard error, exit status 1.
+errored() {
+  [ -s "$out/$1.win.stderr" ] || fail "$1: nothing on standard error"
+  [ "$(cat "$out/$1.win.status")" = 1 ] || fail "$1: exit status $(cat "$out/$1.win.status")"
+}
+
 passed_before=$failures
 report_case() {
   if [ "$failures" -eq "$passed_before" ]; then echo "ok: $1"; fi
@@ -393,31 +405,38 @@ report_case "japanese (サンプル.txt)"
 new_case refuse_pas
 put refuse_pas Sample.pas $'keep\r\n'
 pair refuse_pas Sample.pas
+said refuse_pas '拡張子".pas"のファイルは指定できません'
+printf 'keep\r\n' | cmp -s - "$cases/win/refuse_pas/Sample.pas" || fail "refuse_pas: Sample.pas was changed"
 report_case "refuse_pas"
 
 new_case missing
 pair missing nothere.txt
+said missing 指定のファイルがありません。
 report_case "missing"
 
 new_case directory
 mkdir -p "$cases/linux/directory/adir" "$cases/win/directory/adir"
 pair directory adir
+said directory 指定のファイルがありません。
 report_case "directory (counts as missing)"
 
 new_case malformed
 put malformed bad.txt $'TA\r\n   Fx:string;1\r\n'
 pair malformed bad.txt
+said malformed 不思議な対象データがある。
 report_case "malformed"
 
 new_case bad_boolean
 put bad_boolean bad.txt $'TA\r\n  Fb:boolean;x\r\n'
 pair bad_boolean bad.txt
+errored bad_boolean
 report_case "bad_boolean (run-time error)"
 
 new_case output_is_directory
 put output_is_directory Out.txt $'TA\r\n'
 mkdir -p "$cases/linux/output_is_directory/Out.pas" "$cases/win/output_is_directory/Out.pas"
 pair output_is_directory Out.txt
+errored output_is_directory
 report_case "output_is_directory (run-time error)"
 
 # "X.PAS" and its output "X.pas" are one file on Windows: refused like a
