@@ -1,0 +1,31 @@
+#include "Morvane_Error.h"
+
+#include <cstring>
+
+namespace morvane {
+
+namespace {
+
+std::string Substitute(const std::string& format, const std::string& arg) {
+  std::string text = format;
+  if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, arg);
+  return text;
+}
+
+}  // namespace
+
+Error::Error(std::string format, std::string arg)
+    : std::runtime_error(Substitute(format, arg)), format_(std::move(format)), arg_(std::move(arg)) {}
+
+void ThrowIoError(const std::string& path, const char* what, int err) {
+  // The whole line is the system's bytes (path, locale's reason) plus ASCII,
+  // so it all goes out unconverted.
+  std::string text = path + ": " + what;
+  if (err != 0) {
+    text += ": ";
+    text += std::strerror(err);
+  }
+  throw Error("%s", std::move(text));
+}
+
+}  // namespace morvane

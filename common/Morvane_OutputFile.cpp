@@ -1,0 +1,50 @@
+#include "Morvane_OutputFile.h"
+
+#include <cerrno>
+
+#include "Morvane_Error.h"
+#include "Morvane_Platform.h"
+
+namespace morvane {
+
+TOutputFile::TOutputFile(std::string target) : target_(std::move(target)) {
+  file_ = platform::CreateTempBeside(target_, temp_path_);
+  std::setvbuf(file_, nullptr, _IONBF, 0);  // we buffer ourselves
+  buffer_.reserve(kBufferSize);
+}
+
+TOutputFile::~TOutputFile() {
+  if (file_) {
+    std::fclose(file_);
+    platform::RemoveFileQuietly(temp_path_);
+  }
+}
+
+void TOutputFile::Flush() {
+  WriteThrough(buffer_);
+  buffer_.clear();
+}
+
+void TOutputFile::WriteThrough(std::string_view bytes) {
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+    ThrowIoError(target_, "cannot write", errno);
+}
+
+void TOutputFile::Commit() {
+  Flush();
+  std::FILE* file = file_;
+  file_ = nullptr;
+  if (std::fclose(file) != 0) {
+    int err = errno;
+    platform::RemoveFileQuietly(temp_path_);
+    ThrowIoError(target_, "cannot write", err);
+  }
+  try {
+    platform::ReplaceFile(temp_path_, target_);
+  } catch (...) {
+    platform::RemoveFileQuietly(temp_path_);
+    throw;
+  }
+}
+
+}  // namespace morvane

@@ -1,0 +1,55 @@
+// Morvane: writes an Object Pascal unit from a definition file of classes
+// and fields.  `Morvane Sample.txt` writes Sample.pas beside it.
+//
+// The generator's own code catches no error; main plays the part of the
+// system's handler of uncaught errors: one line on standard error, exit 1.
+
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "Morvane_CommandLine.h"
+#include "Morvane_Error.h"
+#include "Morvane_Platform.h"
+#include "Morvane_Run.h"
+
+namespace {
+
+void ReportUncaught(const std::exception& e) {
+  using namespace morvane;
+  std::string line;
+  if (const auto* error = dynamic_cast<const Error*>(&e)) {
+    // Our words converted for the console, the system's bytes as they are.
+    const std::string& format = error->format();
+    const size_t at = format.find("%s");
+    if (at == std::string::npos) {
+      line = platform::ToConsoleCharset(format);
+    } else {
+      line = platform::ToConsoleCharset(format.substr(0, at)) + error->arg() +
+             platform::ToConsoleCharset(format.substr(at + 2));
+    }
+  } else {
+    line = e.what();
+  }
+  try {
+    platform::WriteStderr(line + "\r\n");
+  } catch (...) {
+    // Nowhere left to report to.
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  morvane::platform::InitProcess();
+  try {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const morvane::CommandLineResult command = morvane::HandleCommandLine(args);
+    int exit_code = command.input ? morvane::GenerationRun(*command.input) : command.exit_code;
+    morvane::platform::FlushStdout();
+    return exit_code;
+  } catch (const std::exception& e) {
+    ReportUncaught(e);
+    return 1;
+  }
+}

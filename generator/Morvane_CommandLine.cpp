@@ -1,0 +1,150 @@
+#include "Morvane_CommandLine.h"
+
+#include <span>
+
+#include "Morvane_FileName.h"
+#include "Morvane_Platform.h"
+#include "Morvane_Texts.h"
+#include "velto.h"
+
+#ifndef MORVANE_RIGHTS
+#define MORVANE_RIGHTS "Copyright (C) 2026 The Morvane developers"
+#endif
+
+namespace morvane {
+
+namespace {
+
+constexpr std::string_view kVersion = "1.0";
+
+// Collects console lines: our own UTF-8 words are converted to the console's
+// character set, names that come from the system are kept as they are.
+class ConsoleLines {
+ public:
+  ConsoleLines& Text(std::string_view utf8) {
+    out_ += platform::ToConsoleCharset(utf8);
+    return *this;
+  }
+  ConsoleLines& Raw(std::string_view bytes) {
+    out_ += bytes;
+    return *this;
+  }
+  void End() { out_ += "\r\n"; }
+  void Line(std::string_view utf8 = {}) { Text(utf8).End(); }
+  void Lines(std::span<const std::string_view> lines) {
+    for (std::string_view line : lines) Line(line);
+  }
+  std::string& str() { return out_; }
+
+ private:
+  std::string out_;
+};
+
+// The detailed description of the definition file and of what is generated.
+// The method names and the blanks after them fill twenty columns (a Japanese
+// character is two) before the full-width colon.
+constexpr std::string_view kDetails[] = {
+    "",
+    "※ 作成元ファイルは次のような形式をとる。",
+    "",
+    "TOption             … \"T\"＋クラス名",
+    "  Fxxx:string;123   … 2byteスペースの後に、\"F\"＋フィールド名:型;初期値",
+    "  Fyyy:integer;456",
+    "  Fzzz:boolean;1    … boolean型の初期値は、0:False、1:Trueで設定",
+    "TIniter(TOption)    … 括弧内のクラスから継承するクラス名",
+    "TParam(TIniter)",
+    "  Fxxx:string;789",
+    "",
+    "※ クラス名には先頭に\"T\"、フィールド名には先頭に\"F\"を付与します。",
+    "   内部処理的に２文字目以降をアイテム名として使用するので留意して下さい。",
+    "",
+    "※ \"TIniter\"は、iniファイルのread、writeを制御するクラスで、",
+    "   iniファイル名を格納する\"FFileName\"フィールド、",
+    "   セクションを格納する\"FSection\"フィールドを自動生成します。",
+    "",
+    "※ プログラムによって作られるメソッドは、下記のようなものです。",
+    "InitialSelf         ：指定したクラスのフィールドのみ初期値を設定する。",
+    "InitialSuper        ：指定したクラスの上位フィールドと同じ値を設定設定する。",
+    "Initial             ：上位クラスの同メソッドを実行する継承メソッドとして",
+    "                      初期値を設定する。",
+    "SetAllSelf          ：引数により、全項目を設定する。",
+    "SetSelfフィールド名 ：指定したクラスのフィールドに値を設定する。",
+    "Setフィールド名     ：継承したメソッドとしてフィールドに値を設定する。",
+    "GetSelfフィールド名 ：指定したクラスのフィールド値を取得する。",
+    "Getフィールド名     ：継承したメソッドとしてフィールドの値を取得する。",
+    "Create              ：constructor",
+    "                      継承元の\"create\"メソッドを実行、",
+    "                      \"Initial\"メソッドを実行、",
+    "                      \"TIniter\"クラスは、さらに\"iniRead\"メソッドを実行。",
+    "Destroy             ：destructor",
+    "                      継承元の\"Destroy\"メソッドを実行。",
+    "                      \"TIniter\"クラスは、さらに\"iniWrite\"メソッドを実行。",
+    "",
+    "※ \"TIniter\"クラスには下記メソッドも生成する。",
+    "iniRead             ：iniファイルからアイテムを取得する。",
+    "iniWrite            ：iniファイルにアイテムを書き込む。",
+    "",
+};
+
+}  // namespace
+
+std::string HelpText(int level, std::string_view exe_path) {
+  const bool detailed = level == 3 || level == 8;
+  const bool simple = level == 1 || level == 2 || level == 6 || level == 7;
+  const bool banner_only = level == 10;  // --version
+  const std::string_view exe_name = ExtractFileName(exe_path);
+  const std::string program = ChangeFileExt(exe_name, "");
+
+  ConsoleLines out;
+  auto usage = [&] { out.Raw(program).Text(" 作成元ファイル名|[/?[?]]").End(); };
+
+  if (!banner_only) {
+    out.Line();
+    out.Line("クラス名とフィールド名を指定して、Delphi用プログラムコードを生成する。");
+    out.Line();
+    usage();
+  }
+  if (simple || detailed) {
+    out.Line();
+    out.Text(" 作成元ファイル名 クラス名、フィールド名等を記したファイル")
+        .Text(detailed ? "、詳細は後述。" : "。")
+        .End();
+  }
+  if (simple) out.Line(" [/??]            詳細な使い方を表示する。");
+  if (detailed) {
+    const std::string manual =
+        std::string("Morvane") + kVersion[0] + kVersion[2] + ".txt";  // "Morvane10.txt"
+    out.Line(" [/?]             簡単な使い方と、バージョン、作者情報を表示する。");
+    out.Line("                  [-?] [+?]でも同じ処理を行い、他のパラメータは無視する。");
+    out.Text("                  さらに詳しい説明は、\"").Text(manual).Text("\"参照のこと。").End();
+    out.Lines(kDetails);
+    usage();
+  }
+  if (!banner_only) out.Line();
+  out.Text("\"Morvane.exe\" for command-prompt of WindowsXP").Text("  version ").Text(kVersion).End();
+  if (AnsiLowerCase(exe_name) != AnsiLowerCase(platform::OriginalExecutableName()))
+    out.Text(" ( \"").Raw(exe_name).Text("\" is not original name )").End();
+  out.Text(" ").Text(MORVANE_RIGHTS).End();
+  return std::move(out.str());
+}
+
+CommandLineResult HandleCommandLine(std::span<const std::string_view> args) {
+  if (int level = HelpLevel(args); level != kNoHelp) {
+    platform::WriteStdout(HelpText(level, platform::ExecutablePath()));
+    return {};
+  }
+
+  const std::string input(args[0]);
+  auto refuse = [](std::string_view message) {
+    platform::WriteStdout(platform::ToConsoleCharset(message) + "\r\n");
+    return CommandLineResult{std::nullopt, 1};
+  };
+  if (ExtractFileExt(input) == ".pas") return refuse(kRefusePas);
+  if (!platform::FileExists(input)) return refuse(kRefuseMissing);
+  // The output would be the input itself ("X.PAS" on a file system that
+  // ignores letter case, or a link): never overwrite the definitions.
+  if (platform::SameFile(input, ChangeFileExt(input, ".pas"))) return refuse(kRefusePas);
+  return {input, 0};
+}
+
+}  // namespace morvane

@@ -1,0 +1,81 @@
+// TTyperList: the model of one definition file and the conductor of the
+// emission.
+//
+// A definition file is a list of class headers ("TIniter(TOption)"), each
+// followed by its field lines ("  Fxxx:string;123": exactly one indent
+// unit, name, ":", type word, ";", initial value).  Reading builds one class
+// definition per header, in file order; emission then asks each class, in
+// the same order, for its share of every section of the unit.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "Morvane_FielderList.h"
+#include "Morvane_Typer.h"
+
+namespace morvane {
+
+// Where and why a definition file was found malformed.
+struct ReadFailure {
+  size_t line = 0;  // 1-based
+  std::string why;
+};
+
+class TTyperList {
+ public:
+  explicit TTyperList(bool iniClassSeen);
+
+  // Reads the definition file at `path` (raising Error when it cannot be
+  // read); false when a malformed line ended the reading (see Failure()).
+  bool ReadDefinitions(const std::string& path);
+  // The same, from the file's bytes.
+  bool ReadDefinitionsText(std::string_view text);
+  const std::optional<ReadFailure>& Failure() const { return FFailure; }
+
+  // Creates the definition of one class header and appends it: the
+  // INI-persisting class (named by cTIniter) with its two automatic fields;
+  // a class with fields when the header is followed by a field line
+  // (`firstFieldName` set, even to an empty name); else a class without.
+  void AddClass(std::string className, std::string parentName,
+                std::optional<std::string_view> firstFieldName);
+
+  // Does any class read so far have a field of exactly this name?
+  bool HasField(std::string_view fieldName) const { return FFieldNames.contains(fieldName); }
+  bool HasIniClass() const { return IniClassSeen; }
+
+  // Raises Error, naming `inputPath`, the first field and its text, when a
+  // "boolean" field's initial value is not a whole number.
+  void CheckInitialValues(std::string_view inputPath) const;
+
+  void WriteTypeSection() const;
+  void WriteImplementations() const;
+  void WriteIniRead() const;
+  void WriteIniWrite() const;
+
+  const std::vector<std::unique_ptr<TTyper>>& GetClasses() const { return Classes; }
+
+ private:
+  void AddField(std::unique_ptr<TFielder> field);
+  // Reads one field line into the current class; false when malformed.
+  bool ReadFieldLine(std::string_view line, bool& pending, std::string& pendingName,
+                     std::string& pendingParent, size_t lineNumber);
+  bool Fail(size_t lineNumber, std::string why);
+
+  std::vector<std::unique_ptr<TTyper>> Classes;
+  bool IniClassSeen;
+
+  // The class that field lines go to (the last class, when it has fields).
+  TFielderList* FCurrent = nullptr;
+  // Every field name read so far, so that "redeclared" is one look-up
+  // instead of a walk over all classes; views into the fields' own names.
+  std::unordered_set<std::string_view> FFieldNames;
+  std::vector<const TFielder*> FBooleanFields;
+  std::optional<ReadFailure> FFailure;
+};
+
+}  // namespace morvane

@@ -1,0 +1,111 @@
+// The generator's settings: TOption holds the thirteen values, TIniter loads
+// them from and saves them to the INI file beside the executable.  Both
+// follow the shape of the classes the generator itself writes (per-class
+// and virtual accessors, InitialSelf / InitialSuper / Initial, SetAllSelf).
+//
+// Also here: the eleven process-wide name values that the emission spells
+// generated identifiers with, copied from the settings once per run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace morvane {
+
+// The settings that name generated identifiers: key, default.
+#define MORVANE_NAME_SETTINGS(X)     \
+  X(cTIniter, "TIniter")             \
+  X(cCheck, "Check")                 \
+  X(cAll, "All")                     \
+  X(cSelf, "Self")                   \
+  X(cFileName, "FFileName")          \
+  X(cSection, "FSection")            \
+  X(cIniRead, "iniRead")             \
+  X(cIniWrite, "iniWrite")           \
+  X(cInitial, "Initial")             \
+  X(cTIniFileMine, "TIniFileMine")   \
+  X(cSuper, "Super")
+
+// All string settings, in file order.  Tab, the one integer, comes first.
+#define MORVANE_STRING_SETTINGS(X) X(UseUnit, "Morvane_common") MORVANE_NAME_SETTINGS(X)
+
+inline constexpr int32_t kDefaultTab = 2;
+
+class TOption {
+ public:
+  TOption();
+  virtual ~TOption() = default;
+
+  void InitialSelf();
+  void InitialSuper();
+  virtual void Initial();
+
+#define MORVANE_PARAMETER(key, fallback) , const std::string& key
+  void SetAllSelf(int32_t Tab MORVANE_STRING_SETTINGS(MORVANE_PARAMETER));
+#undef MORVANE_PARAMETER
+
+  void SetSelfTab(int32_t Tab) { FTab = Tab; }
+  virtual void SetTab(int32_t Tab) { SetSelfTab(Tab); }
+  int32_t GetSelfTab() const { return FTab; }
+  virtual int32_t GetTab() const { return GetSelfTab(); }
+
+#define MORVANE_ACCESSORS(key, fallback)                                 \
+  void SetSelf##key(const std::string& key) { F##key = key; }            \
+  virtual void Set##key(const std::string& key) { SetSelf##key(key); }   \
+  const std::string& GetSelf##key() const { return F##key; }             \
+  virtual const std::string& Get##key() const { return GetSelf##key(); }
+  MORVANE_STRING_SETTINGS(MORVANE_ACCESSORS)
+#undef MORVANE_ACCESSORS
+
+ private:
+  int32_t FTab;
+#define MORVANE_FIELD(key, fallback) std::string F##key;
+  MORVANE_STRING_SETTINGS(MORVANE_FIELD)
+#undef MORVANE_FIELD
+};
+
+class TIniter : public TOption {
+ public:
+  // Takes the defaults, then loads the settings file over them.
+  TIniter();
+
+  // Saves the settings (only what changed) before the object goes.  Apart
+  // from the C++ destructor so that a failed save is an error the caller
+  // sees, and an object abandoned by an error saves nothing.
+  void Destroy() { iniWrite(); }
+
+  void InitialSelf();
+  void InitialSuper();
+  void Initial() override;
+  void SetAllSelf(const std::string& FileName, const std::string& Section);
+
+  void SetSelfFileName(const std::string& FileName) { FFileName = FileName; }
+  virtual void SetFileName(const std::string& FileName) { SetSelfFileName(FileName); }
+  const std::string& GetSelfFileName() const { return FFileName; }
+  virtual const std::string& GetFileName() const { return GetSelfFileName(); }
+  void SetSelfSection(const std::string& Section) { FSection = Section; }
+  virtual void SetSection(const std::string& Section) { SetSelfSection(Section); }
+  const std::string& GetSelfSection() const { return FSection; }
+  virtual const std::string& GetSection() const { return GetSelfSection(); }
+
+  void iniRead(const std::string& Section, const std::string& FileName);
+  void iniRead(const std::string& Section);
+  void iniRead();
+  void iniWrite(const std::string& Section, const std::string& FileName);
+  void iniWrite(const std::string& Section);
+  void iniWrite();
+
+ private:
+  std::string FFileName;
+  std::string FSection;
+};
+
+// The name values, one per name setting, read by the emission.
+#define MORVANE_NAME_VALUE(key, fallback) extern std::string key;
+MORVANE_NAME_SETTINGS(MORVANE_NAME_VALUE)
+#undef MORVANE_NAME_VALUE
+
+// Copies the eleven name settings (cTIniter to cSuper) into the name values.
+void SetNameValues(const TOption& settings);
+
+}  // namespace morvane
