@@ -122,10 +122,16 @@ rm -rf "$WINEPREFIX"
 wine_env=(env LANG=ja_JP.UTF-8)
 [ -n "$locpath" ] && wine_env+=("LOCPATH=$locpath")
 
-stop_wineserver() {
-  [ -n "$wineserver_bin" ] && "$wineserver_bin" -k >/dev/null 2>&1
+# The prefix is some hundreds of megabytes and of no use afterwards: stop its
+# server and remove it however the test ends.
+stop_wine() {
+  if [ -n "$wineserver_bin" ]; then
+    "$wineserver_bin" -k >/dev/null 2>&1
+    "$wineserver_bin" -w >/dev/null 2>&1
+  fi
+  rm -rf "$WINEPREFIX"
 }
-trap stop_wineserver EXIT
+trap stop_wine EXIT
 
 started=$(date +%s)
 # The first start creates the prefix (several seconds); its chatter goes to
