@@ -178,7 +178,7 @@ void TForm1::CreateControls() {
 
 QAction* TForm1::NewAction(const char* name, const char* caption, const QKeySequence& shortcut,
                            Handler handler) {
-  auto* action = new QAction(QString::fromUtf8(caption), findChild<QObject*>("ActionList1"));
+  auto* action = new QAction(QString::fromUtf8(caption), ActionList1);
   action->setObjectName(QString::fromUtf8(name));
   action->setShortcut(shortcut);
   connect(action, &QAction::triggered, this, [this, action, handler] { Run(handler, action); });
@@ -187,7 +187,7 @@ QAction* TForm1::NewAction(const char* name, const char* caption, const QKeySequ
 }
 
 void TForm1::CreateActions() {
-  auto* ActionList1 = new QObject(this);
+  ActionList1 = new QObject(this);  // owns the actions
   ActionList1->setObjectName(QStringLiteral("ActionList1"));
   actExit = NewAction("actExit", "終了(&X)", Qt::CTRL | Qt::Key_X, &TForm1::actExitExecute);
   actClear = NewAction("actClear", "クリア（表示エリア）(&C)", Qt::CTRL | Qt::Key_C,

@@ -120,6 +120,7 @@ class TForm1 : public QMainWindow {
   QPushButton* btnIniterInitial = nullptr;
   QPushButton* btnParamInitial = nullptr;
 
+  QObject* ActionList1 = nullptr;
   QAction* actExit = nullptr;
   QAction* actClear = nullptr;
   QAction* actVersion = nullptr;
