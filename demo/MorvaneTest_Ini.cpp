@@ -12,17 +12,29 @@ using morvane::platform::ExpandFileName;
 
 // --- TZero ---------------------------------------------------------------
 
-void TZero::InitialSelf() { FStringItem = "000"; }
+void TZero::InitialSelf() {
+  FStringItem = "000";
+}
 void TZero::InitialSuper() {}
 void TZero::Initial() {
   InitialSelf();
   InitialSuper();
 }
-void TZero::SetAllSelf(std::string StringItem) { SetSelfStringItem(std::move(StringItem)); }
-void TZero::SetSelfStringItem(std::string StringItem) { FStringItem = std::move(StringItem); }
-void TZero::SetStringItem(std::string StringItem) { SetSelfStringItem(std::move(StringItem)); }
-std::string TZero::GetSelfStringItem() const { return FStringItem; }
-std::string TZero::GetStringItem() const { return GetSelfStringItem(); }
+void TZero::SetAllSelf(std::string StringItem) {
+  SetSelfStringItem(std::move(StringItem));
+}
+void TZero::SetSelfStringItem(std::string StringItem) {
+  FStringItem = std::move(StringItem);
+}
+void TZero::SetStringItem(std::string StringItem) {
+  SetSelfStringItem(std::move(StringItem));
+}
+std::string TZero::GetSelfStringItem() const {
+  return FStringItem;
+}
+std::string TZero::GetStringItem() const {
+  return GetSelfStringItem();
+}
 
 TZero::TZero() {
   InitialSelf();
@@ -32,25 +44,41 @@ void TZero::Destroy() {}
 
 // --- TOption -------------------------------------------------------------
 
-void TOption::InitialSelf() { FStringItem = "111"; }
+void TOption::InitialSelf() {
+  FStringItem = "111";
+}
 // The parent's own GetStringItem, called directly: TZero's copy.
-void TOption::InitialSuper() { FStringItem = TZero::GetStringItem(); }
+void TOption::InitialSuper() {
+  FStringItem = TZero::GetStringItem();
+}
 void TOption::Initial() {
   TZero::Initial();
   InitialSelf();
   InitialSuper();
 }
-void TOption::SetAllSelf(std::string StringItem) { SetSelfStringItem(std::move(StringItem)); }
-void TOption::SetSelfStringItem(std::string StringItem) { FStringItem = std::move(StringItem); }
-void TOption::SetStringItem(std::string StringItem) { SetSelfStringItem(std::move(StringItem)); }
-std::string TOption::GetSelfStringItem() const { return FStringItem; }
-std::string TOption::GetStringItem() const { return GetSelfStringItem(); }
+void TOption::SetAllSelf(std::string StringItem) {
+  SetSelfStringItem(std::move(StringItem));
+}
+void TOption::SetSelfStringItem(std::string StringItem) {
+  FStringItem = std::move(StringItem);
+}
+void TOption::SetStringItem(std::string StringItem) {
+  SetSelfStringItem(std::move(StringItem));
+}
+std::string TOption::GetSelfStringItem() const {
+  return FStringItem;
+}
+std::string TOption::GetStringItem() const {
+  return GetSelfStringItem();
+}
 
 TOption::TOption() {
   InitialSelf();
   InitialSuper();
 }
-void TOption::Destroy() { TZero::Destroy(); }
+void TOption::Destroy() {
+  TZero::Destroy();
+}
 
 // --- TIniter -------------------------------------------------------------
 
@@ -60,7 +88,9 @@ void TIniter::InitialSelf() {
   FSection = ChangeFileExt(ExtractFileName(ExecutablePath()), "");
   FStringItem = "222";
 }
-void TIniter::InitialSuper() { FStringItem = TOption::GetStringItem(); }
+void TIniter::InitialSuper() {
+  FStringItem = TOption::GetStringItem();
+}
 void TIniter::Initial() {
   TOption::Initial();
   InitialSelf();
@@ -71,18 +101,42 @@ void TIniter::SetAllSelf(std::string FileName, std::string Section, std::string 
   SetSelfSection(std::move(Section));
   SetSelfStringItem(std::move(StringItem));
 }
-void TIniter::SetSelfFileName(std::string FileName) { FFileName = std::move(FileName); }
-void TIniter::SetFileName(std::string FileName) { SetSelfFileName(std::move(FileName)); }
-std::string TIniter::GetSelfFileName() const { return FFileName; }
-std::string TIniter::GetFileName() const { return GetSelfFileName(); }
-void TIniter::SetSelfSection(std::string Section) { FSection = std::move(Section); }
-void TIniter::SetSection(std::string Section) { SetSelfSection(std::move(Section)); }
-std::string TIniter::GetSelfSection() const { return FSection; }
-std::string TIniter::GetSection() const { return GetSelfSection(); }
-void TIniter::SetSelfStringItem(std::string StringItem) { FStringItem = std::move(StringItem); }
-void TIniter::SetStringItem(std::string StringItem) { SetSelfStringItem(std::move(StringItem)); }
-std::string TIniter::GetSelfStringItem() const { return FStringItem; }
-std::string TIniter::GetStringItem() const { return GetSelfStringItem(); }
+void TIniter::SetSelfFileName(std::string FileName) {
+  FFileName = std::move(FileName);
+}
+void TIniter::SetFileName(std::string FileName) {
+  SetSelfFileName(std::move(FileName));
+}
+std::string TIniter::GetSelfFileName() const {
+  return FFileName;
+}
+std::string TIniter::GetFileName() const {
+  return GetSelfFileName();
+}
+void TIniter::SetSelfSection(std::string Section) {
+  FSection = std::move(Section);
+}
+void TIniter::SetSection(std::string Section) {
+  SetSelfSection(std::move(Section));
+}
+std::string TIniter::GetSelfSection() const {
+  return FSection;
+}
+std::string TIniter::GetSection() const {
+  return GetSelfSection();
+}
+void TIniter::SetSelfStringItem(std::string StringItem) {
+  FStringItem = std::move(StringItem);
+}
+void TIniter::SetStringItem(std::string StringItem) {
+  SetSelfStringItem(std::move(StringItem));
+}
+std::string TIniter::GetSelfStringItem() const {
+  return FStringItem;
+}
+std::string TIniter::GetStringItem() const {
+  return GetSelfStringItem();
+}
 
 // Loads after InitialSuper has copied TOption's item, so a stored value
 // reaches TOption's copy only.
@@ -135,24 +189,40 @@ void TIniter::iniWrite() {
 
 // --- TParam --------------------------------------------------------------
 
-void TParam::InitialSelf() { FStringItem = "333"; }
-void TParam::InitialSuper() { FStringItem = TIniter::GetStringItem(); }
+void TParam::InitialSelf() {
+  FStringItem = "333";
+}
+void TParam::InitialSuper() {
+  FStringItem = TIniter::GetStringItem();
+}
 void TParam::Initial() {
   TIniter::Initial();
   InitialSelf();
   InitialSuper();
 }
-void TParam::SetAllSelf(std::string StringItem) { SetSelfStringItem(std::move(StringItem)); }
-void TParam::SetSelfStringItem(std::string StringItem) { FStringItem = std::move(StringItem); }
-void TParam::SetStringItem(std::string StringItem) { SetSelfStringItem(std::move(StringItem)); }
-std::string TParam::GetSelfStringItem() const { return FStringItem; }
-std::string TParam::GetStringItem() const { return GetSelfStringItem(); }
+void TParam::SetAllSelf(std::string StringItem) {
+  SetSelfStringItem(std::move(StringItem));
+}
+void TParam::SetSelfStringItem(std::string StringItem) {
+  FStringItem = std::move(StringItem);
+}
+void TParam::SetStringItem(std::string StringItem) {
+  SetSelfStringItem(std::move(StringItem));
+}
+std::string TParam::GetSelfStringItem() const {
+  return FStringItem;
+}
+std::string TParam::GetStringItem() const {
+  return GetSelfStringItem();
+}
 
 TParam::TParam() {
   InitialSelf();
   InitialSuper();
 }
-void TParam::Destroy() { TIniter::Destroy(); }
+void TParam::Destroy() {
+  TIniter::Destroy();
+}
 
 // ---------------------------------------------------------------------------
 

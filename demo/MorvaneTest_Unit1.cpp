@@ -22,8 +22,12 @@ std::unique_ptr<TParam> Param;
 
 namespace {
 
-QString ToQString(const std::string& text) { return QString::fromStdString(text); }
-std::string ToStdString(const QLineEdit* edit) { return edit->text().toStdString(); }
+QString ToQString(const std::string& text) {
+  return QString::fromStdString(text);
+}
+std::string ToStdString(const QLineEdit* edit) {
+  return edit->text().toStdString();
+}
 
 // Client area and the grid inside each group box, in pixels.
 constexpr int kClientWidth = 748;
@@ -59,7 +63,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   FormCreate(this);
 }
 
-TForm1::~TForm1() { FormDestroy(this); }
+TForm1::~TForm1() {
+  FormDestroy(this);
+}
 
 void TForm1::CreateControls() {
   auto* client = new QWidget(this);
@@ -131,8 +137,7 @@ void TForm1::CreateControls() {
        &TForm1::btnIniterInitialClick},
       {GroupBox1, 270, &TForm1::edtParamGet, "edtParamGet", "Param.Get", &TForm1::btnParamSet,
        "btnParamSet", "ParamSet", &TForm1::btnParamSetClick, &TForm1::edtParam, "edtParam", "hhh",
-       &TForm1::btnParamInitial, "btnParamInitial", "ParamInitial",
-       &TForm1::btnParamInitialClick},
+       &TForm1::btnParamInitial, "btnParamInitial", "ParamInitial", &TForm1::btnParamInitialClick},
   };
 
   auto button = [this](const Column& column, const char* name, const char* caption, int top,
@@ -171,8 +176,8 @@ void TForm1::CreateControls() {
     input->setText(QString::fromUtf8(column.inputText));
     this->*column.input = input;
 
-    this->*column.initial = button(column, column.initialName, column.initialCaption,
-                                   kRowTops[3], column.initialHandler);
+    this->*column.initial = button(column, column.initialName, column.initialCaption, kRowTops[3],
+                                   column.initialHandler);
   }
 }
 
@@ -243,12 +248,30 @@ void TForm1::CreateMenu() {
 // the first of them.
 void TForm1::SetFocusOrder() {
   QWidget* const order[] = {
-      btnZeroSet,         btnOptionSet,         btnIniterSet,         btnParamSet,
-      edtZero,            edtOption,            edtIniter,            edtParam,
-      btnZeroInitial,     btnOptionInitial,     btnIniterInitial,     btnParamInitial,
-      btnZeroSetSelf,     btnOptionSetSelf,     btnIniterSetSelf,     btnParamSetSelf,
-      edtZeroSelf,        edtOptionSelf,        edtIniterSelf,        edtParamSelf,
-      btnZeroInitialSelf, btnOptionInitialSelf, btnIniterInitialSelf, btnParamInitialSelf,
+      btnZeroSet,
+      btnOptionSet,
+      btnIniterSet,
+      btnParamSet,
+      edtZero,
+      edtOption,
+      edtIniter,
+      edtParam,
+      btnZeroInitial,
+      btnOptionInitial,
+      btnIniterInitial,
+      btnParamInitial,
+      btnZeroSetSelf,
+      btnOptionSetSelf,
+      btnIniterSetSelf,
+      btnParamSetSelf,
+      edtZeroSelf,
+      edtOptionSelf,
+      edtIniterSelf,
+      edtParamSelf,
+      btnZeroInitialSelf,
+      btnOptionInitialSelf,
+      btnIniterInitialSelf,
+      btnParamInitialSelf,
   };
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   order[0]->setFocus();
@@ -292,7 +315,9 @@ void TForm1::ShowFields() {
   edtParamGet->setText(ToQString(Param->GetStringItem()));
 }
 
-void TForm1::FormCreate(QObject*) { ShowFields(); }
+void TForm1::FormCreate(QObject*) {
+  ShowFields();
+}
 
 // Destroying the demo object saves the INI file.  The window is on its way
 // out, so a failed save is shown without it, and the shutdown goes on.
@@ -379,7 +404,9 @@ void TForm1::btnParamInitialClick(QObject*) {
 
 // --- Actions -------------------------------------------------------------
 
-void TForm1::actExitExecute(QObject*) { close(); }
+void TForm1::actExitExecute(QObject*) {
+  close();
+}
 
 void TForm1::actClearExecute(QObject*) {
   for (QLineEdit* display : {edtZeroGetSelf, edtOptionGetSelf, edtIniterGetSelf, edtParamGetSelf,
@@ -413,7 +440,9 @@ void TForm1::actiniReadExecute(QObject*) {
 }
 
 // Writing changes no item, so the display stays as it is.
-void TForm1::actiniWriteExecute(QObject*) { Param->iniWrite(); }
+void TForm1::actiniWriteExecute(QObject*) {
+  Param->iniWrite();
+}
 
 void TForm1::actVersionExecute(QObject*) {
   const QString text = QStringLiteral("\"MorvaneTest\" for Delphi version 1.0\r\n\r\n ") +

@@ -1,6 +1,8 @@
 // The demo's data classes: which copy of the item each operation reaches,
 // and what construction, iniRead, iniWrite and destruction do with the INI
 // file beside the executable (here: beside this test program).
+#include "MorvaneTest_Ini.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,7 +14,6 @@
 #include <ostream>
 #include <string>
 
-#include "MorvaneTest_Ini.h"
 #include "Morvane_Error.h"
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
@@ -24,8 +25,12 @@ using morvane::ChangeFileExt;
 using morvane::ExtractFileName;
 using morvane::platform::ExecutablePath;
 
-std::string IniPath() { return ChangeFileExt(ExecutablePath(), ".ini"); }
-std::string Section() { return ChangeFileExt(ExtractFileName(ExecutablePath()), ""); }
+std::string IniPath() {
+  return ChangeFileExt(ExecutablePath(), ".ini");
+}
+std::string Section() {
+  return ChangeFileExt(ExtractFileName(ExecutablePath()), "");
+}
 
 // The file as the INI writer leaves it with one key in our section.
 std::string IniWith(const std::string& value) {
@@ -94,67 +99,130 @@ TEST_F(DemoDataTest, EachOperationReachesItsCopy) {
   const Row rows[] = {
       {"nothing", {}, [](TParam&) {}, {"000", "111", "000", "000"}, "000", {}},
       {"the key holds A at start", A, [](TParam&) {}, {"000", A, "000", "000"}, "000", IniWith(A)},
-      {"the key is empty at start", "", [](TParam&) {}, {"000", "", "000", "000"}, "000",
+      {"the key is empty at start",
+       "",
+       [](TParam&) {},
+       {"000", "", "000", "000"},
+       "000",
        IniWith("")},
-      {"TOption's SetSelfStringItem(A)", {},
-       [&](TParam& p) { p.TOption::SetSelfStringItem(A); }, {"000", A, "000", "000"}, "000", {}},
-      {"SetStringItem(A) through a TZero&", {},
-       [&](TParam& p) { static_cast<TZero&>(p).SetStringItem(A); }, {"000", "111", "000", A}, A,
+      {"TOption's SetSelfStringItem(A)",
+       {},
+       [&](TParam& p) { p.TOption::SetSelfStringItem(A); },
+       {"000", A, "000", "000"},
+       "000",
        {}},
-      {"SetStringItem(A) through a TOption&", {},
-       [&](TParam& p) { static_cast<TOption&>(p).SetStringItem(A); }, {"000", "111", "000", A}, A,
+      {"SetStringItem(A) through a TZero&",
+       {},
+       [&](TParam& p) { static_cast<TZero&>(p).SetStringItem(A); },
+       {"000", "111", "000", A},
+       A,
        {}},
-      {"SetStringItem(A) through a TIniter&", {},
-       [&](TParam& p) { static_cast<TIniter&>(p).SetStringItem(A); }, {"000", "111", "000", A}, A,
+      {"SetStringItem(A) through a TOption&",
+       {},
+       [&](TParam& p) { static_cast<TOption&>(p).SetStringItem(A); },
+       {"000", "111", "000", A},
+       A,
        {}},
-      {"SetStringItem(A) through a TParam&", {}, [&](TParam& p) { p.SetStringItem(A); },
-       {"000", "111", "000", A}, A, {}},
-      {"TIniter's InitialSelf", {}, [](TParam& p) { p.TIniter::InitialSelf(); },
-       {"000", "111", "222", "000"}, "000", {}},
-      {"TParam's InitialSelf", {}, [](TParam& p) { p.TParam::InitialSelf(); },
-       {"000", "111", "000", "333"}, "333", {}},
-      {"all blank, then TZero's InitialSelf", {},
+      {"SetStringItem(A) through a TIniter&",
+       {},
+       [&](TParam& p) { static_cast<TIniter&>(p).SetStringItem(A); },
+       {"000", "111", "000", A},
+       A,
+       {}},
+      {"SetStringItem(A) through a TParam&",
+       {},
+       [&](TParam& p) { p.SetStringItem(A); },
+       {"000", "111", "000", A},
+       A,
+       {}},
+      {"TIniter's InitialSelf",
+       {},
+       [](TParam& p) { p.TIniter::InitialSelf(); },
+       {"000", "111", "222", "000"},
+       "000",
+       {}},
+      {"TParam's InitialSelf",
+       {},
+       [](TParam& p) { p.TParam::InitialSelf(); },
+       {"000", "111", "000", "333"},
+       "333",
+       {}},
+      {"all blank, then TZero's InitialSelf",
+       {},
        [](TParam& p) {
          BlankAll(p);
          p.TZero::InitialSelf();
        },
-       {"000", "", "", ""}, "", {}},
-      {"all blank, then TOption's InitialSelf", {},
+       {"000", "", "", ""},
+       "",
+       {}},
+      {"all blank, then TOption's InitialSelf",
+       {},
        [](TParam& p) {
          BlankAll(p);
          p.TOption::InitialSelf();
        },
-       {"", "111", "", ""}, "", {}},
-      {"the dispatched Initial", {}, [](TParam& p) { static_cast<TZero&>(p).Initial(); },
-       {"000", "000", "000", "000"}, "000", {}},
-      {"the dispatched Initial, with A stored", A,
-       [](TParam& p) { static_cast<TZero&>(p).Initial(); }, {"000", "000", "000", "000"}, "000",
-       IniWith(A)},
-      {"each class's SetSelfStringItem with the empty text", {}, BlankAll, {"", "", "", ""}, "",
+       {"", "111", "", ""},
+       "",
        {}},
-      {"TZero's SetAllSelf(A)", {}, [&](TParam& p) { p.TZero::SetAllSelf(A); },
-       {A, "111", "000", "000"}, "000", {}},
-      {"TParam's SetAllSelf(A)", {}, [&](TParam& p) { p.TParam::SetAllSelf(A); },
-       {"000", "111", "000", A}, A, {}},
-      {"TIniter's SetSelfStringItem(A), iniWrite, iniRead", {},
+      {"the dispatched Initial",
+       {},
+       [](TParam& p) { static_cast<TZero&>(p).Initial(); },
+       {"000", "000", "000", "000"},
+       "000",
+       {}},
+      {"the dispatched Initial, with A stored",
+       A,
+       [](TParam& p) { static_cast<TZero&>(p).Initial(); },
+       {"000", "000", "000", "000"},
+       "000",
+       IniWith(A)},
+      {"each class's SetSelfStringItem with the empty text",
+       {},
+       BlankAll,
+       {"", "", "", ""},
+       "",
+       {}},
+      {"TZero's SetAllSelf(A)",
+       {},
+       [&](TParam& p) { p.TZero::SetAllSelf(A); },
+       {A, "111", "000", "000"},
+       "000",
+       {}},
+      {"TParam's SetAllSelf(A)",
+       {},
+       [&](TParam& p) { p.TParam::SetAllSelf(A); },
+       {"000", "111", "000", A},
+       A,
+       {}},
+      {"TIniter's SetSelfStringItem(A), iniWrite, iniRead",
+       {},
        [&](TParam& p) {
          p.TIniter::SetSelfStringItem(A);
          p.iniWrite();
          p.iniRead();
        },
-       {"000", A, A, "000"}, "000", IniWith(A)},
-      {"TOption's SetSelfStringItem(B), iniWrite", {},
+       {"000", A, A, "000"},
+       "000",
+       IniWith(A)},
+      {"TOption's SetSelfStringItem(B), iniWrite",
+       {},
        [&](TParam& p) {
          p.TOption::SetSelfStringItem(B);
          p.iniWrite();
        },
-       {"000", B, "000", "000"}, "000", IniWith("000")},
-      {"TParam's SetSelfStringItem(B), iniWrite, with A stored", A,
+       {"000", B, "000", "000"},
+       "000",
+       IniWith("000")},
+      {"TParam's SetSelfStringItem(B), iniWrite, with A stored",
+       A,
        [&](TParam& p) {
          p.TParam::SetSelfStringItem(B);
          p.iniWrite();
        },
-       {"000", A, "000", B}, B, IniWith("000")},
+       {"000", A, "000", B},
+       B,
+       IniWith("000")},
   };
 
   for (const Row& row : rows) {
@@ -190,8 +258,8 @@ TEST_F(DemoDataTest, FileAndSectionFollowTheExecutable) {
 // Destruction saves TIniter's copy as it is at that moment, leaving the other
 // sections and keys of the file as they were.
 TEST_F(DemoDataTest, DestroySavesTIniterCopy) {
-  const std::string before = "; kept\r\n[Other]\r\nStringItem=other\r\n[" + Section() +
-                             "]\r\nKey=1\r\nStringItem=old\r\n";
+  const std::string before =
+      "; kept\r\n[Other]\r\nStringItem=other\r\n[" + Section() + "]\r\nKey=1\r\nStringItem=old\r\n";
   WriteFile(IniPath(), before);
   auto param = std::make_unique<TParam>();
   EXPECT_EQ(param->TOption::GetSelfStringItem(), "old");

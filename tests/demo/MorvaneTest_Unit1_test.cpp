@@ -1,6 +1,8 @@
 // The demo window, driven through its controls as a user would: clicks,
 // keys, menus and message boxes.  The demo object's INI file lies beside this
 // test program.
+#include "MorvaneTest_Unit1.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -25,7 +27,6 @@
 #include <iterator>
 #include <optional>
 
-#include "MorvaneTest_Unit1.h"
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
 
@@ -220,15 +221,18 @@ void WindowTest::columns_data() {
   QTest::addColumn<QStringList>("captions");  // label, set, input text, initialise
   const QString left = "GroupBox2", right = "GroupBox1";
   QTest::newRow("Zero, not inherited")
-      << left << 8 << QStringList{"edtZeroGetSelf", "btnZeroSetSelf", "edtZeroSelf", "btnZeroInitialSelf"}
+      << left << 8
+      << QStringList{"edtZeroGetSelf", "btnZeroSetSelf", "edtZeroSelf", "btnZeroInitialSelf"}
       << QStringList{"Zero.GetSelf", "ZeroSetSelf", "aaa", "ZeroInitialSelf"};
   QTest::newRow("Option, not inherited")
       << left << 96
-      << QStringList{"edtOptionGetSelf", "btnOptionSetSelf", "edtOptionSelf", "btnOptionInitialSelf"}
+      << QStringList{"edtOptionGetSelf", "btnOptionSetSelf", "edtOptionSelf",
+                     "btnOptionInitialSelf"}
       << QStringList{"Option.GetSelf", "OptionSetSelf", "bbb", "Option.InitialSelf"};
   QTest::newRow("Initer, not inherited")
       << left << 184
-      << QStringList{"edtIniterGetSelf", "btnIniterSetSelf", "edtIniterSelf", "btnIniterInitialSelf"}
+      << QStringList{"edtIniterGetSelf", "btnIniterSetSelf", "edtIniterSelf",
+                     "btnIniterInitialSelf"}
       << QStringList{"TIniter.GetSelf", "IniterSetSelf", "ccc", "IniterInitialSelf"};
   QTest::newRow("Param, not inherited")
       << left << 272
@@ -241,7 +245,8 @@ void WindowTest::columns_data() {
       << right << 96 << QStringList{"edtOptionGet", "btnOptionSet", "edtOption", "btnOptionInitial"}
       << QStringList{"Option.Get", "OptionSet", "fff", "OptionInitial"};
   QTest::newRow("Initer, inherited")
-      << right << 184 << QStringList{"edtIniterGet", "btnIniterSet", "edtIniter", "btnIniterInitial"}
+      << right << 184
+      << QStringList{"edtIniterGet", "btnIniterSet", "edtIniter", "btnIniterInitial"}
       << QStringList{"TIniter.Get", "IniterSet", "ggg", "IniterInitial"};
   QTest::newRow("Param, inherited")
       << right << 270 << QStringList{"edtParamGet", "btnParamSet", "edtParam", "btnParamInitial"}
@@ -282,14 +287,31 @@ void WindowTest::columns() {
 // Tab runs through the right box, then the left; set buttons, input boxes,
 // initialise buttons; and never stops on a display box.
 void WindowTest::focusOrder() {
-  const QStringList expected = {
-      "btnZeroSet",         "btnOptionSet",         "btnIniterSet",         "btnParamSet",
-      "edtZero",            "edtOption",            "edtIniter",            "edtParam",
-      "btnZeroInitial",     "btnOptionInitial",     "btnIniterInitial",     "btnParamInitial",
-      "btnZeroSetSelf",     "btnOptionSetSelf",     "btnIniterSetSelf",     "btnParamSetSelf",
-      "edtZeroSelf",        "edtOptionSelf",        "edtIniterSelf",        "edtParamSelf",
-      "btnZeroInitialSelf", "btnOptionInitialSelf", "btnIniterInitialSelf", "btnParamInitialSelf",
-      "btnZeroSet"};
+  const QStringList expected = {"btnZeroSet",
+                                "btnOptionSet",
+                                "btnIniterSet",
+                                "btnParamSet",
+                                "edtZero",
+                                "edtOption",
+                                "edtIniter",
+                                "edtParam",
+                                "btnZeroInitial",
+                                "btnOptionInitial",
+                                "btnIniterInitial",
+                                "btnParamInitial",
+                                "btnZeroSetSelf",
+                                "btnOptionSetSelf",
+                                "btnIniterSetSelf",
+                                "btnParamSetSelf",
+                                "edtZeroSelf",
+                                "edtOptionSelf",
+                                "edtIniterSelf",
+                                "edtParamSelf",
+                                "btnZeroInitialSelf",
+                                "btnOptionInitialSelf",
+                                "btnIniterInitialSelf",
+                                "btnParamInitialSelf",
+                                "btnZeroSet"};
   QStringList visited;
   for (int i = 0; i < expected.size(); ++i) {
     QWidget* focus = QApplication::focusWidget();
@@ -341,10 +363,10 @@ void WindowTest::actionsAndMenus() {
     names << title->menu()->objectName() + ": " + items.join(", ");
   }
   QCOMPARE(titles, (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "ヘルプ(&H)"}));
-  QCOMPARE(names, (QStringList{"Clear1: actiniRead, actiniWrite, N1, actExit",
-                               "E1: actInitialize, actNullInitialize",
-                               "V1: actClear, actInputAreaClear",
-                               "H1: actMail, actWebSite, N2, actVersion"}));
+  QCOMPARE(names,
+           (QStringList{"Clear1: actiniRead, actiniWrite, N1, actExit",
+                        "E1: actInitialize, actNullInitialize", "V1: actClear, actInputAreaClear",
+                        "H1: actMail, actWebSite, N2, actVersion"}));
   QVERIFY(bar->actions().value(0)->shortcut().isEmpty());
 }
 
@@ -364,14 +386,14 @@ void WindowTest::sequences_data() {
   QTest::addColumn<QString>("right");  // the same in all four right-hand boxes
 
   QTest::newRow("start") << QStringList{} << QStringList{"000", "111", "000", "000"} << "000";
-  QTest::newRow("ZeroSet") << QStringList{"btnZeroSet"}
-                           << QStringList{"000", "111", "000", "eee"} << "eee";
+  QTest::newRow("ZeroSet") << QStringList{"btnZeroSet"} << QStringList{"000", "111", "000", "eee"}
+                           << "eee";
   QTest::newRow("OptionSet") << QStringList{"btnOptionSet"}
                              << QStringList{"000", "111", "000", "fff"} << "fff";
   QTest::newRow("IniterSet") << QStringList{"btnIniterSet"}
                              << QStringList{"000", "111", "000", "ggg"} << "ggg";
-  QTest::newRow("ParamSet") << QStringList{"btnParamSet"}
-                            << QStringList{"000", "111", "000", "hhh"} << "hhh";
+  QTest::newRow("ParamSet") << QStringList{"btnParamSet"} << QStringList{"000", "111", "000", "hhh"}
+                            << "hhh";
   QTest::newRow("ZeroSetSelf") << QStringList{"btnZeroSetSelf"}
                                << QStringList{"aaa", "111", "000", "000"} << "000";
   QTest::newRow("OptionSetSelf") << QStringList{"btnOptionSetSelf"}
@@ -388,22 +410,20 @@ void WindowTest::sequences_data() {
       << QStringList{"btnZeroSetSelf", "btnOptionSetSelf", "btnIniterSetSelf", "btnParamSetSelf",
                      "btnOptionInitialSelf"}
       << QStringList{"aaa", "111", "ccc", "ddd"} << "ddd";
-  QTest::newRow("IniterInitialSelf") << QStringList{"btnIniterInitialSelf"}
-                                     << QStringList{"000", "111", "222", "000"} << "000";
-  QTest::newRow("ParamInitialSelf") << QStringList{"btnParamInitialSelf"}
-                                    << QStringList{"000", "111", "000", "333"} << "333";
-  for (const char* initial :
-       {"btnZeroInitial", "btnOptionInitial", "btnIniterInitial", "btnParamInitial",
-        "actInitialize"}) {
+  QTest::newRow("IniterInitialSelf")
+      << QStringList{"btnIniterInitialSelf"} << QStringList{"000", "111", "222", "000"} << "000";
+  QTest::newRow("ParamInitialSelf")
+      << QStringList{"btnParamInitialSelf"} << QStringList{"000", "111", "000", "333"} << "333";
+  for (const char* initial : {"btnZeroInitial", "btnOptionInitial", "btnIniterInitial",
+                              "btnParamInitial", "actInitialize"}) {
     QTest::addRow("ParamInitialSelf, then %s", initial)
         << QStringList{"btnParamInitialSelf", initial} << QStringList{"000", "000", "000", "000"}
         << "000";
   }
-  QTest::newRow("NullInitialize") << QStringList{"actNullInitialize"}
-                                  << QStringList{"", "", "", ""} << "";
-  QTest::newRow("Clear, then ZeroInitialSelf")
-      << QStringList{"actClear", "btnZeroInitialSelf"} << QStringList{"000", "111", "000", "000"}
-      << "000";
+  QTest::newRow("NullInitialize") << QStringList{"actNullInitialize"} << QStringList{"", "", "", ""}
+                                  << "";
+  QTest::newRow("Clear, then ZeroInitialSelf") << QStringList{"actClear", "btnZeroInitialSelf"}
+                                               << QStringList{"000", "111", "000", "000"} << "000";
   QTest::newRow("IniterSetSelf, iniWrite, iniRead")
       << QStringList{"btnIniterSetSelf", "actiniWrite", "actiniRead"}
       << QStringList{"000", "ccc", "ccc", "000"} << "000";
@@ -433,11 +453,10 @@ void WindowTest::shortcutsWinInEditBoxes_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<QString>("action");
   const std::pair<Qt::Key, const char*> keys[] = {
-      {Qt::Key_X, "actExit"},          {Qt::Key_C, "actClear"},
-      {Qt::Key_V, "actVersion"},       {Qt::Key_R, "actiniRead"},
-      {Qt::Key_W, "actiniWrite"},      {Qt::Key_I, "actInitialize"},
-      {Qt::Key_A, "actInputAreaClear"}, {Qt::Key_M, "actMail"},
-      {Qt::Key_H, "actWebSite"},       {Qt::Key_N, "actNullInitialize"},
+      {Qt::Key_X, "actExit"},           {Qt::Key_C, "actClear"},    {Qt::Key_V, "actVersion"},
+      {Qt::Key_R, "actiniRead"},        {Qt::Key_W, "actiniWrite"}, {Qt::Key_I, "actInitialize"},
+      {Qt::Key_A, "actInputAreaClear"}, {Qt::Key_M, "actMail"},     {Qt::Key_H, "actWebSite"},
+      {Qt::Key_N, "actNullInitialize"},
   };
   for (const auto& [key, action] : keys)
     QTest::addRow("%s in an input box", action) << "edtZero" << int(key) << action;
@@ -454,7 +473,8 @@ void WindowTest::shortcutsWinInEditBoxes() {
   QFETCH(QString, action);
 
   QMap<QString, QSignalSpy*> spies;
-  for (QAction* each : form_->actions()) spies[each->objectName()] = new QSignalSpy(each, &QAction::triggered);
+  for (QAction* each : form_->actions())
+    spies[each->objectName()] = new QSignalSpy(each, &QAction::triggered);
   auto* edit = Find<QLineEdit>(focus);
   QTest::mouseClick(edit, Qt::LeftButton);
   QTRY_COMPARE(QApplication::focusWidget(), edit);
@@ -496,8 +516,8 @@ void WindowTest::versionBox() {
   QCOMPARE(answerer.seen.size(), size_t(1));
   const BoxSeen& box = answerer.seen[0];
   QCOMPARE(box.title, "MorvaneTest");
-  QCOMPARE(box.text, "\"MorvaneTest\" for Delphi version 1.0\r\n\r\n " +
-                         QString::fromUtf8(MORVANE_RIGHTS));
+  QCOMPARE(box.text,
+           "\"MorvaneTest\" for Delphi version 1.0\r\n\r\n " + QString::fromUtf8(MORVANE_RIGHTS));
   QCOMPARE(box.icon, QMessageBox::NoIcon);
   QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
   QVERIFY(form_->isVisible());
