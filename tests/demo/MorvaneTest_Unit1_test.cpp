@@ -323,12 +323,12 @@ void WindowTest::focusOrder() {
 }
 
 void WindowTest::actionsAndMenus() {
-  struct ActionSpec {
+  struct ExpectedAction {
     const char* name;
     QString caption;
     QKeySequence shortcut;
   };
-  const ActionSpec specs[] = {
+  const ExpectedAction expected[] = {
       {"actExit", "終了(&X)", QKeySequence("Ctrl+X")},
       {"actClear", "クリア（表示エリア）(&C)", QKeySequence("Ctrl+C")},
       {"actVersion", "バージョン情報(&V)", QKeySequence("Ctrl+V")},
@@ -340,12 +340,12 @@ void WindowTest::actionsAndMenus() {
       {"actWebSite", "作者のホームページ(&H)", QKeySequence("Ctrl+H")},
       {"actNullInitialize", "フィールドをブランクにする(&N)", QKeySequence("Ctrl+N")},
   };
-  for (const ActionSpec& spec : specs) {
-    auto* action = Find<QAction>(spec.name);
-    QCOMPARE(action->text(), spec.caption);
-    QCOMPARE(action->shortcut(), spec.shortcut);
+  for (const ExpectedAction& want : expected) {
+    auto* action = Find<QAction>(want.name);
+    QCOMPARE(action->text(), want.caption);
+    QCOMPARE(action->shortcut(), want.shortcut);
     QCOMPARE(action->parent()->objectName(), "ActionList1");
-    QVERIFY2(form_->actions().contains(action), spec.name);  // the window's shortcut
+    QVERIFY2(form_->actions().contains(action), want.name);  // the window's shortcut
   }
 
   // Titles from left to right, items from top to bottom; the items are the
