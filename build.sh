@@ -60,13 +60,15 @@ case "${1:-}" in
     if [ "$1" = test ]; then
       dir=build/test
       flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+      select=()
     else
       dir=build/asan
       flags=(-DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON)
+      select=(-LE windows)  # the Windows build is checked once, in the plain run
     fi
     cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
     cmake --build "$dir" -j "$jobs"
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${select[@]}"
     ;;
   *)
     echo "usage: $0 example | test | test-asan" >&2
