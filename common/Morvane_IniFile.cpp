@@ -135,7 +135,9 @@ void TIniFile::WriteString(std::string_view section, std::string_view key,
       lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*insert_at),
                     Line{make_line(key), "\r\n"});
     } else {
-      lines_.push_back({"[" + std::string(section) + "]", "\r\n"});
+      std::string header;
+      header.append("[").append(section).append("]");
+      lines_.push_back({std::move(header), "\r\n"});
       lines_.push_back({make_line(key), "\r\n"});
     }
   }

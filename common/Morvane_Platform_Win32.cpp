@@ -1,0 +1,311 @@
+// The Windows side of the platform layer.
+//
+// Everything goes through the narrow ("A") system functions: file names are
+// bytes in the ANSI code page, exactly as the command line hands them to
+// main(), and the settings file's path comes from GetModuleFileNameA in the
+// same code page.  Our own texts are UTF-8 in the sources and are converted
+// to the ANSI code page (932 on a Japanese system) on their way to the
+// console.  Standard output and error are put into binary mode, so a CR LF
+// that the program writes reaches the console or the redirected file as
+// CR LF, not CR CR LF.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// windows.h maps ReplaceFile to ReplaceFileA; ours is a different function.
+#undef ReplaceFile
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Morvane_Error.h"
+#include "Morvane_FileName.h"
+#include "Morvane_Platform.h"
+
+namespace morvane::platform {
+
+namespace {
+
+// The reason for a failed system call, in the C library's terms, so that an
+// error report reads the same on every platform ("No such file or
+// directory", "Permission denied", ...).
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_CURRENT_DIRECTORY:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_NOT_SAME_DEVICE:
+      return EXDEV;
+    default:
+      return EIO;
+  }
+}
+
+[[noreturn]] void ThrowLastError(const std::string& path, const char* what) {
+  ThrowIoError(path, what, ErrnoOf(GetLastError()));
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Closes a file handle when the scope ends.
+class THandle {
+ public:
+  explicit THandle(HANDLE handle) : handle_(handle) {}
+  ~THandle() {
+    if (Valid()) CloseHandle(handle_);
+  }
+  THandle(const THandle&) = delete;
+  THandle& operator=(const THandle&) = delete;
+
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+DWORD Attributes(const std::string& path) {
+  return GetFileAttributesA(path.c_str());
+}
+
+}  // namespace
+
+// --- The running program -------------------------------------------------
+
+std::string ExecutablePath() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    // A full buffer means the name may have been cut: try a bigger one.
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    if (path.size() >= 32768) return {};
+    path.resize(path.size() * 2);
+  }
+}
+
+std::string_view OriginalExecutableName() {
+  return "Morvane.exe";
+}
+
+// --- Files ---------------------------------------------------------------
+
+bool FileExists(const std::string& path) {
+  DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(const std::string& path) {
+  DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  // File identity: the volume's serial number and the file's index on it.
+  // Letter case, "X.PAS" against "X.pas", short 8.3 names, "." and ".."
+  // and hard links all come out as the same file.
+  auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    // No access rights asked for: this works even on a file that another
+    // program holds open, and on directories (backup semantics).
+    THandle file(CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file.Valid() && GetFileInformationByHandle(file.Get(), &info);
+  };
+  BY_HANDLE_FILE_INFORMATION ia, ib;
+  if (!identify(a, ia) || !identify(b, ib)) return false;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+std::string ExpandFileName(const std::string& path) {
+  std::string full(MAX_PATH, '\0');
+  for (;;) {
+    DWORD n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0) return path;
+    if (n < full.size()) {
+      full.resize(n);
+      return full;
+    }
+    full.resize(n);  // n is the size needed, terminator included
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  THandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.Valid()) ThrowLastError(path, "cannot open");
+  std::string data;
+  LARGE_INTEGER size;
+  if (GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0 &&
+      static_cast<uint64_t>(size.QuadPart) < data.max_size())
+    data.reserve(static_cast<size_t>(size.QuadPart));
+  char buffer[1 << 16];
+  for (;;) {
+    DWORD n = 0;
+    if (!::ReadFile(file.Get(), buffer, sizeof buffer, &n, nullptr))
+      ThrowLastError(path, "cannot read");
+    if (n == 0) break;
+    data.append(buffer, n);
+  }
+  return data;
+}
+
+std::FILE* CreateTempBeside(const std::string& target, std::string& temp_path) {
+  if (DirectoryExists(target)) ThrowIoError(target, "cannot write", EISDIR);
+
+  // A new file in the target's own folder, so that the final move is a
+  // rename on one volume.  CREATE_NEW fails when the name is taken, which
+  // makes the creation exclusive; another name is then tried.  The new file
+  // gets the folder's inherited permissions, as a newly written target would.
+  const std::string stem =
+      std::string(ExtractFilePath(target)) + "." + std::string(ExtractFileName(target)) + ".";
+  static unsigned counter = 0;
+  const unsigned seed = static_cast<unsigned>(GetCurrentProcessId()) * 2654435761u ^
+                        static_cast<unsigned>(GetTickCount());
+  for (int attempt = 0;; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%06x", (seed + 7919u * counter++) & 0xFFFFFFu);
+    temp_path = stem + suffix;
+    HANDLE handle = CreateFileA(temp_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      DWORD error = GetLastError();
+      if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && attempt < 1000) continue;
+      ThrowIoError(target, "cannot write", ErrnoOf(error));
+    }
+    // From the system's handle to a C stream (which then owns the handle).
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
+    if (fd < 0) {
+      CloseHandle(handle);
+      RemoveFileQuietly(temp_path);
+      ThrowIoError(target, "cannot write", EMFILE);
+    }
+    std::FILE* file = _fdopen(fd, "wb");
+    if (!file) {
+      int err = errno;
+      _close(fd);
+      RemoveFileQuietly(temp_path);
+      ThrowIoError(target, "cannot write", err);
+    }
+    return file;
+  }
+}
+
+void ReplaceFile(const std::string& temp_path, const std::string& target) {
+  // A plain rename refuses an existing target on Windows; this one replaces
+  // it in one step.
+  if (!MoveFileExA(temp_path.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    ThrowLastError(target, "cannot write");
+}
+
+void RemoveFileQuietly(const std::string& path) {
+  DeleteFileA(path.c_str());
+}
+
+// --- Console -------------------------------------------------------------
+
+namespace {
+
+// The code page our UTF-8 texts are converted to; CP_UTF8 passes them
+// through as they are.
+UINT g_console_code_page = CP_UTF8;
+
+}  // namespace
+
+void InitProcess() {
+  // No "insert a disk" boxes from a console program: a missing drive is an
+  // ordinary error.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  // Bytes reach the console exactly as written: no LF to CR LF expansion.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  g_console_code_page = GetACP();
+}
+
+std::string ToConsoleCharset(std::string_view utf8) {
+  if (g_console_code_page == CP_UTF8 || utf8.empty() || utf8.size() > INT_MAX / 4)
+    return std::string(utf8);
+
+  const int in_size = static_cast<int>(utf8.size());
+  int wide_size =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), in_size, nullptr, 0);
+  if (wide_size <= 0) return std::string(utf8);
+  std::wstring wide(static_cast<size_t>(wide_size), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), in_size, wide.data(), wide_size);
+
+  // Only exact mappings count: a character that the code page lacks (or
+  // would replace by a look-alike) leaves the whole text as it is, better
+  // UTF-8 than half a line of question marks.
+  BOOL lossy = FALSE;
+  int out_size = WideCharToMultiByte(g_console_code_page, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                     wide_size, nullptr, 0, nullptr, &lossy);
+  if (out_size <= 0 || lossy) return std::string(utf8);
+  std::string out(static_cast<size_t>(out_size), '\0');
+  WideCharToMultiByte(g_console_code_page, WC_NO_BEST_FIT_CHARS, wide.data(), wide_size, out.data(),
+                      out_size, nullptr, &lossy);
+  if (lossy) return std::string(utf8);
+  return out;
+}
+
+namespace {
+
+void WriteAll(std::FILE* stream, std::string_view bytes, const char* name) {
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size())
+    ThrowIoError(name, "cannot write", errno);
+}
+
+}  // namespace
+
+void WriteStdout(std::string_view bytes) {
+  WriteAll(stdout, bytes, "standard output");
+}
+
+void WriteStderr(std::string_view bytes) {
+  WriteAll(stderr, bytes, "standard error");
+  std::fflush(stderr);
+}
+
+void FlushStdout() {
+  if (std::fflush(stdout) != 0) ThrowIoError("standard output", "cannot write", errno);
+}
+
+}  // namespace morvane::platform
