@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian 12 machine:
+#   ./build.sh example    build the generator and run it on examples/Sample.txt
+#   ./build.sh test       install what the tests need, build everything, run all tests
+#   ./build.sh test-asan  the same in an AddressSanitizer + UBSan build
+# Packages come from Debian with apt-get (as root, or through sudo).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# What building the generator needs, and what the whole test suite needs.
+BUILD_PACKAGES=(cmake ninja-build g++ make)
+TEST_PACKAGES=(
+  libgtest-dev locales                           # unit tests; a Shift-JIS locale
+  qt6-base-dev xvfb xauth xdotool imagemagick    # the demo and its window tests
+  fonts-ipafont-gothic                           # Japanese captions
+  fp-compiler fp-units-fcl                       # compiling generated units
+  g++-mingw-w64-x86-64-posix wine64              # the Windows build, run under Wine
+)
+
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# A Shift-JIS locale, so the tests can see the console texts in code page 932.
+make_sjis_locale() {
+  locale -a 2>/dev/null | grep -qi '^ja_JP\.sjis$' && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo localedef -f SHIFT_JIS -i ja_JP ja_JP.SJIS 2>/dev/null || true
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+case "${1:-}" in
+  example)
+    install_missing "${BUILD_PACKAGES[@]}"
+    cmake -S . -B build/example -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DMORVANE_BUILD_DEMO=OFF -DMORVANE_BUILD_TESTS=OFF >/dev/null
+    cmake --build build/example -j "$jobs" --target Morvane
+    run=build/example/run
+    mkdir -p "$run"
+    cp build/example/generator/Morvane "$run/"
+    cp examples/Sample.txt "$run/"
+    (cd "$run" && ./Morvane Sample.txt)
+    echo "Generated $run/Sample.pas ($(wc -l <"$run/Sample.pas") lines) from examples/Sample.txt;"
+    echo "settings in $run/Morvane.ini."
+    ;;
+  test | test-asan)
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    make_sjis_locale
+    if [ "$1" = test ]; then
+      dir=build/test
+      flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+    else
+      dir=build/asan
+      flags=(-DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON)
+    fi
+    cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    ;;
+  *)
+    echo "usage: $0 example | test | test-asan" >&2
+    exit 2
+    ;;
+esac

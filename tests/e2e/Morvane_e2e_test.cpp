@@ -1,0 +1,258 @@
+// The built generator, run in a folder of its own the way users run it:
+// what it prints, how it exits, and every file it leaves behind.
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <locale.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "Process.h"
+#include "TestSupport.h"
+
+namespace morvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUtf8 = "LC_ALL=C.UTF-8";
+
+std::string ToCp932(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  std::string out(utf8.size() * 2, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t in_left = utf8.size(), out_left = out.size();
+  char* dst = out.data();
+  iconv(cd, &in, &in_left, &dst, &out_left);
+  iconv_close(cd);
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+bool HasLocale(const char* name) {
+  locale_t l = newlocale(LC_ALL_MASK, name, nullptr);
+  if (!l) return false;
+  freelocale(l);
+  return true;
+}
+
+ino_t Inode(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A folder with its own copy of the generator, so its settings are private.
+class Generator : public ::testing::Test {
+ protected:
+  void SetUp() override { Install("Morvane"); }
+
+  void Install(const std::string& name) {
+    exe_ = dir_ / name;
+    fs::copy_file(MORVANE_EXE, exe_, fs::copy_options::overwrite_existing);
+  }
+  RunResult Morvane(std::vector<std::string> args, const char* locale = kUtf8) {
+    return test::Run(exe_, args, dir_.path().string(), {locale});
+  }
+  std::string Path(const std::string& name) const { return dir_ / name; }
+  std::string Listing() const { return ListDir(dir_.path()); }
+
+  TempDir dir_;
+  std::string exe_;
+};
+
+TEST_F(Generator, HelpTexts) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* fixture;
+  };
+  const Case cases[] = {
+      {{}, "help/short.txt"},
+      {{"/?"}, "help/simple.txt"},
+      {{"Sample.txt", "/?"}, "help/simple.txt"},
+      {{"/HELP"}, "help/simple.txt"},
+      {{"help"}, "help/simple.txt"},
+      {{"--help"}, "help/simple.txt"},
+      {{"/??", "Sample.txt"}, "help/detailed.txt"},
+      {{"??x"}, "help/detailed.txt"},
+      {{"-??"}, "help/detailed.txt"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Morvane(c.args);
+    EXPECT_EQ(r.exit_code, 0) << c.fixture;
+    EXPECT_EQ(r.out, Fixture(c.fixture)) << c.fixture;
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_EQ(Listing(), "Morvane") << "help reads and writes no file";
+}
+
+TEST_F(Generator, VersionSwitchPrintsTheBannerOnly) {
+  RunResult r = Morvane({"--version"});
+  EXPECT_EQ(r.exit_code, 0);
+  const std::string shortHelp = Fixture("help/short.txt");
+  // The banner is the last two lines of every help text.
+  size_t at = shortHelp.rfind("\"Morvane.exe\"");
+  EXPECT_EQ(r.out, shortHelp.substr(at));
+}
+
+TEST_F(Generator, HelpInShiftJisLocale) {
+  if (!HasLocale("ja_JP.SJIS")) GTEST_SKIP() << "no ja_JP.SJIS locale (localedef -f SHIFT_JIS -i ja_JP ja_JP.SJIS)";
+  for (const auto& [args, fixture] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{}, "help/short.txt"}, {{"/?"}, "help/simple.txt"}, {{"/??"}, "help/detailed.txt"}}) {
+    RunResult r = Morvane(args, "LC_ALL=ja_JP.SJIS");
+    EXPECT_EQ(r.out, ToCp932(Fixture(fixture))) << fixture;
+  }
+  // The detailed text's columns: twenty bytes before every full-width colon.
+  const std::string detailed = Morvane({"/??"}, "LC_ALL=ja_JP.SJIS").out;
+  const std::string colon = ToCp932("：");
+  size_t lines_with_colon = 0;
+  for (size_t at = detailed.find(colon); at != std::string::npos; at = detailed.find(colon, at + 2)) {
+    const size_t line_start = detailed.rfind('\n', at) + 1;
+    EXPECT_EQ(at - line_start, 20u);
+    ++lines_with_colon;
+  }
+  EXPECT_EQ(lines_with_colon, 12u);
+  // Refusals too are in the locale's character set.
+  EXPECT_EQ(Morvane({"missing.txt"}, "LC_ALL=ja_JP.SJIS").out, ToCp932("指定のファイルがありません。\r\n"));
+}
+
+TEST_F(Generator, ExecutableNameOtherThanTheOriginal) {
+  Install("gen");
+  EXPECT_EQ(Morvane({}).out, Fixture("help/short_gen.txt"));
+  Install("MORVANE");  // letter case does not count
+  EXPECT_EQ(Morvane({}).out.find("is not original name"), std::string::npos);
+}
+
+TEST_F(Generator, RefusalsTouchNothingAndFail) {
+  WriteBytes(Path("Sample.pas"), "earlier output");
+  fs::create_directory(Path("folder.txt"));
+  struct Case {
+    std::string arg, message;
+  };
+  const Case cases[] = {
+      {"Sample.pas", "拡張子\".pas\"のファイルは指定できません\r\n"},
+      {"missing.txt", "指定のファイルがありません。\r\n"},
+      {"folder.txt", "指定のファイルがありません。\r\n"},
+      {"?x", "指定のファイルがありません。\r\n"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Morvane({c.arg});
+    EXPECT_EQ(r.exit_code, 1) << c.arg;
+    EXPECT_EQ(r.out, c.message) << c.arg;
+    EXPECT_EQ(r.err, "") << c.arg;
+  }
+  EXPECT_EQ(ReadBytes(Path("Sample.pas")), "earlier output");
+  EXPECT_EQ(Listing(), "Morvane Sample.pas folder.txt");
+}
+
+TEST_F(Generator, NeverOverwritesItsOwnInput) {
+  // "X.PAS" and "X.pas" are one file here, as on a file system that ignores
+  // letter case.
+  WriteBytes(Path("X.PAS"), "TA\n");
+  fs::create_hard_link(Path("X.PAS"), Path("X.pas"));
+  RunResult r = Morvane({"X.PAS"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "拡張子\".pas\"のファイルは指定できません\r\n");
+  EXPECT_EQ(ReadBytes(Path("X.pas")), "TA\n");
+  EXPECT_EQ(Listing(), "Morvane X.PAS X.pas");
+}
+
+TEST_F(Generator, GeneratesTheUnitAndSavesSettings) {
+  fs::create_directory(Path("work"));
+  WriteBytes(Path("work/Sample.txt"), Fixture("defs/Sample.txt"));
+  RunResult r = Morvane({"work/Sample.txt", "ignored"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadBytes(Path("work/Sample.pas")), Fixture("units/Sample.pas"));
+  EXPECT_EQ(ReadBytes(Path("Morvane.ini")), Fixture("settings/first_run.ini"));
+  EXPECT_EQ(Listing(), "Morvane Morvane.ini work");
+  EXPECT_EQ(ListDir(Path("work")), "Sample.pas Sample.txt");
+
+  // A second run replaces the unit and leaves unchanged settings alone.
+  const ino_t settings = Inode(Path("Morvane.ini"));
+  WriteBytes(Path("work/Sample.txt"), "TSample");
+  EXPECT_EQ(Morvane({"work/Sample.txt"}).exit_code, 0);
+  EXPECT_EQ(ReadBytes(Path("work/Sample.pas")), Fixture("units/Sample_one_class.pas"));
+  EXPECT_EQ(Inode(Path("Morvane.ini")), settings);
+}
+
+TEST_F(Generator, SettingsChangeTheUnit) {
+  WriteBytes(Path("Morvane.ini"), "[Morvane]\r\nUseUnit=myobj\r\n");
+  WriteBytes(Path("MorvaneTest_Ini.txt"), Fixture("defs/MorvaneTest_Ini.txt"));
+  EXPECT_EQ(Morvane({"MorvaneTest_Ini.txt"}).exit_code, 0);
+  EXPECT_EQ(ReadBytes(Path("MorvaneTest_Ini.pas")), Fixture("units/MorvaneTest_Ini.pas"));
+  // The missing keys were added after the one that was there.
+  EXPECT_EQ(ReadBytes(Path("Morvane.ini")).substr(0, 33), "[Morvane]\r\nUseUnit=myobj\r\nTab=2\r\n");
+}
+
+TEST_F(Generator, CompanionFileAndUnitNames) {
+  WriteBytes(Path("Sample.txt"), "TSample\n");
+  WriteBytes(Path("Sample.const"), "const\r\n  cMax = 10;");  // no line end at the end
+  EXPECT_EQ(Morvane({"Sample.txt"}).exit_code, 0);
+  EXPECT_EQ(ReadBytes(Path("Sample.pas")), Fixture("units/Sample_one_class_const.pas"));
+
+  // No extension: "defs" -> "defs.pas", companion "defs.const" (empty: two empty lines).
+  WriteBytes(Path("defs"), "TSample\n");
+  WriteBytes(Path("defs.const"), "");
+  EXPECT_EQ(Morvane({"defs"}).exit_code, 0);
+  std::string expected = Fixture("units/Sample_one_class.pas");
+  expected.replace(0, 12, "unit defs;");
+  expected.insert(expected.find("\r\nimplementation"), "\r\n\r\n");
+  EXPECT_EQ(ReadBytes(Path("defs.pas")), expected);
+
+  // The unit name is not checked; an input may be its own companion file.
+  WriteBytes(Path("my defs.const"), "TSample\n");
+  EXPECT_EQ(Morvane({"my defs.const"}).exit_code, 0);
+  const std::string unit = ReadBytes(Path("my defs.pas"));
+  EXPECT_EQ(unit.substr(0, 16), "unit my defs;\r\ni");
+  EXPECT_NE(unit.find("OSample:TSample;\r\n\r\nTSample\r\n\r\nimplementation"), std::string::npos);
+}
+
+TEST_F(Generator, MalformedDefinitionsKeepTheEarlierUnit) {
+  WriteBytes(Path("Sample.pas"), "earlier output");
+  WriteBytes(Path("Sample.txt"), "TA\n  Fa:string;1\n   Fb:string;2\n");
+  RunResult r = Morvane({"Sample.txt"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "不思議な対象データがある。\r\n");
+  EXPECT_EQ(r.err, "Sample.txt:3: a field line must start with exactly 2 spaces\r\n");
+  EXPECT_EQ(ReadBytes(Path("Sample.pas")), "earlier output");
+  // The settings are saved all the same.
+  EXPECT_EQ(ReadBytes(Path("Morvane.ini")), Fixture("settings/first_run.ini"));
+  EXPECT_EQ(Listing(), "Morvane Morvane.ini Sample.pas Sample.txt");
+
+  const struct {
+    const char* text;
+    const char* err;
+  } others[] = {
+      {"  Fa:string;1\n", "Sample.txt:1: field line before the first class header\r\n"},
+      {"TA\n  Fa string\n", "Sample.txt:2: no ':' in the field line\r\n"},
+  };
+  for (const auto& c : others) {
+    WriteBytes(Path("Sample.txt"), c.text);
+    RunResult o = Morvane({"Sample.txt"});
+    EXPECT_EQ(o.exit_code, 1);
+    EXPECT_EQ(o.out, "不思議な対象データがある。\r\n");
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_EQ(ReadBytes(Path("Sample.pas")), "earlier output");
+  }
+}
+
+TEST_F(Generator, RunTimeErrorsChangeNoFile) {
+  WriteBytes(Path("Sample.txt"), "TOption\n  Fzzz:boolean;abc\n");
+  RunResult r = Morvane({"Sample.txt"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Sample.txt: field Fzzz: 'abc' is not a valid integer value\r\n");
+  EXPECT_EQ(Listing(), "Morvane Sample.txt") << "no unit, no settings saved";
+
+  // The output's place is taken by a folder.
+  WriteBytes(Path("Sample.txt"), "TSample\n");
+  fs::create_directory(Path("Sample.pas"));
+  r = Morvane({"Sample.txt"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("Sample.pas"), std::string::npos) << r.err;
+  EXPECT_EQ(Listing(), "Morvane Sample.pas Sample.txt");
+}
+
+}  // namespace
+}  // namespace morvane::test

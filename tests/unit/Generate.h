@@ -1,0 +1,27 @@
+// Runs the reader and the emission in memory, as the generation run does,
+// with the settings given.
+#pragma once
+
+#include <string>
+
+#include "Morvane_ini.h"
+#include "Morvane_TyperList.h"
+#include "Morvane_WritePas.h"
+
+namespace morvane::test {
+
+// Puts the settings in force: indent unit and name values.
+inline void ApplySettings(const TOption& settings) {
+  IndentUnit.assign(settings.GetTab() > 0 ? static_cast<size_t>(settings.GetTab()) : 0, ' ');
+  SetNameValues(settings);
+}
+
+struct Generated {
+  bool ok = false;
+  std::string unit;  // the whole unit text, when ok
+};
+
+Generated Generate(const std::string& definitions, const TOption& settings = TOption(),
+                   const std::string& input = "Sample.txt");
+
+}  // namespace morvane::test

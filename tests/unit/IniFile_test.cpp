@@ -1,0 +1,140 @@
+#include "Morvane_IniFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "Morvane_Common.h"
+#include "Morvane_Error.h"
+#include "TestSupport.h"
+
+namespace morvane {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+ino_t Inode(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(IniFile, ReadsLikeTheProfileFunctions) {
+  TempDir dir;
+  const std::string path = dir / "a.ini";
+  WriteBytes(path,
+             "top=before any section\r\n"
+             "[Other]\r\n"
+             "Key=other\r\n"
+             "  [ Main ]  \r\n"
+             "; Key=comment\r\n"
+             "  Key  =  spaced value  \r\n"
+             "key=second of a duplicate\r\n"
+             "Empty=\r\n"
+             "Number = 42\n"
+             "Bad=4x\n"
+             "Hex=0x1F\n"
+             "no equals sign here\n"
+             "[main]\n"
+             "Late=from a second section of that name");
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("Main", "Key", "d"), "spaced value");
+  EXPECT_EQ(ini.ReadString("MAIN", "KEY", "d"), "spaced value");
+  EXPECT_EQ(ini.ReadString("Main", "Empty", "d"), "");
+  EXPECT_EQ(ini.ReadString("Main", "Missing", "d"), "d");
+  EXPECT_EQ(ini.ReadString("Nowhere", "Key", "d"), "d");
+  EXPECT_EQ(ini.ReadString("Other", "Key", "d"), "other");
+  EXPECT_EQ(ini.ReadString("Main", "Late", "d"), "from a second section of that name");
+  EXPECT_EQ(ini.ReadString("", "top", "d"), "d");
+  EXPECT_EQ(ini.ReadInteger("Main", "Number", 7), 42);
+  EXPECT_EQ(ini.ReadInteger("Main", "Bad", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("Main", "Hex", 7), 31);
+  EXPECT_EQ(ini.ReadInteger("Main", "Key", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("Main", "Missing", 7), 7);
+}
+
+TEST(IniFile, MissingFileReadsAsEmptyAndFirstWriteCreatesIt) {
+  TempDir dir;
+  const std::string path = dir / "new.ini";
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("S", "k", "d"), "d");
+  ini.WriteString("S", "k", "v");
+  ini.WriteInteger("S", "n", -5);
+  EXPECT_EQ(ReadBytes(path), "[S]\r\nk=v\r\nn=-5\r\n");
+}
+
+TEST(IniFile, WritesChangeOnlyTheirOwnLines) {
+  TempDir dir;
+  const std::string path = dir / "a.ini";
+  WriteBytes(path,
+             "; settings\n"
+             "[A]\n"
+             "  Key = old  \n"
+             "other=1\n"
+             "\n"
+             "\n"
+             "[B]\r\n"
+             "x=1");
+  TIniFile ini(path);
+  ini.WriteString("a", "KEY", "new");  // replaced in place, stored spelling kept
+  ini.WriteString("A", "added", "2");  // after the last non-blank line of [A]
+  ini.WriteString("B", "y", "3");      // the last line gets a line end first
+  ini.WriteString("C", "z", "4");      // a new section at the end
+  EXPECT_EQ(ReadBytes(path),
+            "; settings\n"
+            "[A]\n"
+            "Key=new\n"
+            "other=1\n"
+            "added=2\r\n"
+            "\n"
+            "\n"
+            "[B]\r\n"
+            "x=1\r\n"
+            "y=3\r\n"
+            "[C]\r\n"
+            "z=4\r\n");
+  // A second object sees what the first wrote.
+  TIniFile again(path);
+  EXPECT_EQ(again.ReadString("A", "key", ""), "new");
+  EXPECT_EQ(again.ReadString("C", "z", ""), "4");
+}
+
+TEST(IniFile, FailedWriteNamesTheFile) {
+  TempDir dir;
+  test::WriteBytes(dir / "plain", "x");
+  const std::string path = dir / "plain/sub.ini";  // under a regular file
+  TIniFile ini(path);
+  try {
+    ini.WriteString("S", "k", "v");
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), (path + " に書き込めません").c_str());
+  }
+}
+
+TEST(IniFileMine, WritesOnlyWhatChanged) {
+  TempDir dir;
+  const std::string path = dir / "a.ini";
+  WriteBytes(path, "[S]\r\nText=abc\r\nNum=5\r\nMax=2147483647\r\n");
+  const ino_t before = Inode(path);
+  {
+    TIniFileMine ini(path);
+    ini.CheckWriteString("S", "Text", "abc");
+    ini.CheckWriteInteger("S", "Num", 5);
+    ini.CheckWriteInteger("S", "Max", INT32_MAX);  // its default wraps round
+  }
+  EXPECT_EQ(Inode(path), before) << "an unchanged value must not rewrite the file";
+
+  TIniFileMine ini(path);
+  ini.CheckWriteString("S", "Text", "ABC");    // letter case counts
+  ini.CheckWriteString("S", "Blank", "");      // a missing key is always written
+  ini.CheckWriteInteger("S", "Num", 6);
+  ini.CheckWriteInteger("S", "Min", INT32_MIN);
+  EXPECT_EQ(ReadBytes(path),
+            "[S]\r\nText=ABC\r\nNum=6\r\nMax=2147483647\r\nBlank=\r\nMin=-2147483648\r\n");
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,103 @@
+#include "Morvane_WritePas.h"
+
+#include <gtest/gtest.h>
+
+#include "Morvane_Error.h"
+#include "TestSupport.h"
+
+namespace morvane {
+namespace {
+
+using test::ListDir;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+class WritePasTest : public ::testing::Test {
+ protected:
+  void SetUp() override { IndentUnit = "  "; }
+  void TearDown() override { IndentUnit.clear(); }
+};
+
+TEST_F(WritePasTest, IndentsInUnitsAndEndsLinesWithCrLf) {
+  TWritePas w;
+  w.WriteLineAt(3, "text");
+  w.WriteAt(3, "first");
+  w.Write("second");
+  w.WriteLine("third");
+  w.WriteLineAt(-1, "negative");
+  w.WriteLineAt(0, "zero");
+  w.WriteLine();
+  w.WriteLine("a\rb\nc");  // passes through unchanged
+  w.WriteLine("\x83\x41\xff");
+  EXPECT_EQ(w.Text(),
+            "      text\r\n"
+            "      firstsecondthird\r\n"
+            "negative\r\n"
+            "zero\r\n"
+            "\r\n"
+            "a\rb\nc\r\n"
+            "\x83\x41\xff\r\n");
+}
+
+TEST_F(WritePasTest, EmptyIndentUnitIndentsNothing) {
+  IndentUnit.clear();
+  TWritePas w;
+  w.WriteLineAt(3, "x");
+  EXPECT_EQ(w.Text(), "x\r\n");
+}
+
+TEST(ItemName, DropsExactlyTheFirstCharacter) {
+  EXPECT_EQ(ItemName("Fxxx"), "xxx");
+  EXPECT_EQ(ItemName("TOption"), "Option");
+  EXPECT_EQ(ItemName("Section"), "ection");
+  EXPECT_EQ(ItemName("F"), "");
+  EXPECT_EQ(ItemName(""), "");
+}
+
+TEST(WritePasFile, OutputAppearsOnlyOnCommit) {
+  TempDir dir;
+  const std::string input = dir / "Sample.txt";
+  WriteBytes(dir / "Sample.pas", "earlier output");
+  {
+    TWritePas w(input);
+    w.WriteLine("unit Sample;");
+    EXPECT_EQ(ReadBytes(dir / "Sample.pas"), "earlier output");
+    w.Commit();
+  }
+  EXPECT_EQ(ReadBytes(dir / "Sample.pas"), "unit Sample;\r\n");
+  EXPECT_EQ(ListDir(dir.path()), "Sample.pas");
+}
+
+TEST(WritePasFile, ReleasedWithoutCommitLeavesEverythingAsItWas) {
+  TempDir dir;
+  WriteBytes(dir / "Sample.pas", "earlier output");
+  {
+    TWritePas w(dir / "Sample.txt");
+    w.WriteLine(std::string(1 << 20, 'x'));  // enough to reach the disk
+  }
+  EXPECT_EQ(ReadBytes(dir / "Sample.pas"), "earlier output");
+  EXPECT_EQ(ListDir(dir.path()), "Sample.pas");
+
+  { TWritePas w(dir / "Other"); }
+  EXPECT_EQ(ListDir(dir.path()), "Sample.pas") << "no output where there was none";
+}
+
+TEST(WritePasFile, FailsAtOnceWhenTheOutputCannotBeWritten) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "Taken.pas");
+  const std::string cases[] = {dir / "missing/Sample.txt", dir / "Taken.txt"};
+  for (const std::string& input : cases) {
+    try {
+      TWritePas w(input);
+      ADD_FAILURE() << "no error for " << input;
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(TWritePas::OutputPath(input)), std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_EQ(ListDir(dir.path()), "Taken.pas");
+}
+
+}  // namespace
+}  // namespace morvane
