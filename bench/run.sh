@@ -10,6 +10,8 @@
 #   SIZES="1000 10000 100000"  field counts, smallest first
 #   MORVANE=path            time this executable instead of building one
 #   BUILD_DIR=dir           where to build (default: build-bench/ in the tree)
+#   COMPARE_WITH=path       also run this (say, an older) executable on every
+#                           input and fail unless its unit is byte-identical
 #   KEEP=1                  keep the scratch folder (inputs and outputs)
 #
 # Exits non-zero only when something fails to run; a missed goal is reported
@@ -59,6 +61,11 @@ else
 fi
 cp "$EXE" "$WORK/Morvane"
 GEN=$WORK/Morvane
+if [[ -n ${COMPARE_WITH:-} ]]; then
+  [[ -x $COMPARE_WITH ]] || die "no executable at $COMPARE_WITH"
+  mkdir "$WORK/ref"
+  cp "$COMPARE_WITH" "$WORK/ref/Morvane"
+fi
 
 # --- Timing -----------------------------------------------------------------
 
@@ -70,20 +77,40 @@ else
   now_us() { NOW=$(($(date +%s%N) / 1000)); }
 fi
 
+# CPU time (user + system) of all finished child processes, in
+# microseconds (bash's `times` prints milliseconds).  The builtin writes to a
+# file, not to a pipe: in a subshell it would see no children.
+children_cpu_us() {
+  local user sys
+  times >"$WORK/.times"
+  { read -r _ _; read -r user sys; } <"$WORK/.times"
+  CPU=$(($(times_us "$user") + $(times_us "$sys")))
+}
+times_us() {  # "1m2.345s" -> 62345000
+  local m=${1%%m*} s=${1#*m}
+  s=${s%s}
+  local whole=${s%%[.,]*} frac=${s#*[.,]}000
+  echo $(((10#$m * 60 + 10#$whole) * 1000000 + 10#${frac:0:3} * 1000))
+}
+
 # best_of CLEAN_FILE COMMAND...: runs COMMAND $RUNS times, each time after
 # removing CLEAN_FILE (outside the timed span) so that every run creates its
-# output afresh; BEST is the shortest wall time in microseconds.
+# output afresh.  BEST is the shortest wall time, BEST_CPU the smallest CPU
+# time (user + system) of a run, both in microseconds.
 best_of() {
   local clean=$1
   shift
-  local i t0 elapsed
-  BEST=
+  local i t0 c0 elapsed
+  BEST= BEST_CPU=
   for ((i = 0; i < RUNS; i++)); do
     rm -f "$clean"
+    children_cpu_us; c0=$CPU
     now_us; t0=$NOW
     "$@" >/dev/null || die "failed to run: $*"
     now_us; elapsed=$((NOW - t0))
+    children_cpu_us
     if [[ -z $BEST ]] || ((elapsed < BEST)); then BEST=$elapsed; fi
+    if [[ -z $BEST_CPU ]] || ((CPU - c0 < BEST_CPU)); then BEST_CPU=$((CPU - c0)); fi
   done
 }
 
@@ -102,6 +129,8 @@ peak_kib() {
 
 echo "Morvane benchmark: $(nproc 2>/dev/null || echo '?') cores, best of $RUNS runs each"
 echo "Executable: $EXE"
+[[ -z ${COMPARE_WITH:-} ]] || echo "Output compared with that of: $COMPARE_WITH"
+[[ -r /proc/loadavg ]] && echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
 # --- Start-up ---------------------------------------------------------------
@@ -109,14 +138,13 @@ echo
 printf 'TSample\n' >"$WORK/One.txt"
 "$GEN" "$WORK/One.txt" >/dev/null || die "the generator failed on a one-line file"
 best_of "$WORK/One.pas" "$GEN" "$WORK/One.txt"
-STARTUP=$BEST
-echo "Start-up (one-line definition file): $(ms "$STARTUP") ms"
+echo "Start-up (one-line definition file): $(ms "$BEST") ms (CPU $(ms "$BEST_CPU") ms)"
 echo
 
 # --- Sizes ------------------------------------------------------------------
 
-printf '%8s %12s %12s %10s %10s %7s %9s %9s\n' \
-  fields "input B" "output B" "gen ms" "cp ms" ratio scaling "peak KiB"
+row() { printf '%8s %10s %10s %8s %8s %6s %7s %8s %8s %9s\n' "$@"; }
+row fields "input B" "output B" "gen ms" "cp ms" ratio scaling "gen cpu" "cp cpu" "peak KiB"
 prev_fields= prev_time= last_ratio= scaling_ok=1 scaling_notes=
 for n in $SIZES; do
   in=$WORK/Defs$n.txt
@@ -125,11 +153,17 @@ for n in $SIZES; do
   python3 "$ROOT/bench/make_defs.py" "$n" "$in" || die "could not write $in"
   "$GEN" "$in" >/dev/null || die "the generator failed on $n fields"   # warm-up
   [[ -s $out ]] || die "the generator wrote no output for $n fields"
+  if [[ -n ${COMPARE_WITH:-} ]]; then
+    cp "$in" "$WORK/ref/"
+    "$WORK/ref/Morvane" "$WORK/ref/Defs$n.txt" >/dev/null || die "$COMPARE_WITH failed on $n fields"
+    cmp -s "$out" "$WORK/ref/Defs$n.pas" || die "output for $n fields differs from that of $COMPARE_WITH"
+    rm -f "$WORK/ref/Defs$n.txt" "$WORK/ref/Defs$n.pas"
+  fi
 
   best_of "$out" "$GEN" "$in"
-  gen=$BEST
+  gen=$BEST gen_cpu=$BEST_CPU
   best_of "$copy" cp "$out" "$copy"
-  cpt=$BEST
+  cpt=$BEST cp_cpu=$BEST_CPU
   rm -f "$copy"
   peak=$(peak_kib "$GEN" "$in")
 
@@ -143,13 +177,14 @@ for n in $SIZES; do
       scaling_notes+=" $prev_fields->$n: ${scaling}x time for ${growth}x fields;"
     fi
   fi
-  printf '%8s %12s %12s %10s %10s %7s %9s %9s\n' \
-    "$n" "$(wc -c <"$in")" "$(wc -c <"$out")" "$(ms "$gen")" "$(ms "$cpt")" \
-    "$ratio" "$scaling" "$peak"
+  row "$n" "$(wc -c <"$in")" "$(wc -c <"$out")" "$(ms "$gen")" "$(ms "$cpt")" \
+    "$ratio" "$scaling" "$(ms "$gen_cpu")" "$(ms "$cp_cpu")" "$peak"
   prev_fields=$n prev_time=$gen last_ratio=$ratio last_fields=$n
 done
 echo
-echo "ratio: generator time / cp time; scaling: generator time / that of the previous size"
+echo "Times in ms, best of $RUNS: wall time (gen, cp) and CPU time, user + system (gen cpu, cp cpu)."
+echo "ratio: gen / cp wall time; scaling: gen wall time / that of the previous size;"
+echo "peak KiB: the generator's peak resident memory."
 echo
 
 # --- Goals ------------------------------------------------------------------
