@@ -1,5 +1,7 @@
 #include "Morvane_TyperList.h"
 
+#include <algorithm>
+
 #include "Morvane_Error.h"
 #include "Morvane_Platform.h"
 #include "Morvane_TyperIni.h"
@@ -30,7 +32,7 @@ void TTyperList::AddClass(std::string className, std::string parentName,
 }
 
 void TTyperList::AddField(std::unique_ptr<TFielder> field) {
-  FFieldNames.insert(field->Name());
+  FFieldNames.Insert(field->Name());
   if (field->TypeName() == "boolean") FBooleanFields.push_back(field.get());
   FCurrent->AddField(std::move(field));
 }
@@ -84,6 +86,8 @@ bool TTyperList::ReadDefinitionsText(std::string_view text) {
   std::string pendingName, pendingParent;
   size_t lineNumber = 0;
   size_t pos = 0;
+  // At most one field per line: the name index never grows while reading.
+  FFieldNames.Reserve(FFieldNames.Size() + std::count(text.begin(), text.end(), '\n') + 1);
 
   // The first line is always read (an empty file is one empty line); the
   // end test follows each line, so a last line without line end counts.

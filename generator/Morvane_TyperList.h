@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "Morvane_FielderList.h"
+#include "Morvane_NameIndex.h"
 #include "Morvane_Typer.h"
 
 namespace morvane {
@@ -45,7 +45,7 @@ class TTyperList {
                 std::optional<std::string_view> firstFieldName);
 
   // Does any class read so far have a field of exactly this name?
-  bool HasField(std::string_view fieldName) const { return FFieldNames.contains(fieldName); }
+  bool HasField(std::string_view fieldName) const { return FFieldNames.Contains(fieldName); }
   bool HasIniClass() const { return IniClassSeen; }
 
   // Raises Error, naming `inputPath`, the first field and its text, when a
@@ -73,7 +73,7 @@ class TTyperList {
   TFielderList* FCurrent = nullptr;
   // Every field name read so far, so that "redeclared" is one look-up
   // instead of a walk over all classes; views into the fields' own names.
-  std::unordered_set<std::string_view> FFieldNames;
+  TNameIndex FFieldNames;
   std::vector<const TFielder*> FBooleanFields;
   std::optional<ReadFailure> FFailure;
 };

@@ -31,13 +31,11 @@ class TWritePas {
 
   template <typename... Pieces>
   void WriteLineAt(int indent, const Pieces&... pieces) {
-    WriteAt(indent, pieces...);
-    Put("\r\n");
+    PutAt(indent, std::string_view(pieces)..., std::string_view("\r\n"));
   }
   template <typename... Pieces>
   void WriteAt(int indent, const Pieces&... pieces) {
-    for (int i = 0; i < indent; ++i) Put(IndentUnit);
-    (Put(std::string_view(pieces)), ...);
+    PutAt(indent, std::string_view(pieces)...);
   }
   template <typename... Pieces>
   void WriteLine(const Pieces&... pieces) {
@@ -54,6 +52,30 @@ class TWritePas {
   const std::string& Text() const { return text_; }
 
  private:
+  // The indent, then the pieces.  Every line of the unit passes here, so
+  // the usual case takes room for the whole line at once and copies the
+  // pieces into it without further tests.
+  template <typename... Views>
+  void PutAt(int indent, Views... pieces) {
+    const size_t indentSize = indent > 0 ? static_cast<size_t>(indent) * IndentUnit.size() : 0;
+    if (char* out = Claim(indentSize + (pieces.size() + ... + size_t{0}))) {
+      for (int i = 0; i < indent; ++i) out = Copy(out, IndentUnit);
+      ((out = Copy(out, pieces)), ...);
+    } else {
+      for (int i = 0; i < indent; ++i) Put(IndentUnit);
+      (Put(pieces), ...);
+    }
+  }
+  static char* Copy(char* out, std::string_view bytes) {
+    std::char_traits<char>::copy(out, bytes.data(), bytes.size());
+    return out + bytes.size();
+  }
+  // Room for exactly `size` bytes that the caller fills at once, or nullptr.
+  char* Claim(size_t size) { return file_ ? file_->Claim(size) : ClaimText(size); }
+  char* ClaimText(size_t size) {
+    text_.resize(text_.size() + size);
+    return text_.data() + text_.size() - size;
+  }
   void Put(std::string_view bytes) {
     if (file_) file_->Write(bytes);
     else text_ += bytes;
