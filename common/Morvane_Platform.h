@@ -42,6 +42,10 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& temp_path);
 
 // Puts `temp_path` in the place of `target`, replacing any existing file in
 // one step.  Raises Error naming `target`.
+//
+// On POSIX systems both follow symbolic links: when `target` is a link, the
+// temporary goes beside the file it names and replaces that file; the link
+// stays a link.
 void ReplaceFile(const std::string& temp_path, const std::string& target);
 
 // Removes a file, ignoring failure (clean-up of temporaries).

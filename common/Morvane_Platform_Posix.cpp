@@ -75,12 +75,35 @@ std::string ReadFile(const std::string& path) {
   return data;
 }
 
+namespace {
+
+// Where a write to `target` goes: symbolic links followed, so that writing
+// through a link replaces the file it names instead of the link itself.  A
+// link to a name that does not exist yet gives that name (and its folder
+// must exist).  Raises Error naming `target` for a loop of links.
+std::string FollowLinks(const std::string& target) {
+  std::string path = target;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0) return path;
+    link.resize(static_cast<size_t>(n));
+    path = link[0] == '/' ? link : std::string(ExtractFilePath(path)) + link;
+  }
+  ThrowIoError(target, "cannot write", ELOOP);
+}
+
+}  // namespace
+
 std::FILE* CreateTempBeside(const std::string& target, std::string& temp_path) {
-  if (DirectoryExists(target)) ThrowIoError(target, "cannot write", EISDIR);
+  const std::string path = FollowLinks(target);
+  if (DirectoryExists(path)) ThrowIoError(target, "cannot write", EISDIR);
 
   mode_t mode;
   struct stat st;
-  if (stat(target.c_str(), &st) == 0) {
+  if (stat(path.c_str(), &st) == 0) {
     mode = st.st_mode & 07777;
   } else {
     mode_t mask = umask(0);
@@ -89,8 +112,8 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& temp_path) {
   }
 
   // A dot-file beside the target: same file system, so the rename is atomic.
-  std::string name = "." + std::string(ExtractFileName(target)) + ".XXXXXX";
-  temp_path = std::string(ExtractFilePath(target)) + name;
+  std::string name = "." + std::string(ExtractFileName(path)) + ".XXXXXX";
+  temp_path = std::string(ExtractFilePath(path)) + name;
   int fd = mkostemp(temp_path.data(), O_CLOEXEC);
   if (fd < 0) ThrowIoError(target, "cannot write", errno);
   // mkostemp makes the file private; give it the mode the output will have.
@@ -108,7 +131,8 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& temp_path) {
 }
 
 void ReplaceFile(const std::string& temp_path, const std::string& target) {
-  if (rename(temp_path.c_str(), target.c_str()) != 0) ThrowIoError(target, "cannot write", errno);
+  if (rename(temp_path.c_str(), FollowLinks(target).c_str()) != 0)
+    ThrowIoError(target, "cannot write", errno);
 }
 
 void RemoveFileQuietly(const std::string& path) { unlink(path.c_str()); }

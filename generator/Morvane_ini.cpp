@@ -78,7 +78,8 @@ void TIniter::SetAllSelf(const std::string& FileName, const std::string& Section
 // The defaults are the fixed ones, not the current values.
 void TIniter::iniRead() {
   TIniFileMine IniFile(FFileName);
-  TOption::SetSelfTab(IniFile.ReadInteger(FSection, "Tab", kDefaultTab));
+  const int32_t tab = IniFile.ReadInteger(FSection, "Tab", kDefaultTab);
+  TOption::SetSelfTab(tab <= kMaxTab ? tab : kDefaultTab);
 #define MORVANE_READ(key, fallback) TOption::SetSelf##key(IniFile.ReadString(FSection, #key, fallback));
   MORVANE_STRING_SETTINGS(MORVANE_READ)
 #undef MORVANE_READ

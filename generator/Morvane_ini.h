@@ -30,6 +30,10 @@ namespace morvane {
 #define MORVANE_STRING_SETTINGS(X) X(UseUnit, "Morvane_common") MORVANE_NAME_SETTINGS(X)
 
 inline constexpr int32_t kDefaultTab = 2;
+// A wider Tab is unusable (a damaged file: each indent would be megabytes
+// to gigabytes of blanks) and reads as the default, like one that is no
+// number.
+inline constexpr int32_t kMaxTab = 255;
 
 class TOption {
  public:

@@ -1,0 +1,84 @@
+// Fuzz target: the definition reader and the whole unit emission, in memory.
+//
+// Input: one byte for Tab (a signed 8-bit number, so -128 to 127), then the
+// twelve string settings in file order (UseUnit, cTIniter, cCheck, cAll,
+// cSelf, cFileName, cSection, cIniRead, cIniWrite, cInitial, cTIniFileMine,
+// cSuper), each as one length byte and that many bytes (a length byte of 255
+// keeps the default and takes no bytes), then the bytes of the definition
+// file.
+//
+// The run is the generator's own, minus the files: read the definitions; on
+// a malformed line there must be a reason with a line number; otherwise, once
+// the boolean initial values pass their check, the whole unit is written and
+// must be complete ("unit ..." to "end.").  Anything thrown past that check,
+// any crash and any undefined behaviour is a finding.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzInput.h"
+#include "Morvane_Error.h"
+#include "Morvane_Run.h"
+#include "Morvane_TyperList.h"
+#include "Morvane_WritePas.h"
+#include "Morvane_ini.h"
+
+namespace {
+
+// No ".const" companion file can exist beside this input.
+constexpr const char* kInputPath = "/nonexistent-morvane-fuzz/Fuzz.txt";
+constexpr std::string_view kHead = "unit Fuzz;\r\n";
+constexpr std::string_view kTail = "\r\nend.\r\n";
+constexpr uint8_t kKeepDefault = 255;
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace morvane;
+  fuzz::TInput input(data, size);
+
+  TOption settings;
+  settings.SetSelfTab(static_cast<int8_t>(input.Byte()));
+#define MORVANE_TAKE(key, fallback) \
+  if (const uint8_t length = input.Byte(); length != kKeepDefault) \
+    settings.SetSelf##key(std::string(input.Take(length)));
+  MORVANE_STRING_SETTINGS(MORVANE_TAKE)
+#undef MORVANE_TAKE
+  const std::string_view definitions = input.Rest();
+
+  const int32_t tab = settings.GetTab();
+  IndentUnit.assign(tab > 0 ? static_cast<size_t>(tab) : 0, ' ');
+  SetNameValues(settings);
+
+  TWritePas writer;
+  WritePas = &writer;
+  {
+    TTyperList list(false);
+    if (list.ReadDefinitionsText(definitions)) {
+      Check(!list.Failure());
+      bool values_ok = true;
+      try {
+        list.CheckInitialValues(kInputPath);
+      } catch (const Error&) {
+        values_ok = false;
+      }
+      if (values_ok) {
+        WriteUnit(list, kInputPath, settings.GetUseUnit());
+        const std::string& text = writer.Text();
+        Check(text.starts_with(kHead) && text.ends_with(kTail));
+      }
+    } else {
+      const size_t lines = static_cast<size_t>(std::count(definitions.begin(), definitions.end(), '\n')) + 1;
+      const auto& failure = list.Failure();
+      Check(failure && failure->line >= 1 && failure->line <= lines && !failure->why.empty());
+    }
+  }
+  WritePas = nullptr;
+  return 0;
+}

@@ -1,0 +1,538 @@
+#!/usr/bin/env bash
+# Fault injection on the built generator, from outside: missing or occupied
+# output paths, a file-size limit that makes writing fail part-way, a
+# settings file that cannot be written, hostile definition files and damaged
+# settings files.
+#
+#   faults.sh MORVANE FIXTURES [GROUP...]
+#
+# MORVANE is the executable, FIXTURES the tests/fixtures directory; GROUP is
+# output, settings_path, definitions or damaged_settings (default: all).
+# Every case runs a private copy of the executable in a fresh directory (so
+# the settings file beside it is its own) and checks standard output,
+# standard error, the exit status, that every earlier file is byte for byte
+# as it was, and that no temporary file (".NAME.XXXXXX") is left.
+set -u
+export LC_ALL=C
+
+morvane=$(realpath "$1")
+fixtures=$(realpath "$2")
+shift 2
+groups=("$@")
+[ ${#groups[@]} -eq 0 ] && groups=(output settings_path definitions damaged_settings)
+
+malformed=$'不思議な対象データがある。\r\n'
+missing_input=$'指定のファイルがありません。\r\n'
+
+failures=0
+cases=0
+name=""
+work=""
+cap=""
+
+fail() {
+  echo "FAIL [$name]: $*"
+  failures=$((failures + 1))
+}
+
+# begin NAME: a fresh directory with a private copy of the executable.
+begin() {
+  name=$1
+  cases=$((cases + 1))
+  work=$(realpath "$(mktemp -d)")
+  cap=$(mktemp -d)
+  mkdir "$cap/kept"
+  cp "$morvane" "$work/Morvane"
+  cd "$work" || exit 2
+  settings_error="$work/Morvane.ini に書き込めません"$'\r\n'
+}
+
+# finish: no temporary file may be left anywhere in the case's directory.
+finish() {
+  local temps
+  temps=$(find "$work" -name '.*.??????')
+  [ -z "$temps" ] || fail "temporary files left: $temps"
+  cd / && rm -rf "$work" "$cap"
+}
+
+# gen [ARGS...]: runs the generator; $prefix (a command such as prlimit)
+# goes in front.  Sets $status; output in $cap/out and $cap/err.
+prefix=()
+gen() {
+  timeout 120 "${prefix[@]}" ./Morvane "$@" >"$cap/out" 2>"$cap/err"
+  status=$?
+  [ "$status" -ne 124 ] || fail "timed out"
+}
+
+expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"; }
+
+# expect_stdout TEXT / expect_stderr TEXT: the whole stream, exactly.
+expect_stream() {
+  if ! cmp -s "$cap/$1" <(printf '%s' "$2"); then
+    fail "$1 differs; expected: $(printf '%s' "$2" | od -c | head -3); got: $(od -c "$cap/$1" | head -3)"
+  fi
+}
+expect_stdout() { expect_stream out "$1"; }
+expect_stderr() { expect_stream err "$1"; }
+
+# keep FILE...: remembers the files' bytes; expect_kept FILE...: they are
+# byte for byte as remembered.
+keep() {
+  local f
+  for f; do cp -P "$f" "$cap/kept/$(echo "$f" | tr / _)"; done
+}
+expect_kept() {
+  local f k
+  for f; do
+    k="$cap/kept/$(echo "$f" | tr / _)"
+    if [ -L "$k" ]; then
+      [ -L "$f" ] && [ "$(readlink "$f")" = "$(readlink "$k")" ] || fail "link $f changed"
+    else
+      [ -f "$f" ] && [ ! -L "$f" ] && cmp -s "$f" "$k" || fail "$f changed"
+    fi
+  done
+}
+
+# expect_file FILE EXPECTED: FILE holds exactly the bytes of file EXPECTED.
+expect_file() { cmp -s "$1" "$2" || fail "$1 is not as expected ($2): $(cmp "$1" "$2" 2>&1)"; }
+
+expect_absent() {
+  local f
+  for f; do [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$f exists"; done
+}
+
+# The message of a settings file that cannot be written (set by begin).
+settings_error=""
+
+# The unit that an earlier run wrote, which a failed run must leave alone.
+earlier_unit() { printf 'unit Sample;\r\n(* written by an earlier run *)\r\nend.\r\n' >"$1"; }
+
+# --- Output faults -----------------------------------------------------------
+
+group_output() {
+  # The output goes beside the input, so a missing output folder means a
+  # missing input: refused before the settings are even read.
+  begin "output folder missing"
+  gen nowhere/Sample.txt
+  expect_status 1
+  expect_stdout "$missing_input"
+  expect_stderr ""
+  expect_absent nowhere Morvane.ini
+  finish
+
+  # Output through a link into a folder that does not exist.
+  begin "output link into a missing folder"
+  cp "$fixtures/defs/Sample.txt" .
+  ln -s gone/Sample.pas Sample.pas
+  keep Sample.txt Sample.pas
+  gen Sample.txt
+  expect_status 1
+  expect_stdout ""
+  expect_stderr $'Sample.pas: cannot write: No such file or directory\r\n'
+  expect_kept Sample.txt Sample.pas
+  expect_absent gone Morvane.ini
+  finish
+
+  # Output through a link that works: the linked file gets the unit, the
+  # link stays a link.
+  begin "output link to a file"
+  cp "$fixtures/defs/Sample.txt" .
+  mkdir units
+  earlier_unit units/Sample.pas
+  ln -s units/Sample.pas Sample.pas
+  keep Sample.pas
+  gen Sample.txt
+  expect_status 0
+  expect_stdout ""
+  expect_stderr ""
+  expect_kept Sample.pas
+  expect_file units/Sample.pas "$fixtures/units/Sample.pas"
+  finish
+
+  begin "output path is a directory"
+  cp "$fixtures/defs/Sample.txt" .
+  mkdir Sample.pas
+  echo "inside" >Sample.pas/inside.txt
+  keep Sample.pas/inside.txt
+  gen Sample.txt
+  expect_status 1
+  expect_stdout ""
+  expect_stderr $'Sample.pas: cannot write: Is a directory\r\n'
+  expect_kept Sample.pas/inside.txt
+  [ "$(ls -A Sample.pas)" = "inside.txt" ] || fail "directory contents changed"
+  expect_absent Morvane.ini
+  finish
+
+  # The unit (7033 bytes) outgrows a 4096-byte limit while it is written.
+  # The process ignores SIGXFSZ itself, so the limit is a write error.
+  begin "file size limit while the unit is written"
+  cp "$fixtures/defs/Sample.txt" .
+  cp "$fixtures/settings/first_run.ini" Morvane.ini
+  earlier_unit Sample.pas
+  keep Sample.txt Sample.pas Morvane.ini
+  prefix=(prlimit --fsize=4096)
+  gen Sample.txt
+  prefix=()
+  expect_status 1
+  expect_stdout ""
+  expect_stderr $'Sample.pas: cannot write: File too large\r\n'
+  expect_kept Sample.txt Sample.pas Morvane.ini
+  finish
+
+  # A unit of about 1.2 MB fails while it is still being written (before
+  # the settings are saved): the missing settings file is not created.
+  begin "file size limit early in a large unit"
+  {
+    echo "TBig"
+    for i in $(seq 1 3000); do echo "  Ffield$i:integer;$i"; done
+  } >Big.txt
+  earlier_unit Big.pas
+  keep Big.pas
+  prefix=(prlimit --fsize=300000)
+  gen Big.txt
+  prefix=()
+  expect_status 1
+  expect_stdout ""
+  expect_stderr $'Big.pas: cannot write: File too large\r\n'
+  expect_kept Big.pas
+  expect_absent Morvane.ini
+  finish
+
+  # First run under a 100-byte limit: the settings file (234 bytes when
+  # whole) cannot be written, and the unit, which would appear only after
+  # the settings are saved, stays as it was.  Each key is saved on its own,
+  # each time as a whole file, so the keys saved before the limit was
+  # reached are there: whole lines, in order.
+  begin "file size limit while the settings are saved"
+  cp "$fixtures/defs/Sample.txt" .
+  earlier_unit Sample.pas
+  keep Sample.pas
+  prefix=(prlimit --fsize=100)
+  gen Sample.txt
+  prefix=()
+  expect_status 1
+  expect_stdout ""
+  expect_stderr "$settings_error"
+  expect_kept Sample.pas
+  head -n "$(wc -l <Morvane.ini)" "$fixtures/settings/first_run.ini" >expected.ini
+  expect_file Morvane.ini expected.ini
+  [ "$(wc -c <Morvane.ini)" -le 100 ] || fail "settings file beyond the limit"
+  finish
+
+  # The same with an existing settings file that needs a change.
+  begin "file size limit while changed settings are saved"
+  cp "$fixtures/defs/Sample.txt" .
+  { printf '; %s\r\n' "$(head -c 3000 /dev/zero | tr '\0' c)"; printf '[Morvane]\r\nTab=x\r\n'; } >Morvane.ini
+  earlier_unit Sample.pas
+  keep Sample.pas Morvane.ini
+  prefix=(prlimit --fsize=1000)
+  gen Sample.txt
+  prefix=()
+  expect_status 1
+  expect_stdout ""
+  expect_stderr "$settings_error"
+  expect_kept Sample.pas Morvane.ini
+  finish
+}
+
+# --- Settings file that cannot be written ------------------------------------
+
+group_settings_path() {
+  begin "settings path is a directory"
+  cp "$fixtures/defs/Sample.txt" .
+  mkdir Morvane.ini
+  echo "inside" >Morvane.ini/inside.txt
+  earlier_unit Sample.pas
+  keep Sample.pas Morvane.ini/inside.txt
+  gen Sample.txt
+  expect_status 1
+  expect_stdout ""
+  expect_stderr "$settings_error"
+  expect_kept Sample.pas Morvane.ini/inside.txt
+  finish
+
+  # The settings file is a link to a name under a regular file: it reads
+  # as missing, and saving it fails (root may write anywhere, but not there).
+  begin "settings path under a regular file"
+  cp "$fixtures/defs/Sample.txt" .
+  echo "a regular file" >blocker
+  ln -s blocker/Morvane.ini Morvane.ini
+  earlier_unit Sample.pas
+  keep Sample.pas blocker Morvane.ini
+  gen Sample.txt
+  expect_status 1
+  expect_stdout ""
+  expect_stderr "$settings_error"
+  expect_kept Sample.pas blocker Morvane.ini
+  finish
+
+  # A malformed definition still saves the settings (and fails, exit 1),
+  # but the earlier unit stays.
+  begin "malformed definition saves the settings"
+  printf 'TA\n   Fa:string;x\n' >def.txt
+  earlier_unit def.pas
+  keep def.pas
+  gen def.txt
+  expect_status 1
+  expect_stdout "$malformed"
+  expect_stderr $'def.txt:2: a field line must start with exactly 2 spaces\r\n'
+  expect_kept def.pas
+  expect_file Morvane.ini "$fixtures/settings/first_run.ini"
+  finish
+
+  begin "bad boolean value saves nothing"
+  printf 'TA\n  Fb:boolean;yes\n' >def.txt
+  earlier_unit def.pas
+  keep def.pas
+  gen def.txt
+  expect_status 1
+  expect_stdout ""
+  expect_stderr $'def.txt: field Fb: \'yes\' is not a valid integer value\r\n'
+  expect_kept def.pas
+  expect_absent Morvane.ini
+  finish
+}
+
+# --- Hostile definition files ------------------------------------------------
+
+# same_units FROM TO NAME TEXT: writes TEXT as a definition file NAME in a/,
+# and the same with the bytes FROM mapped to TO (as tr does, on the file
+# name too) in h/; generates both.  Both must succeed silently, and the
+# second unit must be the first with the same mapping: the bytes went
+# through unchanged.  The characters of FROM never occur in the generator's
+# own text.
+same_units() {
+  local from=$1 to=$2 file=$3 text=$4 hfile
+  hfile=$(printf '%s' "$file" | tr "$from" "$to")
+  mkdir a h
+  printf '%s' "$text" >"a/$file"
+  tr "$from" "$to" <"a/$file" >"h/$hfile"
+  gen "a/$file"
+  expect_status 0
+  expect_stdout ""
+  expect_stderr ""
+  gen "h/$hfile"
+  expect_status 0
+  expect_stdout ""
+  expect_stderr ""
+  local aunit="a/${file%.*}.pas" hunit="h/${hfile%.*}.pas"
+  [ -f "$hunit" ] || fail "no unit $hunit"
+  cmp -s "$hunit" <(tr "$from" "$to" <"$aunit") || fail "bytes changed on the way: $hunit"
+}
+
+group_definitions() {
+  begin "NUL bytes"
+  same_units '#' '\000' def.txt $'T#A\n  F#x:string;#v\nT#B(T#A)\n  F#x:integer;1#\nTIniter(T#B)\n  Fy:boolean;1\n#\n'
+  finish
+
+  begin "NUL byte in the indent"
+  printf 'TA\n \000Fx:string;1\n' >def.txt
+  earlier_unit def.pas
+  keep def.pas
+  gen def.txt
+  expect_status 1
+  expect_stdout "$malformed"
+  expect_stderr $'def.txt:2: a field line must start with exactly 2 spaces\r\n'
+  expect_kept def.pas
+  finish
+
+  begin "invalid UTF-8"
+  same_units '`@!?' '\377\303\200\355' 'd`@.txt' $'T`@\n  F!:string;@\nT?\355\240\200(T`@)\n  F@:integer;!\n'
+  finish
+
+  # Lead bytes of two-byte characters at the ends of lines (before LF, before
+  # CR LF, at the end of the file): the line ends are still line ends.
+  begin "Shift-JIS lead bytes at line ends"
+  same_units '~^|' '\203\201\237' '~^.txt' $'T~\r\n  F~:string;~\nT^(T~)\r\n  Fa:integer;1^\r\n  F|:string;\\~\nT|'
+  finish
+
+  # CR alone ends no line: the whole file is one class header.
+  begin "only CRs"
+  tr '\n' '\r' <"$fixtures/defs/Sample.txt" >Sample.txt
+  earlier_unit Sample.pas
+  gen Sample.txt
+  expect_status 0
+  expect_stdout ""
+  expect_stderr ""
+  local class=$'TOption\r  Fxxx:string;123\r  Fyyy:integer;456\r  Fzzz:boolean;1\rTIniter'
+  local parent=$'TOption)\rTParam(TIniter)\r  Fxxx:string;789'
+  printf 'unit Sample;\r\ninterface\r\nuses\r\n  SysUtils,\r\n  Morvane_common,\r\n  IniFiles;\r\ntype\r\n  %s = class(%s)\r\n    private\r\n    protected\r\n    published\r\n    public\r\n  end;\r\nvar\r\n  O%s:%s;\r\n\r\nimplementation\r\nend.\r\n' \
+    "$class" "$parent" "${class:1}" "$class" >expected.pas
+  expect_file Sample.pas expected.pas
+  finish
+
+  # Lines of tens of megabytes: a class name of 20 MB goes out whole, twice.
+  local big=20000000
+  begin "20 MB class header"
+  { printf 'T'; head -c $big /dev/zero | tr '\0' x; printf '\n'; } >def.txt
+  gen def.txt
+  expect_status 0
+  expect_stdout ""
+  expect_stderr ""
+  head -c $big /dev/zero | tr '\0' x >xs
+  {
+    printf 'unit def;\r\ninterface\r\nuses\r\n  SysUtils,\r\n  Morvane_common,\r\n  IniFiles;\r\ntype\r\n  T'
+    cat xs
+    printf ' = class\r\n    private\r\n    protected\r\n    published\r\n    public\r\n  end;\r\nvar\r\n  O'
+    cat xs
+    printf ':T'
+    cat xs
+    printf ';\r\n\r\nimplementation\r\nend.\r\n'
+  } >expected.pas
+  expect_file def.pas expected.pas
+  finish
+
+  begin "20 MB malformed field line"
+  { printf 'TA\n   F'; head -c $big /dev/zero | tr '\0' x; printf ':string;1\nTB\n'; } >def.txt
+  earlier_unit def.pas
+  keep def.pas
+  gen def.txt
+  expect_status 1
+  expect_stdout "$malformed"
+  expect_stderr $'def.txt:2: a field line must start with exactly 2 spaces\r\n'
+  expect_kept def.pas
+  finish
+
+  # A 20 MB line with no line end at all, as the initial value of a field.
+  begin "20 MB last line without line end"
+  { printf 'TA\n  Fa:string;'; head -c $big /dev/zero | tr '\0' v; } >def.txt
+  gen def.txt
+  expect_status 0
+  expect_stdout ""
+  expect_stderr ""
+  [ "$(grep -c "^  Fa := 'v*';"$'\r'"\$" def.pas)" = 1 ] || fail "initial value not written whole"
+  [ "$(wc -c <def.pas)" -gt $big ] || fail "unit too short"
+  finish
+}
+
+# --- Damaged settings files --------------------------------------------------
+
+group_damaged_settings() {
+  local first_run="$fixtures/settings/first_run.ini"
+
+  # Garbage without any section: the defaults are used; the section is
+  # added at the end and every garbage byte stays.
+  begin "binary garbage"
+  cp "$fixtures/defs/Sample.txt" .
+  local i
+  for i in $(seq 0 255); do printf "\\$(printf %03o "$i")"; done >bytes
+  cat bytes bytes bytes bytes >Morvane.ini
+  gen Sample.txt
+  expect_status 0
+  expect_stdout ""
+  expect_stderr ""
+  expect_file Sample.pas "$fixtures/units/Sample.pas"
+  { cat bytes bytes bytes bytes; printf '\r\n'; cat "$first_run"; } >expected.ini
+  expect_file Morvane.ini expected.ini
+  gen Sample.txt
+  expect_status 0
+  expect_file Morvane.ini expected.ini
+  finish
+
+  begin "missing section"
+  cp "$fixtures/defs/Sample.txt" .
+  printf '[Other]\r\nTab=4\r\nUseUnit=elsewhere\r\n' >Morvane.ini
+  gen Sample.txt
+  expect_status 0
+  expect_stderr ""
+  expect_file Sample.pas "$fixtures/units/Sample.pas"
+  { printf '[Other]\r\nTab=4\r\nUseUnit=elsewhere\r\n'; cat "$first_run"; } >expected.ini
+  expect_file Morvane.ini expected.ini
+  finish
+
+  # The first of duplicate keys wins (UseUnit=myobj gives the demo's unit);
+  # the missing keys go after the last line of the first section; the
+  # duplicates and the second section stay as they are.
+  begin "duplicate keys and sections"
+  cp "$fixtures/defs/MorvaneTest_Ini.txt" .
+  printf '[Morvane]\r\nUseUnit=myobj\r\nTab=2\r\nuseunit=other\r\nTab=9\r\n\r\n[morvane]\r\ncSelf=Self\r\ncSelf=Mine\r\n' >Morvane.ini
+  gen MorvaneTest_Ini.txt
+  expect_status 0
+  expect_stderr ""
+  expect_file MorvaneTest_Ini.pas "$fixtures/units/MorvaneTest_Ini.pas"
+  printf '%s\r\n' '[Morvane]' UseUnit=myobj Tab=2 useunit=other Tab=9 cTIniter=TIniter cCheck=Check \
+    cAll=All cFileName=FFileName cSection=FSection cIniRead=iniRead cIniWrite=iniWrite \
+    cInitial=Initial cTIniFileMine=TIniFileMine cSuper=Super '' '[morvane]' cSelf=Self cSelf=Mine \
+    >expected.ini
+  expect_file Morvane.ini expected.ini
+  finish
+
+  # Blanks and tabs around names, "=" and values, keys in other letter case:
+  # all understood, and the file needs no change.
+  begin "blanks around the equals sign"
+  cp "$fixtures/defs/Sample_tab4.txt" .
+  printf '%s\r\n' '[ Morvane ]' '  Tab = 4 ' 'UseUnit =' $'\tcTIniter\t=\tTIniter' 'CCHECK =Check' \
+    'cAll= All' ' cSelf = Own' 'cFileName = FPath' 'cSection=FPart  ' 'cIniRead = Load' \
+    'cIniWrite = Save' 'cinitial = Init' 'cTIniFileMine = TIniFileMine' 'cSuper = Super' >Morvane.ini
+  keep Morvane.ini
+  gen Sample_tab4.txt
+  expect_status 0
+  expect_stderr ""
+  expect_file Sample_tab4.pas "$fixtures/units/Sample_custom.pas"
+  expect_kept Morvane.ini
+  finish
+
+  # A value of 1 MB is used as it is; a 10 MB line of junk without a line
+  # end is kept; nothing needs writing.
+  begin "very long values"
+  cp "$fixtures/defs/Sample.txt" .
+  head -c 1000000 /dev/zero | tr '\0' u >long
+  {
+    sed -n 1,2p "$first_run"
+    printf 'UseUnit='
+    cat long
+    printf '\r\n'
+    sed -n '4,$p' "$first_run"
+    head -c 10000000 /dev/zero | tr '\0' j
+  } >Morvane.ini
+  keep Morvane.ini
+  gen Sample.txt
+  expect_status 0
+  expect_stderr ""
+  expect_kept Morvane.ini
+  {
+    sed -n 1,4p "$fixtures/units/Sample.pas"
+    printf '  '
+    cat long
+    printf ',\r\n'
+    sed -n '6,$p' "$fixtures/units/Sample.pas"
+  } >expected.pas
+  expect_file Sample.pas expected.pas
+  finish
+
+  # A Tab that is no number, or far too wide to be meant, reads as 2 and is
+  # written back as 2, in place.
+  local tab
+  for tab in abc '' 256 2147483647 99999999999; do
+    begin "unusable Tab=$tab"
+    cp "$fixtures/defs/Sample.txt" .
+    sed "s/^Tab=2/Tab=$tab/" "$first_run" >Morvane.ini
+    gen Sample.txt
+    expect_status 0
+    expect_stderr ""
+    expect_file Sample.pas "$fixtures/units/Sample.pas"
+    expect_file Morvane.ini "$first_run"
+    finish
+  done
+
+  # CR alone ends no line: the file is one line, the section header with
+  # junk after it; the keys are added after it, the line stays.
+  begin "settings with only CRs"
+  cp "$fixtures/defs/Sample.txt" .
+  sed 's/^Tab=2/Tab=4/' "$first_run" | tr -d '\n' >Morvane.ini
+  keep Morvane.ini
+  gen Sample.txt
+  expect_status 0
+  expect_stderr ""
+  expect_file Sample.pas "$fixtures/units/Sample.pas"
+  { cat "$cap/kept/Morvane.ini"; printf '\r\n'; sed 1d "$first_run"; } >expected.ini
+  expect_file Morvane.ini expected.ini
+  finish
+}
+
+for group in "${groups[@]}"; do
+  "group_$group"
+done
+
+echo "$cases cases, $failures failures"
+[ "$failures" -eq 0 ]
