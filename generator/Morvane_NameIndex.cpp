@@ -19,7 +19,7 @@ size_t TNameIndex::Find(std::string_view name, uint32_t hash) const {
 }
 
 void TNameIndex::Rehash(size_t slots) {
-  std::vector<Slot> old(slots);
+  std::pmr::vector<Slot> old(slots, FSlots.get_allocator());
   old.swap(FSlots);
   const size_t mask = slots - 1;
   for (const Slot& slot : old) {

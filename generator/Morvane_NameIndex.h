@@ -10,12 +10,16 @@
 
 #include <cstdint>
 #include <string_view>
+#include <memory_resource>
 #include <vector>
 
 namespace morvane {
 
 class TNameIndex {
  public:
+  explicit TNameIndex(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+      : FSlots(memory), FNames(memory) {}
+
   // Makes room for `count` names in all, so that no growing happens before.
   void Reserve(size_t count);
 
@@ -38,8 +42,8 @@ class TNameIndex {
   // Rebuilds the table with `slots` slots (a power of two).
   void Rehash(size_t slots);
 
-  std::vector<Slot> FSlots;  // empty, or a power of two at most half full
-  std::vector<std::string_view> FNames;
+  std::pmr::vector<Slot> FSlots;  // empty, or a power of two at most half full
+  std::pmr::vector<std::string_view> FNames;
 };
 
 }  // namespace morvane
