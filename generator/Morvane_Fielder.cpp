@@ -8,8 +8,6 @@
 
 namespace morvane {
 
-std::string_view TFielder::Item() const { return ItemName(FName); }
-
 std::optional<int32_t> TFielder::BooleanNumber() const { return TryStrToInt(FInitialText); }
 
 std::string TFielder::InvalidBooleanText() const {

@@ -56,7 +56,8 @@ class TFielder {
   void WriteIniWriteStatement() const;
 
  private:
-  std::string_view Item() const;
+  // The item name: the field name without its first character.
+  std::string_view Item() const { return FName.empty() ? FName : FName.substr(1); }
   std::optional<int32_t> BooleanNumber() const;
 
   std::string_view FName;

@@ -7,6 +7,8 @@
 // leaves the output empty or half-written.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,9 +68,36 @@ class TWritePas {
       (Put(pieces), ...);
     }
   }
+  // Most pieces are a few bytes long: copied inline with at most two loads
+  // and two stores (overlapping for sizes between the powers of two) rather
+  // than by a call.
   static char* Copy(char* out, std::string_view bytes) {
-    std::char_traits<char>::copy(out, bytes.data(), bytes.size());
-    return out + bytes.size();
+    const char* in = bytes.data();
+    const size_t n = bytes.size();
+    if (n >= 8) {
+      if (n <= 16) {
+        CopyPair<uint64_t>(out, in, n);
+      } else {
+        std::memcpy(out, in, n);
+      }
+    } else if (n >= 4) {
+      CopyPair<uint32_t>(out, in, n);
+    } else if (n > 0) {
+      out[0] = in[0];
+      out[n / 2] = in[n / 2];
+      out[n - 1] = in[n - 1];
+    }
+    return out + n;
+  }
+  // Copies n bytes, sizeof(Word) <= n <= 2 * sizeof(Word): the first and the
+  // last word of the piece.
+  template <typename Word>
+  static void CopyPair(char* out, const char* in, size_t n) {
+    Word first, last;
+    std::memcpy(&first, in, sizeof(Word));
+    std::memcpy(&last, in + n - sizeof(Word), sizeof(Word));
+    std::memcpy(out, &first, sizeof(Word));
+    std::memcpy(out + n - sizeof(Word), &last, sizeof(Word));
   }
   // Room for exactly `size` bytes that the caller fills at once, or nullptr.
   char* Claim(size_t size) { return file_ ? file_->Claim(size) : ClaimText(size); }
