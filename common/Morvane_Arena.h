@@ -49,7 +49,7 @@ class TArena : public std::pmr::memory_resource {
   size_t next_block_size_ = kFirstBlockSize;
 
   static constexpr size_t kFirstBlockSize = size_t{1} << 16;
-  static constexpr size_t kLargestBlockSize = size_t{1} << 26;
+  static constexpr size_t kLargestBlockSize = size_t{1} << 23;
 };
 
 }  // namespace morvane
