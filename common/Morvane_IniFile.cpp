@@ -116,7 +116,11 @@ void TIniFile::WriteString(std::string_view section, std::string_view key,
 
   if (auto at = FindKey(section, key)) {
     // Keep the stored spelling of the key; only the value changes.
-    lines_[*at].text = make_line(KeyValueOf(lines_[*at].text)->key);
+    Line& line = lines_[*at];
+    line.text = make_line(KeyValueOf(line.text)->key);
+    // A value that ends in CR followed by a lone LF would read back as a
+    // CR LF line end, without its CR.
+    if (line.end == "\n" && line.text.back() == '\r') line.end = "\r\n";
   } else {
     // After the last non-blank line of the first section of that name.
     std::optional<size_t> insert_at;

@@ -6,9 +6,10 @@
 // are comments; the first of duplicate sections or keys wins.  Writing an
 // existing key replaces its line in place; a new key goes after the last
 // non-blank line of its section; a new section is appended at the end; every
-// other line is kept byte for byte, and new lines end with CR LF.  Each write
-// saves the whole file at once (a temporary file renamed over it); a failed
-// write raises Error "%s に書き込めません" with the file's path.
+// other line is kept byte for byte, and new lines end with CR LF.  A value
+// cannot hold a line feed.  Each write saves the whole file at once (a
+// temporary file renamed over it); a failed write raises Error
+// "%s に書き込めません" with the file's path.
 #pragma once
 
 #include <cstdint>

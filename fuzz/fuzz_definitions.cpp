@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -33,8 +34,13 @@ constexpr std::string_view kHead = "unit Fuzz;\r\n";
 constexpr std::string_view kTail = "\r\nend.\r\n";
 constexpr uint8_t kKeepDefault = 255;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
+// Reports the failed condition (the replay build has no libFuzzer report).
+#define Check(condition) \
+  ((condition) ? void() : Fail(#condition, __LINE__))
+
+[[noreturn]] void Fail(const char* condition, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
+  std::abort();
 }
 
 }  // namespace

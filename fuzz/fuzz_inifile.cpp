@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -37,8 +38,13 @@ namespace {
 
 using morvane::AnsiLowerCase;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
+// Reports the failed condition (the replay build has no libFuzzer report).
+#define Check(condition) \
+  ((condition) ? void() : Fail(#condition, __LINE__))
+
+[[noreturn]] void Fail(const char* condition, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
+  std::abort();
 }
 
 // One private directory per process, made on first use and removed at exit.

@@ -116,6 +116,7 @@ def main():
         "lf_no_last_end": inifile_input(b"[Morvane]\nTab=x\n\n[B]\nk=v",
                                         [("CheckWriteInteger", "Morvane", "Tab", "2"),
                                          ("WriteString", "B", "j", "w")]),
+        "value_ending_in_cr": inifile_input(b"[S]\na=1\nb=2\n", [("WriteString", "S", "a", "x\r")]),
         "numbers": inifile_input(b"[S]\na=$7FFFFFFF\nb=-2147483648\nc=0x\nd= +12 \n",
                                  [("ReadInteger", "S", "a", "0"), ("ReadInteger", "S", "b", "0"),
                                   ("CheckWriteInteger", "S", "c", "-1"),

@@ -140,6 +140,16 @@ TEST_F(LayerFaults, IniFileThatNeedsNoChangeIsNotWritten) {
   EXPECT_EQ(Get(Path("sub")), "now a regular file\n");
 }
 
+// A value ending in CR, rewritten in a line that ends with a lone LF: the
+// line then ends with CR LF, or the CR would read back as part of the line
+// end.
+TEST_F(LayerFaults, ValueEndingInCrReadsBackFromAnLfFile) {
+  Put(Path("lf.ini"), "[S]\nk=1\nz=2\n");
+  TIniFileMine(Path("lf.ini")).WriteString("S", "k", "x\r");
+  EXPECT_EQ(Get(Path("lf.ini")), "[S]\nk=x\r\r\nz=2\n");
+  EXPECT_EQ(TIniFileMine(Path("lf.ini")).ReadString("S", "k", ""), "x\r");
+}
+
 // --- Damaged INI contents ------------------------------------------------------
 
 struct DamagedCase {
