@@ -40,7 +40,8 @@ class TArena : public std::pmr::memory_resource {
   struct Block {
     void* base;
     size_t size;
-    bool pages;  // from AllocatePages (else from operator new)
+    size_t alignment;  // of operator new's block
+    bool pages;        // from AllocatePages (else from operator new)
   };
 
   std::vector<Block> blocks_;
