@@ -33,11 +33,11 @@ class TWritePas {
 
   template <typename... Pieces>
   void WriteLineAt(int indent, const Pieces&... pieces) {
-    PutAt(indent, std::string_view(pieces)..., std::string_view("\r\n"));
+    PutAt(indent, pieces..., "\r\n");
   }
   template <typename... Pieces>
   void WriteAt(int indent, const Pieces&... pieces) {
-    PutAt(indent, std::string_view(pieces)...);
+    PutAt(indent, pieces...);
   }
   template <typename... Pieces>
   void WriteLine(const Pieces&... pieces) {
@@ -57,16 +57,28 @@ class TWritePas {
   // The indent, then the pieces.  Every line of the unit passes here, so
   // the usual case takes room for the whole line at once and copies the
   // pieces into it without further tests.
-  template <typename... Views>
-  void PutAt(int indent, Views... pieces) {
+  // Pieces are literals, whose size is known when compiling (so their copy
+  // is a few moves), or texts.
+  template <typename... Pieces>
+  void PutAt(int indent, const Pieces&... pieces) {
     const size_t indentSize = indent > 0 ? static_cast<size_t>(indent) * IndentUnit.size() : 0;
-    if (char* out = Claim(indentSize + (pieces.size() + ... + size_t{0}))) {
-      for (int i = 0; i < indent; ++i) out = Copy(out, IndentUnit);
+    if (char* out = Claim(indentSize + (SizeOf(pieces) + ... + size_t{0}))) {
+      for (int i = 0; i < indent; ++i) out = Copy(out, std::string_view(IndentUnit));
       ((out = Copy(out, pieces)), ...);
     } else {
       for (int i = 0; i < indent; ++i) Put(IndentUnit);
-      (Put(pieces), ...);
+      (Put(std::string_view(pieces)), ...);
     }
+  }
+  template <size_t N>
+  static constexpr size_t SizeOf(const char (&)[N]) {
+    return N - 1;
+  }
+  static size_t SizeOf(std::string_view text) { return text.size(); }
+  template <size_t N>
+  static char* Copy(char* out, const char (&literal)[N]) {
+    std::memcpy(out, literal, N - 1);
+    return out + N - 1;
   }
   // Most pieces are a few bytes long: copied inline with at most two loads
   // and two stores (overlapping for sizes between the powers of two) rather
