@@ -10,7 +10,7 @@ namespace morvane {
 TOutputFile::TOutputFile(std::string target) : target_(std::move(target)) {
   file_ = platform::CreateTempBeside(target_, temp_path_);
   std::setvbuf(file_, nullptr, _IONBF, 0);  // we buffer ourselves
-  buffer_.reserve(kBufferSize);
+  buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 
 TOutputFile::~TOutputFile() {
@@ -21,8 +21,18 @@ TOutputFile::~TOutputFile() {
 }
 
 void TOutputFile::Flush() {
-  WriteThrough(buffer_);
-  buffer_.clear();
+  WriteThrough(std::string_view(buffer_.get(), used_));
+  used_ = 0;
+}
+
+void TOutputFile::WriteOverflow(std::string_view bytes) {
+  Flush();
+  if (bytes.size() >= kBufferSize) {
+    WriteThrough(bytes);
+  } else {
+    std::char_traits<char>::copy(buffer_.get(), bytes.data(), bytes.size());
+    used_ = bytes.size();
+  }
 }
 
 void TOutputFile::WriteThrough(std::string_view bytes) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,10 +23,28 @@ class TOutputFile {
   TOutputFile(const TOutputFile&) = delete;
   TOutputFile& operator=(const TOutputFile&) = delete;
 
+  // Called for every piece of every line, so the common case (the piece
+  // fits in the buffer) is a bounds test and a copy.
   void Write(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > kBufferSize) Flush();
-    if (bytes.size() >= kBufferSize) WriteThrough(bytes);
-    else buffer_.append(bytes);
+    if (bytes.size() <= kBufferSize - used_) {
+      std::char_traits<char>::copy(buffer_.get() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+    } else {
+      WriteOverflow(bytes);
+    }
+  }
+
+  // Room for exactly `size` bytes at the end of the text, which the caller
+  // fills before anything else is written; nullptr when `size` is more than
+  // the buffer holds (write such text with Write()).
+  char* Claim(size_t size) {
+    if (size > kBufferSize - used_) {
+      if (size > kBufferSize) return nullptr;
+      Flush();
+    }
+    char* room = buffer_.get() + used_;
+    used_ += size;
+    return room;
   }
 
   void Commit();
@@ -36,12 +55,15 @@ class TOutputFile {
   static constexpr size_t kBufferSize = 256 * 1024;
 
   void Flush();
+  // Write() for a piece that does not fit in what is left of the buffer.
+  void WriteOverflow(std::string_view bytes);
   void WriteThrough(std::string_view bytes);
 
   std::string target_;
   std::string temp_path_;
   std::FILE* file_ = nullptr;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
 };
 
 }  // namespace morvane

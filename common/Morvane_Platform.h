@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ std::string ExpandFileName(const std::string& path);
 
 // The whole file as bytes; raises Error naming the path on failure.
 std::string ReadFile(const std::string& path);
+// The same, kept in `memory`, which must outlive the view.
+std::string_view ReadFile(const std::string& path, std::pmr::memory_resource& memory);
 
 // Creates a new, empty temporary file in the directory of `target`, opened
 // for binary writing, with the permissions a new `target` would get (or the
@@ -50,6 +53,14 @@ void ReplaceFile(const std::string& temp_path, const std::string& target);
 
 // Removes a file, ignoring failure (clean-up of temporaries).
 void RemoveFileQuietly(const std::string& path);
+
+// --- Memory --------------------------------------------------------------
+
+// `size` bytes of zeroed, writable memory straight from the system, mapped in
+// at once rather than one page fault at a time (large pages where the system
+// offers them); nullptr when the system refuses.  Release with FreePages.
+void* AllocatePages(size_t size);
+void FreePages(void* pages, size_t size);
 
 // --- Console -------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,26 +54,73 @@ std::string ExpandFileName(const std::string& path) {
   return result + path;
 }
 
-std::string ReadFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowIoError(path, "cannot open", errno);
-  std::string data;
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) data.reserve(static_cast<size_t>(st.st_size));
+namespace {
+
+// Reads what is left of an open file onto the end of `data`.
+template <typename String>
+void ReadRest(int fd, const std::string& path, String& data) {
   char buffer[1 << 16];
   for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) return;
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
+      const int err = errno;
       close(fd);
       ThrowIoError(path, "cannot read", err);
     }
     data.append(buffer, static_cast<size_t>(n));
   }
+}
+
+int OpenForReading(const std::string& path, size_t& size) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowIoError(path, "cannot open", errno);
+  struct stat st;
+  size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
+  return fd;
+}
+
+}  // namespace
+
+std::string ReadFile(const std::string& path) {
+  size_t size;
+  const int fd = OpenForReading(path, size);
+  std::string data;
+  data.reserve(size);
+  ReadRest(fd, path, data);
   close(fd);
   return data;
+}
+
+std::string_view ReadFile(const std::string& path, std::pmr::memory_resource& memory) {
+  size_t size;
+  const int fd = OpenForReading(path, size);
+  // Straight into `memory`, sized for the file as it is now; should it grow
+  // meanwhile (or be no regular file), the buffer grows with it.
+  size_t capacity = size + 1, used = 0;
+  char* bytes = static_cast<char*>(memory.allocate(capacity, 1));
+  for (;;) {
+    if (used == capacity) {
+      char* larger = static_cast<char*>(memory.allocate(capacity * 2, 1));
+      std::memcpy(larger, bytes, used);
+      memory.deallocate(bytes, capacity, 1);
+      bytes = larger;
+      capacity *= 2;
+    }
+    const ssize_t n = read(fd, bytes + used, capacity - used);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      close(fd);
+      memory.deallocate(bytes, capacity, 1);
+      ThrowIoError(path, "cannot read", err);
+    }
+    used += static_cast<size_t>(n);
+  }
+  close(fd);
+  return {bytes, used};
 }
 
 namespace {
@@ -112,8 +160,7 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& temp_path) {
   }
 
   // A dot-file beside the target: same file system, so the rename is atomic.
-  std::string name = "." + std::string(ExtractFileName(path)) + ".XXXXXX";
-  temp_path = std::string(ExtractFilePath(path)) + name;
+  temp_path.assign(ExtractFilePath(path)).append(".").append(ExtractFileName(path)).append(".XXXXXX");
   int fd = mkostemp(temp_path.data(), O_CLOEXEC);
   if (fd < 0) ThrowIoError(target, "cannot write", errno);
   // mkostemp makes the file private; give it the mode the output will have.
@@ -136,6 +183,22 @@ void ReplaceFile(const std::string& temp_path, const std::string& target) {
 }
 
 void RemoveFileQuietly(const std::string& path) { unlink(path.c_str()); }
+
+// --- Memory --------------------------------------------------------------
+
+void* AllocatePages(size_t size) {
+  void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+  madvise(pages, size, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+  madvise(pages, size, MADV_POPULATE_WRITE);  // one call instead of a fault per page
+#endif
+  return pages;
+}
+
+void FreePages(void* pages, size_t size) { munmap(pages, size); }
 
 // --- Console -------------------------------------------------------------
 

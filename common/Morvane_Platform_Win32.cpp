@@ -188,6 +188,13 @@ std::string ReadFile(const std::string& path) {
   return data;
 }
 
+std::string_view ReadFile(const std::string& path, std::pmr::memory_resource& memory) {
+  const std::string data = ReadFile(path);
+  char* bytes = static_cast<char*>(memory.allocate(data.size() + 1, 1));
+  std::memcpy(bytes, data.data(), data.size());
+  return {bytes, data.size()};
+}
+
 std::FILE* CreateTempBeside(const std::string& target, std::string& temp_path) {
   if (DirectoryExists(target)) ThrowIoError(target, "cannot write", EISDIR);
 
@@ -240,6 +247,14 @@ void ReplaceFile(const std::string& temp_path, const std::string& target) {
 void RemoveFileQuietly(const std::string& path) {
   DeleteFileA(path.c_str());
 }
+
+// --- Memory --------------------------------------------------------------
+
+void* AllocatePages(size_t size) {
+  return VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void FreePages(void* pages, size_t) { VirtualFree(pages, 0, MEM_RELEASE); }
 
 // --- Console -------------------------------------------------------------
 

@@ -8,31 +8,30 @@
 
 namespace morvane {
 
-TFielder::TFielder(std::string Name, std::string TypeName, std::string InitialText,
-                   bool Redeclared, bool NotPersisted)
-    : FName(std::move(Name)),
-      FTypeName(std::move(TypeName)),
-      FInitialText(std::move(InitialText)),
-      FRedeclared(Redeclared),
-      FNotPersisted(NotPersisted) {}
-
-std::string_view TFielder::Item() const { return ItemName(FName); }
-
 std::optional<int32_t> TFielder::BooleanNumber() const { return TryStrToInt(FInitialText); }
+
+std::string TFielder::InvalidBooleanText() const {
+  std::string text = "field ";
+  text.append(FName).append(": '").append(FInitialText).append("' is not a valid integer value");
+  return text;
+}
 
 bool TFielder::HasValidInitialValue() const {
   return FTypeName != "boolean" || BooleanNumber().has_value();
 }
 
 std::string TFielder::InitialValueText() const {
-  if (FTypeName == "integer") return FInitialText;
+  if (FTypeName == "integer") return std::string(FInitialText);
   if (FTypeName == "boolean") {
     auto number = BooleanNumber();
-    if (!number)
-      throw Error("%s", "field " + FName + ": '" + FInitialText + "' is not a valid integer value");
+    if (!number) throw Error("%s", InvalidBooleanText());
     return std::string(BoolToText(IntToBool(*number)));
   }
-  if (!FInitialText.empty()) return "'" + FInitialText + "'";
+  if (!FInitialText.empty()) {
+    std::string quoted;
+    quoted.reserve(FInitialText.size() + 2);
+    return quoted.append("'").append(FInitialText).append("'");
+  }
   if (FName == cFileName) return "ExpandFileName(ChangeFileExt(ParamStr(0),'.ini'))";
   if (FName == cSection) return "ChangeFileExt(ExtractFileName(ParamStr(0)),'')";
   return "''";

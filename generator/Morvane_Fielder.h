@@ -8,14 +8,21 @@
 
 namespace morvane {
 
+// The texts are views into the definition text (or the process-wide name
+// values), which outlive the model; a field is a few words, kept by value.
 class TFielder {
  public:
-  TFielder(std::string Name, std::string TypeName, std::string InitialText, bool Redeclared,
-           bool NotPersisted);
+  TFielder(std::string_view Name, std::string_view TypeName, std::string_view InitialText,
+           bool Redeclared, bool NotPersisted)
+      : FName(Name),
+        FTypeName(TypeName),
+        FInitialText(InitialText),
+        FRedeclared(Redeclared),
+        FNotPersisted(NotPersisted) {}
 
-  const std::string& Name() const { return FName; }
-  const std::string& TypeName() const { return FTypeName; }
-  const std::string& InitialText() const { return FInitialText; }
+  std::string_view Name() const { return FName; }
+  std::string_view TypeName() const { return FTypeName; }
+  std::string_view InitialText() const { return FInitialText; }
   bool Redeclared() const { return FRedeclared; }
   bool NotPersisted() const { return FNotPersisted; }
 
@@ -23,6 +30,8 @@ class TFielder {
 
   // True unless the field is a "boolean" whose initial text is no integer.
   bool HasValidInitialValue() const;
+  // "field Fzzz: 'abc' is not a valid integer value".
+  std::string InvalidBooleanText() const;
   // The initial value as Pascal text: the number of an "integer", True or
   // False for a "boolean", else a quoted string or one of the two
   // file-name/section expressions.  Raises Error for an invalid boolean.
@@ -47,14 +56,15 @@ class TFielder {
   void WriteIniWriteStatement() const;
 
  private:
-  std::string_view Item() const;
+  // The item name: the field name without its first character.
+  std::string_view Item() const { return FName.empty() ? FName : FName.substr(1); }
   std::optional<int32_t> BooleanNumber() const;
 
-  const std::string FName;
-  const std::string FTypeName;
-  const std::string FInitialText;
-  const bool FRedeclared;
-  const bool FNotPersisted;
+  std::string_view FName;
+  std::string_view FTypeName;
+  std::string_view FInitialText;
+  bool FRedeclared;
+  bool FNotPersisted;
 };
 
 }  // namespace morvane

@@ -7,18 +7,18 @@ namespace morvane {
 
 bool TFielderList::HasField(std::string_view fieldName) const {
   for (const auto& field : Fields)
-    if (field->IsNamed(fieldName)) return true;
+    if (field.IsNamed(fieldName)) return true;
   return false;
 }
 
 void TFielderList::WriteFieldDeclarations() const {
-  for (const auto& field : Fields) field->WriteFieldDeclaration();
+  for (const auto& field : Fields) field.WriteFieldDeclaration();
 }
 
 void TFielderList::WriteParameters() const {
   for (size_t i = 0; i < Fields.size(); ++i) {
     if (i > 0) WritePas->Write(";");
-    Fields[i]->WriteParameter();
+    Fields[i].WriteParameter();
   }
 }
 
@@ -31,10 +31,10 @@ void TFielderList::WriteMethodDeclarations() const {
   WriteParameters();
   WritePas->WriteLine(");");
   for (const auto& field : Fields) {
-    field->WriteSetSelfDeclaration();
-    field->WriteSetDeclaration();
-    field->WriteGetSelfDeclaration();
-    field->WriteGetDeclaration();
+    field.WriteSetSelfDeclaration();
+    field.WriteSetDeclaration();
+    field.WriteGetSelfDeclaration();
+    field.WriteGetDeclaration();
   }
   WritePas->WriteLine();
   WritePas->WriteLineAt(3, "constructor Create;");
@@ -42,18 +42,18 @@ void TFielderList::WriteMethodDeclarations() const {
 }
 
 void TFielderList::WriteMethodBodies() const {
-  const std::string& N = GetClassName();
+  const std::string_view N = GetClassName();
   const bool has_parent = !GetParentName().empty();
 
   WritePas->WriteLine();
   WritePas->WriteLine("procedure ", N, ".", cInitial, cSelf, ";");
   WritePas->WriteLine("begin");
-  for (const auto& field : Fields) field->WriteInitialSelfStatement();
+  for (const auto& field : Fields) field.WriteInitialSelfStatement();
   WritePas->WriteLine("end;");
 
   WritePas->WriteLine("procedure ", N, ".", cInitial, cSuper, ";");
   WritePas->WriteLine("begin");
-  for (const auto& field : Fields) field->WriteInitialSuperStatement();
+  for (const auto& field : Fields) field.WriteInitialSuperStatement();
   WritePas->WriteLine("end;");
 
   WritePas->WriteLine("procedure ", N, ".", cInitial, ";");
@@ -67,14 +67,14 @@ void TFielderList::WriteMethodBodies() const {
   WriteParameters();
   WritePas->WriteLine(");");
   WritePas->WriteLine("begin");
-  for (const auto& field : Fields) field->WriteSetAllSelfStatement();
+  for (const auto& field : Fields) field.WriteSetAllSelfStatement();
   WritePas->WriteLine("end;");
 
   for (const auto& field : Fields) {
-    field->WriteSetSelfBody(N);
-    field->WriteSetBody(N);
-    field->WriteGetSelfBody(N);
-    field->WriteGetBody(N);
+    field.WriteSetSelfBody(N);
+    field.WriteSetBody(N);
+    field.WriteGetSelfBody(N);
+    field.WriteGetBody(N);
   }
 
   // The constructor initialises this level's own fields directly (not the
@@ -97,11 +97,11 @@ void TFielderList::WriteMethodBodies() const {
 }
 
 void TFielderList::WriteIniReadItems() const {
-  for (const auto& field : Fields) field->WriteIniReadStatement();
+  for (const auto& field : Fields) field.WriteIniReadStatement();
 }
 
 void TFielderList::WriteIniWriteItems() const {
-  for (const auto& field : Fields) field->WriteIniWriteStatement();
+  for (const auto& field : Fields) field.WriteIniWriteStatement();
 }
 
 }  // namespace morvane

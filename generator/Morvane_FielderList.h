@@ -3,7 +3,7 @@
 // accessors of each field, Create, Destroy) and the INI statements.
 #pragma once
 
-#include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include "Morvane_Fielder.h"
@@ -13,11 +13,14 @@ namespace morvane {
 
 class TFielderList : public TTyper {
  public:
-  using TTyper::TTyper;
+  // The fields live in `memory`, the model's.
+  TFielderList(std::string_view ClassName, std::string_view ParentName,
+               std::pmr::memory_resource* memory)
+      : TTyper(ClassName, ParentName), Fields(memory) {}
 
-  // Appends a field, in file order; the class owns it.
-  void AddField(std::unique_ptr<TFielder> field) { Fields.push_back(std::move(field)); }
-  const std::vector<std::unique_ptr<TFielder>>& GetFields() const { return Fields; }
+  // Appends a field, in file order.
+  void AddField(const TFielder& field) { Fields.push_back(field); }
+  const std::pmr::vector<TFielder>& GetFields() const { return Fields; }
 
   bool HasField(std::string_view fieldName) const override;
   void WriteFieldDeclarations() const override;
@@ -30,7 +33,7 @@ class TFielderList : public TTyper {
   // "xxx:string;yyy:integer", the SetAllSelf parameter list.
   void WriteParameters() const;
 
-  std::vector<std::unique_ptr<TFielder>> Fields;
+  std::pmr::vector<TFielder> Fields;
 };
 
 }  // namespace morvane

@@ -4,8 +4,8 @@
 
 namespace morvane {
 
-TTyper::TTyper(std::string ClassName, std::string ParentName)
-    : FClassName(std::move(ClassName)), FParentName(std::move(ParentName)) {}
+TTyper::TTyper(std::string_view ClassName, std::string_view ParentName)
+    : FClassName(ClassName), FParentName(ParentName) {}
 
 void TTyper::WriteClassHeader() const {
   if (FParentName.empty()) WritePas->WriteLineAt(1, FClassName, " = class");

@@ -3,22 +3,22 @@
 // TTyper is a class without fields: its slots write nothing.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace morvane {
 
+// The names are views into the definition text, which outlives the model.
 class TTyper {
  public:
-  TTyper(std::string ClassName, std::string ParentName);
+  TTyper(std::string_view ClassName, std::string_view ParentName);
   virtual ~TTyper() = default;
 
   TTyper(const TTyper&) = delete;
   TTyper& operator=(const TTyper&) = delete;
 
-  const std::string& GetClassName() const { return FClassName; }
+  std::string_view GetClassName() const { return FClassName; }
   // Empty when the class has no parent.
-  const std::string& GetParentName() const { return FParentName; }
+  std::string_view GetParentName() const { return FParentName; }
 
   // "  TOption = class" or "  TIniter = class(TOption)".
   void WriteClassHeader() const;
@@ -38,8 +38,8 @@ class TTyper {
   virtual void WriteIniWriteItems() const {}                // 9
 
  private:
-  const std::string FClassName;
-  const std::string FParentName;
+  const std::string_view FClassName;
+  const std::string_view FParentName;
 };
 
 }  // namespace morvane

@@ -23,7 +23,7 @@ void TTyperIni::WriteExtraDeclarations() const {
 }
 
 void TTyperIni::WriteExtraBodies() const {
-  const std::string& N = GetClassName();
+  const std::string_view N = GetClassName();
   WritePas->WriteLine();
   for (const std::string* method : {&cIniRead, &cIniWrite}) {
     WritePas->WriteLine("procedure ", N, ".", *method, "(", S(), ",", F(), ":string);");

@@ -1,5 +1,7 @@
 #include "Morvane_TyperList.h"
 
+#include <cstring>
+
 #include "Morvane_Error.h"
 #include "Morvane_Platform.h"
 #include "Morvane_TyperIni.h"
@@ -8,35 +10,56 @@
 
 namespace morvane {
 
+namespace {
+
+// Lines that start with a blank: how many fields a file can add.
+size_t CountFieldLines(std::string_view text) {
+  size_t count = !text.empty() && text[0] == ' ';
+  for (size_t at = text.find("\n "); at != std::string_view::npos; at = text.find("\n ", at + 2))
+    ++count;
+  return count;
+}
+
+}  // namespace
+
 TTyperList::TTyperList(bool iniClassSeen) : IniClassSeen(iniClassSeen) {}
 
-void TTyperList::AddClass(std::string className, std::string parentName,
+TTyperList::~TTyperList() {
+  for (TTyper* c : Classes) c->~TTyper();
+}
+
+void TTyperList::AddClass(std::string_view className, std::string_view parentName,
                           std::optional<std::string_view> firstFieldName) {
   if (className == cTIniter) {
     IniClassSeen = true;
-    auto ini = std::make_unique<TTyperIni>(std::move(className), std::move(parentName));
-    FCurrent = ini.get();
-    Classes.push_back(std::move(ini));
-    AddField(std::make_unique<TFielder>(cFileName, "string", "", false, true));
-    AddField(std::make_unique<TFielder>(cSection, "string", "", false, true));
+    auto* ini = FArena.New<TTyperIni>(className, parentName, &FArena);
+    Classes.push_back(ini);
+    FCurrent = ini;
+    AddField(TFielder(cFileName, "string", "", false, true));
+    AddField(TFielder(cSection, "string", "", false, true));
   } else if (!firstFieldName) {
-    Classes.push_back(std::make_unique<TTyper>(std::move(className), std::move(parentName)));
+    Classes.push_back(FArena.New<TTyper>(className, parentName));
     FCurrent = nullptr;
   } else {
-    auto fielded = std::make_unique<TFielderList>(std::move(className), std::move(parentName));
-    FCurrent = fielded.get();
-    Classes.push_back(std::move(fielded));
+    auto* fielded = FArena.New<TFielderList>(className, parentName, &FArena);
+    Classes.push_back(fielded);
+    FCurrent = fielded;
   }
 }
 
-void TTyperList::AddField(std::unique_ptr<TFielder> field) {
-  FFieldNames.insert(field->Name());
-  if (field->TypeName() == "boolean") FBooleanFields.push_back(field.get());
-  FCurrent->AddField(std::move(field));
+void TTyperList::AddField(const TFielder& field) {
+  FFieldNames.Insert(field.Name());
+  FCurrent->AddField(field);
 }
 
 bool TTyperList::ReadDefinitions(const std::string& path) {
-  return ReadDefinitionsText(platform::ReadFile(path));
+  return Read(platform::ReadFile(path, FArena));
+}
+
+bool TTyperList::ReadDefinitionsText(std::string_view text) {
+  char* copy = static_cast<char*>(FArena.allocate(text.size() + 1, 1));
+  std::memcpy(copy, text.data(), text.size());
+  return Read({copy, text.size()});
 }
 
 bool TTyperList::Fail(size_t lineNumber, std::string why) {
@@ -44,8 +67,7 @@ bool TTyperList::Fail(size_t lineNumber, std::string why) {
   return false;
 }
 
-bool TTyperList::ReadFieldLine(std::string_view line, bool& pending, std::string& pendingName,
-                               std::string& pendingParent, size_t lineNumber) {
+bool TTyperList::ReadFieldLine(std::string_view line, size_t lineNumber) {
   const std::string_view indent = IndentUnit;
   const size_t N = indent.size();
   if (N == 0) return Fail(lineNumber, "field lines need an indent unit, but Tab is 0 or less");
@@ -57,33 +79,32 @@ bool TTyperList::ReadFieldLine(std::string_view line, bool& pending, std::string
   if (colon == std::string_view::npos) return Fail(lineNumber, "no ':' in the field line");
 
   const size_t semicolon = line.find(';');
-  std::string_view name = line.substr(N, colon - N);
-  std::string_view type =
-      semicolon != std::string_view::npos && semicolon > colon
-          ? line.substr(colon + 1, semicolon - colon - 1)
-          : std::string_view{};
-  std::string_view initial =
+  const std::string_view name = line.substr(N, colon - N);
+  const std::string_view type = semicolon != std::string_view::npos && semicolon > colon
+                                    ? line.substr(colon + 1, semicolon - colon - 1)
+                                    : std::string_view{};
+  const std::string_view initial =
       semicolon == std::string_view::npos ? line : line.substr(semicolon + 1);
 
-  if (pending) {
-    AddClass(std::move(pendingName), std::move(pendingParent), name);
-    pending = false;
+  if (FPending) {
+    AddClass(FPending->name, FPending->parent, name);
+    FPending.reset();
   } else if (!FCurrent) {
     return Fail(lineNumber, "field line before the first class header");
   }
-  const bool redeclared = HasField(name);
-  const bool notPersisted = HasIniClass();
-  AddField(std::make_unique<TFielder>(std::string(name), std::string(type), std::string(initial),
-                                      redeclared, notPersisted));
+  // Asked after the class exists and before the field does: earlier fields
+  // of the same class count, the new one does not.
+  AddField(TFielder(name, type, initial, HasField(name), HasIniClass()));
   return true;
 }
 
-bool TTyperList::ReadDefinitionsText(std::string_view text) {
+bool TTyperList::Read(std::string_view text) {
   bool result = true;
-  bool pending = false;
-  std::string pendingName, pendingParent;
   size_t lineNumber = 0;
   size_t pos = 0;
+  // At most one field per field line (and two for each INI class, which
+  // may come on top): the name index hardly ever grows while reading.
+  FFieldNames.Reserve(FFieldNames.Size() + CountFieldLines(text));
 
   // The first line is always read (an empty file is one empty line); the
   // end test follows each line, so a last line without line end counts.
@@ -97,33 +118,30 @@ bool TTyperList::ReadDefinitionsText(std::string_view text) {
     if (line.empty() || line[0] != ' ') {
       // A class header: "TName" or "TName(TParent)"; the parent is what
       // follows the first "(" less the line's last character.
-      if (pending) AddClass(std::move(pendingName), std::move(pendingParent), std::nullopt);
-      pending = true;
+      if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt);
       const size_t paren = line.find('(');
-      if (paren == std::string_view::npos) {
-        pendingName = line;
-        pendingParent.clear();
-      } else {
-        pendingName = line.substr(0, paren);
-        pendingParent = line.substr(paren + 1, line.size() - paren - 2);
-      }
-    } else if (!ReadFieldLine(line, pending, pendingName, pendingParent, lineNumber)) {
+      if (paren == std::string_view::npos) FPending = Pending{line, {}};
+      else FPending = Pending{line.substr(0, paren), line.substr(paren + 1, line.size() - paren - 2)};
+    } else if (!ReadFieldLine(line, lineNumber)) {
       result = false;
       break;
     }
   } while (pos < text.size());
 
-  if (pending) AddClass(std::move(pendingName), std::move(pendingParent), std::nullopt);
+  if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt);
+  FPending.reset();
   return result;
 }
 
 void TTyperList::CheckInitialValues(std::string_view inputPath) const {
-  for (const TFielder* field : FBooleanFields)
-    if (!field->HasValidInitialValue())
-      throw Error("%s", std::string(inputPath) + ": field " + field->Name() + ": '" +
-                            field->InitialText() + "' is not a valid integer value");
+  for (const TTyper* c : Classes) {
+    const auto* fielded = dynamic_cast<const TFielderList*>(c);
+    if (!fielded) continue;
+    for (const TFielder& field : fielded->GetFields())
+      if (!field.HasValidInitialValue())
+        throw Error("%s", std::string(inputPath) + ": " + field.InvalidBooleanText());
+  }
 }
-
 void TTyperList::WriteTypeSection() const {
   for (const auto& c : Classes) {
     c->WriteClassHeader();
@@ -153,7 +171,7 @@ namespace {
 // INI-persisting class, then one body that opens the file and handles each
 // persisted field.
 template <typename Head, typename Items>
-void WriteIniMethod(const std::vector<std::unique_ptr<TTyper>>& classes, Head head, Items items) {
+void WriteIniMethod(std::span<TTyper* const> classes, Head head, Items items) {
   for (const auto& c : classes) ((*c).*head)();
   WritePas->WriteLine("var");
   WritePas->WriteLineAt(1, "IniFile:", cTIniFileMine, ";");

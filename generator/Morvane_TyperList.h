@@ -6,16 +6,22 @@
 // unit, name, ":", type word, ";", initial value).  Reading builds one class
 // definition per header, in file order; emission then asks each class, in
 // the same order, for its share of every section of the unit.
+//
+// The list keeps the file's bytes, and the model refers into them: names,
+// type words and initial values are views, never copies.  Everything lives
+// in one arena that goes with the list.
 #pragma once
 
-#include <memory>
+#include <memory_resource>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
+#include "Morvane_Arena.h"
 #include "Morvane_FielderList.h"
+#include "Morvane_NameIndex.h"
 #include "Morvane_Typer.h"
 
 namespace morvane {
@@ -29,11 +35,15 @@ struct ReadFailure {
 class TTyperList {
  public:
   explicit TTyperList(bool iniClassSeen);
+  ~TTyperList();
+
+  TTyperList(const TTyperList&) = delete;
+  TTyperList& operator=(const TTyperList&) = delete;
 
   // Reads the definition file at `path` (raising Error when it cannot be
   // read); false when a malformed line ended the reading (see Failure()).
   bool ReadDefinitions(const std::string& path);
-  // The same, from the file's bytes.
+  // The same, from the file's bytes (copied; the list keeps its own).
   bool ReadDefinitionsText(std::string_view text);
   const std::optional<ReadFailure>& Failure() const { return FFailure; }
 
@@ -41,11 +51,12 @@ class TTyperList {
   // INI-persisting class (named by cTIniter) with its two automatic fields;
   // a class with fields when the header is followed by a field line
   // (`firstFieldName` set, even to an empty name); else a class without.
-  void AddClass(std::string className, std::string parentName,
+  // The names must outlive the list (views into its text, or name values).
+  void AddClass(std::string_view className, std::string_view parentName,
                 std::optional<std::string_view> firstFieldName);
 
   // Does any class read so far have a field of exactly this name?
-  bool HasField(std::string_view fieldName) const { return FFieldNames.contains(fieldName); }
+  bool HasField(std::string_view fieldName) const { return FFieldNames.Contains(fieldName); }
   bool HasIniClass() const { return IniClassSeen; }
 
   // Raises Error, naming `inputPath`, the first field and its text, when a
@@ -57,24 +68,30 @@ class TTyperList {
   void WriteIniRead() const;
   void WriteIniWrite() const;
 
-  const std::vector<std::unique_ptr<TTyper>>& GetClasses() const { return Classes; }
+  std::span<TTyper* const> GetClasses() const { return Classes; }
 
  private:
-  void AddField(std::unique_ptr<TFielder> field);
+  // The reading proper, over the list's own copy of the file.
+  bool Read(std::string_view text);
+  void AddField(const TFielder& field);
   // Reads one field line into the current class; false when malformed.
-  bool ReadFieldLine(std::string_view line, bool& pending, std::string& pendingName,
-                     std::string& pendingParent, size_t lineNumber);
+  bool ReadFieldLine(std::string_view line, size_t lineNumber);
   bool Fail(size_t lineNumber, std::string why);
 
-  std::vector<std::unique_ptr<TTyper>> Classes;
+  TArena FArena;  // first, so that it goes last
+  std::pmr::vector<TTyper*> Classes{&FArena};
   bool IniClassSeen;
 
+  // The class header waiting for its first field line or the next header.
+  struct Pending {
+    std::string_view name, parent;
+  };
+  std::optional<Pending> FPending;
   // The class that field lines go to (the last class, when it has fields).
   TFielderList* FCurrent = nullptr;
   // Every field name read so far, so that "redeclared" is one look-up
-  // instead of a walk over all classes; views into the fields' own names.
-  std::unordered_set<std::string_view> FFieldNames;
-  std::vector<const TFielder*> FBooleanFields;
+  // instead of a walk over all classes.
+  TNameIndex FFieldNames{&FArena};
   std::optional<ReadFailure> FFailure;
 };
 

@@ -16,17 +16,18 @@ namespace {
 // redeclared, N for not persisted.
 std::string Describe(const TTyperList& list) {
   std::string out;
-  for (const auto& c : list.GetClasses()) {
+  for (const TTyper* c : list.GetClasses()) {
     if (!out.empty()) out += " / ";
-    const auto* fielded = dynamic_cast<const TFielderList*>(c.get());
-    const bool ini = dynamic_cast<const TTyperIni*>(c.get()) != nullptr;
+    const auto* fielded = dynamic_cast<const TFielderList*>(c);
+    const bool ini = dynamic_cast<const TTyperIni*>(c) != nullptr;
     out += ini ? "ini " : fielded ? "fields " : "class ";
-    out += c->GetClassName() + "(" + c->GetParentName() + ")";
+    out.append(c->GetClassName()).append("(").append(c->GetParentName()).append(")");
     if (!fielded) continue;
-    for (const auto& f : fielded->GetFields()) {
-      out += "{" + f->Name() + "|" + f->TypeName() + "|" + f->InitialText() + "|";
-      out += f->Redeclared() ? "R" : "-";
-      out += f->NotPersisted() ? "N" : "-";
+    for (const TFielder& f : fielded->GetFields()) {
+      out.append("{").append(f.Name()).append("|").append(f.TypeName()).append("|");
+      out.append(f.InitialText()).append("|");
+      out += f.Redeclared() ? "R" : "-";
+      out += f.NotPersisted() ? "N" : "-";
       out += "}";
     }
   }

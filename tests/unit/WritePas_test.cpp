@@ -83,6 +83,31 @@ TEST(WritePasFile, ReleasedWithoutCommitLeavesEverythingAsItWas) {
   EXPECT_EQ(ListDir(dir.path()), "Sample.pas") << "no output where there was none";
 }
 
+// The file writer buffers; whatever the sizes of the lines and pieces
+// (a few bytes, around the buffer's size, much more), the file holds
+// exactly the text the memory writer collects for the same calls.
+TEST_F(WritePasTest, FileGetsTheSameBytesAsMemoryAcrossBufferBoundaries) {
+  TempDir dir;
+  TWritePas file(dir / "Big.txt");
+  TWritePas memory;
+  auto both = [&](auto&& write) {
+    write(file);
+    write(memory);
+  };
+  for (int i = 0; i < 40000; ++i)
+    both([&](TWritePas& w) { w.WriteLineAt(i % 4, "procedure T", std::to_string(i), ".Set;"); });
+  for (size_t size :
+       {size_t{1} << 18, (size_t{1} << 18) - 5, (size_t{1} << 18) + 7, size_t{3} << 18}) {
+    const std::string piece(size, static_cast<char>('a' + size % 26));
+    both([&](TWritePas& w) { w.WriteLineAt(2, "x", piece, "y"); });
+    both([&](TWritePas& w) { w.Write(piece); });
+    both([&](TWritePas& w) { w.WriteLine("z"); });
+  }
+  both([&](TWritePas& w) { w.WriteLine("end."); });
+  file.Commit();
+  EXPECT_EQ(ReadBytes(dir / "Big.pas"), memory.Text());
+}
+
 TEST(WritePasFile, FailsAtOnceWhenTheOutputCannotBeWritten) {
   TempDir dir;
   std::filesystem::create_directory(dir / "Taken.pas");

@@ -1,0 +1,59 @@
+#include "Morvane_Arena.h"
+
+#include <cstdint>
+
+#include "Morvane_Platform.h"
+
+// Under AddressSanitizer every piece gets an allocation of its own, so that
+// reading past the end of one (the definition text above all) is caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVANE_ARENA_PIECEWISE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVANE_ARENA_PIECEWISE 1
+#endif
+#endif
+
+namespace morvane {
+
+TArena::~TArena() {
+  for (const Block& block : blocks_) {
+    if (block.pages) platform::FreePages(block.base, block.size);
+    else ::operator delete(block.base, std::align_val_t{block.alignment});
+  }
+}
+
+void* TArena::do_allocate(size_t bytes, size_t alignment) {
+#ifdef MORVANE_ARENA_PIECEWISE
+  void* piece = ::operator new(bytes, std::align_val_t{alignment});
+  blocks_.push_back({piece, bytes, alignment, false});
+  return piece;
+#endif
+  auto aligned = [&](char* p) {
+    const auto address = reinterpret_cast<uintptr_t>(p);
+    return reinterpret_cast<char*>((address + alignment - 1) & ~(uintptr_t{alignment} - 1));
+  };
+  if (next_ && aligned(next_) + bytes <= end_) {
+    char* p = aligned(next_);
+    next_ = p + bytes;
+    return p;
+  }
+
+  // A new block, growing with the model; a piece larger than the next block
+  // gets a block of its own size.
+  size_t size = next_block_size_;
+  while (size < bytes + alignment) size *= 2;
+  if (next_block_size_ < kLargestBlockSize) next_block_size_ *= 2;
+
+  void* base = platform::AllocatePages(size);
+  const bool pages = base != nullptr;
+  if (!pages) base = ::operator new(size, std::align_val_t{alignof(std::max_align_t)});
+  blocks_.push_back({base, size, alignof(std::max_align_t), pages});
+  next_ = static_cast<char*>(base);
+  end_ = next_ + size;
+  char* p = aligned(next_);
+  next_ = p + bytes;
+  return p;
+}
+
+}  // namespace morvane
