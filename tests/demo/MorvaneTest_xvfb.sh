@@ -25,7 +25,10 @@ if [[ "${1:-}" != --inside ]]; then
   # The INI file lands beside the executable: a copy in a directory of our own.
   cp "$program" "$work/MorvaneTest"
   unset QT_QPA_PLATFORM
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$work" "$(realpath "$shots")"
+  # Not exec: the shell stays, so its EXIT trap removes the work directory.
+  status=0
+  xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$work" "$(realpath "$shots")" || status=$?
+  exit "$status"
 fi
 
 work=$2
