@@ -27,4 +27,7 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext);
 // ASCII lower case; other bytes unchanged.
 std::string AnsiLowerCase(std::string_view text);
 
+// Equal but for ASCII letter case.
+bool SameText(std::string_view a, std::string_view b);
+
 }  // namespace morvane

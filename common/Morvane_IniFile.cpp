@@ -1,9 +1,11 @@
 #include "Morvane_IniFile.h"
 
 #include "Morvane_Error.h"
+#include "Morvane_FileName.h"
 #include "Morvane_OutputFile.h"
 #include "Morvane_Platform.h"
 #include "Morvane_StrToInt.h"
+#include "Morvane_TextReader.h"
 
 namespace morvane {
 
@@ -16,17 +18,6 @@ std::string_view Trim(std::string_view s) {
   if (first == std::string_view::npos) return {};
   size_t last = s.find_last_not_of(kBlanks);
   return s.substr(first, last - first + 1);
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // The section named by a "[name]" line, or nullopt for any other line.
@@ -62,22 +53,10 @@ TIniFile::TIniFile(std::string file_name) : file_name_(std::move(file_name)) {
   } catch (const Error&) {
     return;  // unreadable reads as empty, as with the profile functions
   }
-  std::string_view rest = data;
-  while (!rest.empty()) {
-    size_t lf = rest.find('\n');
-    std::string_view text = rest.substr(0, lf);
-    std::string_view end;
-    if (lf == std::string_view::npos) {
-      rest = {};
-    } else {
-      end = "\n";
-      rest.remove_prefix(lf + 1);
-      if (!text.empty() && text.back() == '\r') {
-        text.remove_suffix(1);
-        end = "\r\n";
-      }
-    }
-    lines_.push_back({std::string(text), std::string(end)});
+  // Each line keeps its own line end, so that it is written back as it was.
+  for (TTextReader reader(data); !reader.Eof();) {
+    const std::string_view text = reader.ReadLine();
+    lines_.push_back({std::string(text), std::string(reader.LineEnd())});
   }
 }
 
@@ -85,9 +64,9 @@ std::optional<size_t> TIniFile::FindKey(std::string_view section, std::string_vi
   bool inside = false;
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (auto name = SectionOf(lines_[i].text)) {
-      inside = SameName(*name, section);
+      inside = SameText(*name, section);
     } else if (inside) {
-      if (auto kv = KeyValueOf(lines_[i].text); kv && SameName(kv->key, key)) return i;
+      if (auto kv = KeyValueOf(lines_[i].text); kv && SameText(kv->key, key)) return i;
     }
   }
   return std::nullopt;
@@ -128,7 +107,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key,
     for (size_t i = 0; i < lines_.size(); ++i) {
       if (auto name = SectionOf(lines_[i].text)) {
         if (insert_at) break;
-        inside = SameName(*name, section);
+        inside = SameText(*name, section);
         if (inside) insert_at = i + 1;
       } else if (inside && !Trim(lines_[i].text).empty()) {
         insert_at = i + 1;

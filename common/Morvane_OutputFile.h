@@ -49,8 +49,6 @@ class TOutputFile {
 
   void Commit();
 
-  const std::string& Target() const { return target_; }
-
  private:
   static constexpr size_t kBufferSize = 256 * 1024;
 

@@ -57,8 +57,7 @@ std::string ExpandFileName(const std::string& path) {
 namespace {
 
 // Reads what is left of an open file onto the end of `data`.
-template <typename String>
-void ReadRest(int fd, const std::string& path, String& data) {
+void ReadRest(int fd, const std::string& path, std::string& data) {
   char buffer[1 << 16];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);

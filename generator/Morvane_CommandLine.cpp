@@ -5,6 +5,7 @@
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
 #include "Morvane_Texts.h"
+#include "Morvane_WritePas.h"
 #include "velto.h"
 
 #ifndef MORVANE_RIGHTS
@@ -91,7 +92,7 @@ constexpr std::string_view kDetails[] = {
 std::string HelpText(int level, std::string_view exe_path) {
   const bool detailed = level == 3 || level == 8;
   const bool simple = level == 1 || level == 2 || level == 6 || level == 7;
-  const bool banner_only = level == 10;  // --version
+  const bool banner_only = level == kVersionOnly;
   const std::string_view exe_name = ExtractFileName(exe_path);
   const std::string program = ChangeFileExt(exe_name, "");
 
@@ -122,7 +123,7 @@ std::string HelpText(int level, std::string_view exe_path) {
   }
   if (!banner_only) out.Line();
   out.Text("\"Morvane.exe\" for command-prompt of WindowsXP").Text("  version ").Text(kVersion).End();
-  if (AnsiLowerCase(exe_name) != AnsiLowerCase(platform::OriginalExecutableName()))
+  if (!SameText(exe_name, platform::OriginalExecutableName()))
     out.Text(" ( \"").Raw(exe_name).Text("\" is not original name )").End();
   out.Text(" ").Text(MORVANE_RIGHTS).End();
   return std::move(out.str());
@@ -143,7 +144,7 @@ CommandLineResult HandleCommandLine(std::span<const std::string_view> args) {
   if (!platform::FileExists(input)) return refuse(kRefuseMissing);
   // The output would be the input itself ("X.PAS" on a file system that
   // ignores letter case, or a link): never overwrite the definitions.
-  if (platform::SameFile(input, ChangeFileExt(input, ".pas"))) return refuse(kRefusePas);
+  if (platform::SameFile(input, TWritePas::OutputPath(input))) return refuse(kRefusePas);
   return {input, 0};
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "Morvane_WritePas.h"
+
 namespace morvane {
 
 // The texts are views into the definition text (or the process-wide name
@@ -56,8 +58,7 @@ class TFielder {
   void WriteIniWriteStatement() const;
 
  private:
-  // The item name: the field name without its first character.
-  std::string_view Item() const { return FName.empty() ? FName : FName.substr(1); }
+  std::string_view Item() const { return ItemName(FName); }
   std::optional<int32_t> BooleanNumber() const;
 
   std::string_view FName;

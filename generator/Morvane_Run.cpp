@@ -4,6 +4,7 @@
 
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
+#include "Morvane_TextReader.h"
 #include "Morvane_Texts.h"
 #include "Morvane_TyperList.h"
 #include "Morvane_WritePas.h"
@@ -17,14 +18,10 @@ namespace {
 // companion file gives one empty line.
 void CopyCompanion(const std::string& path) {
   const std::string text = platform::ReadFile(path);
-  std::string_view rest = text;
+  TTextReader reader(text);
   do {
-    const size_t lf = rest.find('\n');
-    std::string_view line = rest.substr(0, lf);
-    rest = lf == std::string_view::npos ? std::string_view{} : rest.substr(lf + 1);
-    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    WritePas->WriteLine(line);
-  } while (!rest.empty());
+    WritePas->WriteLine(reader.ReadLine());
+  } while (!reader.Eof());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "Morvane_Error.h"
 #include "Morvane_Platform.h"
+#include "Morvane_TextReader.h"
 #include "Morvane_TyperIni.h"
 #include "Morvane_WritePas.h"
 #include "Morvane_ini.h"
@@ -101,18 +102,15 @@ bool TTyperList::ReadFieldLine(std::string_view line, size_t lineNumber) {
 bool TTyperList::Read(std::string_view text) {
   bool result = true;
   size_t lineNumber = 0;
-  size_t pos = 0;
   // At most one field per field line (and two for each INI class, which
   // may come on top): the name index hardly ever grows while reading.
   FFieldNames.Reserve(FFieldNames.Size() + CountFieldLines(text));
 
   // The first line is always read (an empty file is one empty line); the
   // end test follows each line, so a last line without line end counts.
+  TTextReader reader(text);
   do {
-    const size_t lf = text.find('\n', pos);
-    std::string_view line = text.substr(pos, lf == std::string_view::npos ? lf : lf - pos);
-    pos = lf == std::string_view::npos ? text.size() : lf + 1;
-    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view line = reader.ReadLine();
     ++lineNumber;
 
     if (line.empty() || line[0] != ' ') {
@@ -126,7 +124,7 @@ bool TTyperList::Read(std::string_view text) {
       result = false;
       break;
     }
-  } while (pos < text.size());
+  } while (!reader.Eof());
 
   if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt);
   FPending.reset();
@@ -142,6 +140,7 @@ void TTyperList::CheckInitialValues(std::string_view inputPath) const {
         throw Error("%s", std::string(inputPath) + ": " + field.InvalidBooleanText());
   }
 }
+
 void TTyperList::WriteTypeSection() const {
   for (const auto& c : Classes) {
     c->WriteClassHeader();

@@ -8,18 +8,17 @@ namespace {
 
 // The level one argument asks for, or 0.  The tests run in this order.
 int LevelOf(std::string_view arg) {
-  auto has_prefix = [&](std::string_view p) { return arg.substr(0, p.size()) == p; };
   const std::string lower = AnsiLowerCase(arg);
 
-  if (has_prefix("/??") || has_prefix("-??") || has_prefix("+??")) return 3;
+  if (arg.starts_with("/??") || arg.starts_with("-??") || arg.starts_with("+??")) return 3;
   if (arg == "/?" || arg == "-?" || arg == "+?") return 2;
   if (lower == "/help" || lower == "-help" || lower == "+help") return 1;
-  if (has_prefix("??")) return 8;
+  if (arg.starts_with("??")) return 8;
   if (arg == "?") return 7;
   if (lower == "help") return 6;
   // What users of other command-line tools expect.
   if (lower == "--help") return 1;
-  if (lower == "--version") return 10;
+  if (lower == "--version") return kVersionOnly;
   return kNoHelp;
 }
 
