@@ -7,17 +7,14 @@
 
 namespace morvane {
 
-TOutputFile::TOutputFile(std::string target) : target_(std::move(target)) {
+TOutputFile::TOutputFile(std::string target, bool sync) : target_(std::move(target)), FSync(sync) {
   file_ = platform::CreateTempBeside(target_, temp_path_);
   std::setvbuf(file_, nullptr, _IONBF, 0);  // we buffer ourselves
   buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 
 TOutputFile::~TOutputFile() {
-  if (file_) {
-    std::fclose(file_);
-    platform::RemoveFileQuietly(temp_path_);
-  }
+  if (file_) platform::DiscardTempFile(file_, temp_path_);
 }
 
 void TOutputFile::Flush() {
@@ -44,17 +41,7 @@ void TOutputFile::Commit() {
   Flush();
   std::FILE* file = file_;
   file_ = nullptr;
-  if (std::fclose(file) != 0) {
-    int err = errno;
-    platform::RemoveFileQuietly(temp_path_);
-    ThrowIoError(target_, "cannot write", err);
-  }
-  try {
-    platform::ReplaceFile(temp_path_, target_);
-  } catch (...) {
-    platform::RemoveFileQuietly(temp_path_);
-    throw;
-  }
+  platform::CommitTempFile(file, temp_path_, target_, FSync);
 }
 
 }  // namespace morvane

@@ -1,9 +1,10 @@
 // An output file that appears whole or not at all.
 //
-// Text streams into a temporary file beside the target; Commit() flushes it
-// and renames it over the target in one step.  An object destroyed without
-// Commit() removes its temporary file, so a failed run leaves any earlier
-// target exactly as it was.
+// Text streams into a temporary file beside the target (on Linux one without
+// a name, which no end of the process can leave behind); Commit() flushes it
+// and puts it in the target's place in one step.  An object destroyed
+// without Commit() removes its temporary file, so a failed run leaves any
+// earlier target exactly as it was.
 #pragma once
 
 #include <cstdio>
@@ -16,8 +17,10 @@ namespace morvane {
 class TOutputFile {
  public:
   // Fails at once (Error naming `target`) when the target cannot be written:
-  // its folder is missing or it names a directory.
-  explicit TOutputFile(std::string target);
+  // its folder is missing or it names something that is not a regular file.
+  // With `sync`, Commit() has the data on the disk before the file takes
+  // the target's place.
+  explicit TOutputFile(std::string target, bool sync = false);
   ~TOutputFile();
 
   TOutputFile(const TOutputFile&) = delete;
@@ -60,6 +63,7 @@ class TOutputFile {
   std::string target_;
   std::string temp_path_;
   std::FILE* file_ = nullptr;
+  bool FSync;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
 };

@@ -44,7 +44,7 @@ begin() {
   mkdir "$cap/kept"
   cp "$morvane" "$work/Morvane"
   cd "$work" || exit 2
-  settings_error="$work/Morvane.ini に書き込めません"$'\r\n'
+  settings_error="$work/Morvane.ini に書き込めません"
 }
 
 # finish: no temporary file may be left anywhere in the case's directory.
@@ -101,7 +101,8 @@ expect_absent() {
   for f; do [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$f exists"; done
 }
 
-# The message of a settings file that cannot be written (set by begin).
+# The message of a settings file that cannot be written (set by begin),
+# without the system's reason that follows it.
 settings_error=""
 
 # The unit that an earlier run wrote, which a failed run must leave alone.
@@ -212,7 +213,7 @@ group_output() {
   prefix=()
   expect_status 1
   expect_stdout ""
-  expect_stderr "$settings_error"
+  expect_stderr "$settings_error: File too large"$'\r\n'
   expect_kept Sample.pas
   head -n "$(wc -l <Morvane.ini)" "$fixtures/settings/first_run.ini" >expected.ini
   expect_file Morvane.ini expected.ini
@@ -230,7 +231,7 @@ group_output() {
   prefix=()
   expect_status 1
   expect_stdout ""
-  expect_stderr "$settings_error"
+  expect_stderr "$settings_error: File too large"$'\r\n'
   expect_kept Sample.pas Morvane.ini
   finish
 }
@@ -247,7 +248,7 @@ group_settings_path() {
   gen Sample.txt
   expect_status 1
   expect_stdout ""
-  expect_stderr "$settings_error"
+  expect_stderr "$settings_error: Is a directory"$'\r\n'
   expect_kept Sample.pas Morvane.ini/inside.txt
   finish
 
@@ -262,7 +263,7 @@ group_settings_path() {
   gen Sample.txt
   expect_status 1
   expect_stdout ""
-  expect_stderr "$settings_error"
+  expect_stderr "$settings_error: Not a directory"$'\r\n'
   expect_kept Sample.pas blocker Morvane.ini
   finish
 
