@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,7 +93,7 @@ class TIniFile {
   void Save();
 
   std::string FFileName;
-  std::string FText;                  // the file as it was read
+  std::pmr::string FText;             // the file as it was read
   std::deque<std::string> FWritten;   // texts of lines and names since
   std::vector<TLine> FLines;          // the lines read, then the lines added
   std::vector<bool> FIsHeader;        // per line read: a "[name]" line

@@ -36,18 +36,18 @@ bool SameFile(const std::string& a, const std::string& b);
 // `path` made absolute against the current directory.
 std::string ExpandFileName(const std::string& path);
 
-// The whole file as bytes; raises Error naming the path on failure.  Only
-// regular files are read: a FIFO, a device or a socket is refused at once,
-// without waiting for a writer or reading without end.
-std::string ReadFile(const std::string& path);
-// The same, kept in `memory`, which must outlive the view.
-std::string_view ReadFile(const std::string& path, std::pmr::memory_resource& memory);
+// The whole file as bytes, kept in `memory`; raises Error naming the path on
+// failure.  Only regular files are read: a FIFO, a device or a socket is
+// refused at once, without waiting for a writer or reading without end.
+std::pmr::string ReadFile(const std::string& path,
+                          std::pmr::memory_resource* memory = std::pmr::get_default_resource());
 
 // The whole file, or nullopt when nothing is at `path` (no such name, a
 // dangling link, a folder on the way missing or no folder).  Anything else
 // that cannot be read raises Error naming the path and the reason: no right
 // to read it, a folder in its place, no regular file.
-std::optional<std::string> ReadFileIfAny(const std::string& path);
+std::optional<std::pmr::string> ReadFileIfAny(
+    const std::string& path, std::pmr::memory_resource* memory = std::pmr::get_default_resource());
 
 // A new file that is written to take the place of `target` in one step, in
 // the target's folder (same file system, so the final rename is atomic),

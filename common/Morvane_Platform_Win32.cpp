@@ -189,9 +189,10 @@ HANDLE OpenForReading(const std::string& path, bool missingIsNothing = false) {
   return file;
 }
 
-std::string ReadOpen(HANDLE handle, const std::string& path) {
+std::pmr::string ReadOpen(HANDLE handle, const std::string& path,
+                          std::pmr::memory_resource* memory) {
   THandle file(handle);
-  std::string data;
+  std::pmr::string data(memory);
   LARGE_INTEGER size;
   if (GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0 &&
       static_cast<uint64_t>(size.QuadPart) < data.max_size())
@@ -209,19 +210,15 @@ std::string ReadOpen(HANDLE handle, const std::string& path) {
 
 }  // namespace
 
-std::string ReadFile(const std::string& path) { return ReadOpen(OpenForReading(path), path); }
-
-std::optional<std::string> ReadFileIfAny(const std::string& path) {
-  HANDLE file = OpenForReading(path, true);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  return ReadOpen(file, path);
+std::pmr::string ReadFile(const std::string& path, std::pmr::memory_resource* memory) {
+  return ReadOpen(OpenForReading(path), path, memory);
 }
 
-std::string_view ReadFile(const std::string& path, std::pmr::memory_resource& memory) {
-  const std::string data = ReadFile(path);
-  char* bytes = static_cast<char*>(memory.allocate(data.size() + 1, 1));
-  std::memcpy(bytes, data.data(), data.size());
-  return {bytes, data.size()};
+std::optional<std::pmr::string> ReadFileIfAny(const std::string& path,
+                                              std::pmr::memory_resource* memory) {
+  HANDLE file = OpenForReading(path, true);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  return ReadOpen(file, path, memory);
 }
 
 std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
