@@ -201,9 +201,8 @@ group_output() {
 
   # First run under a 220-byte limit: the unit (213 bytes) is written, the
   # settings file (234 bytes when whole) cannot be.  The unit comes first,
-  # so it is there.  Each key is saved on its own, each time as a whole
-  # file, so the keys saved before the limit was reached are there: whole
-  # lines, in order.
+  # so it is there.  The keys are saved together, in one replacement of the
+  # file, so none of them is there.
   begin "file size limit while the settings are saved"
   echo "TSample" >Sample.txt
   earlier_unit Sample.pas
@@ -214,9 +213,7 @@ group_output() {
   expect_stdout ""
   expect_stderr "$settings_error: File too large"$'\r\n'
   expect_file Sample.pas "$fixtures/units/Sample_one_class.pas"
-  head -n "$(wc -l <Morvane.ini)" "$fixtures/settings/first_run.ini" >expected.ini
-  expect_file Morvane.ini expected.ini
-  [ "$(wc -c <Morvane.ini)" -le 220 ] || fail "settings file beyond the limit"
+  expect_absent Morvane.ini
   finish
 
   # The same with an existing settings file that needs a change.
@@ -239,18 +236,20 @@ group_output() {
 # --- Settings file that cannot be written ------------------------------------
 
 group_settings_path() {
+  # A folder in the settings file's place is found when the settings are
+  # loaded: nothing is written, the earlier unit stays.
   begin "settings path is a directory"
   cp "$fixtures/defs/Sample.txt" .
   mkdir Morvane.ini
   echo "inside" >Morvane.ini/inside.txt
   earlier_unit Sample.pas
-  keep Morvane.ini/inside.txt
+  keep Sample.pas Morvane.ini/inside.txt
   gen Sample.txt
   expect_status 1
   expect_stdout ""
-  expect_stderr "$settings_error: Is a directory"$'\r\n'
-  expect_file Sample.pas "$fixtures/units/Sample.pas"
-  expect_kept Morvane.ini/inside.txt
+  expect_stderr "$work/Morvane.ini: cannot read: Is a directory"$'\r\n'
+  expect_kept Sample.pas Morvane.ini/inside.txt
+  [ "$(ls -A Morvane.ini)" = "inside.txt" ] || fail "directory contents changed"
   finish
 
   # The settings file is a link to a name under a regular file: it reads
