@@ -1,5 +1,7 @@
 #include "Morvane_IniFile.h"
 
+#include <algorithm>
+
 #include "Morvane_Error.h"
 #include "Morvane_FileName.h"
 #include "Morvane_OutputFile.h"
@@ -71,7 +73,11 @@ TIniFile::TIniFile(std::string fileName, TIniLoad load) : FFileName(std::move(fi
   FText = std::move(*data);
   // Each line keeps its own line end, so that it is written back as it was.
   // Lines and section headers are found here, once; keys are indexed per
-  // section when it is first asked about.
+  // section when it is first asked about.  Counted first, so that the
+  // lines take their room once.
+  const size_t lines = static_cast<size_t>(std::count(FText.begin(), FText.end(), '\n')) + 1;
+  FLines.reserve(lines);
+  FIsHeader.reserve(lines);
   for (TTextReader reader(FText); !reader.Eof();) {
     const std::string_view text = reader.ReadLine();
     const auto section = SectionOf(text);

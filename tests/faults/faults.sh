@@ -763,28 +763,38 @@ group_settings_sharing() {
   local first_run="$fixtures/settings/first_run.ini"
 
   # 20 runs at once from no settings file, while another program keeps
-  # changing a key of its own under the same lock (flock on the folder).
-  # Each of its changes checks that the one before is still there.
+  # changing one of the keys (UseUnit) under the same lock (flock on the
+  # folder), as an editor that takes it would.  Each change checks that the
+  # one before is still there: no run may write back what it loaded.
   begin "20 runs at once and an editor"
-  cp "$fixtures/defs/Sample.txt" .
+  # A unit of some 12 MB, so that the runs are still going while the
+  # editor works; the unit one run writes alone, for comparison.
+  {
+    echo "TBig"
+    for i in $(seq 1 30000); do echo "  Ffield$i:integer;$i"; done
+  } >Big.txt
+  mkdir "$cap/alone"
+  cp Morvane Big.txt "$cap/alone/"
+  (cd "$cap/alone" && ./Morvane Big.txt) || fail "the run alone failed"
   cat >"$cap/edit.sh" <<'EDIT'
 f=$1 n=$2 lost=$3
 if [ -e "$f" ]; then
-  [ "$n" -eq 1 ] || grep -q "^Edited=$((n - 1))"$'\r'"\$" "$f" || echo "edit $((n - 1)) lost" >>"$lost"
-  if grep -q '^Edited=' "$f"; then
-    sed "s/^Edited=[0-9]*/Edited=$n/" "$f" >editing
+  [ "$n" -eq 1 ] || grep -q "^UseUnit=Edited$((n - 1))"$'\r'"\$" "$f" ||
+    echo "edit $((n - 1)) lost" >>"$lost"
+  if grep -q '^UseUnit=' "$f"; then
+    sed "s/^UseUnit=[A-Za-z0-9_]*/UseUnit=Edited$n/" "$f" >editing
   else
-    { cat "$f"; printf 'Edited=%s\r\n' "$n"; } >editing
+    { cat "$f"; printf 'UseUnit=Edited%s\r\n' "$n"; } >editing
   fi
 else
   [ "$n" -eq 1 ] || echo "file with edit $((n - 1)) lost" >>"$lost"
-  printf '[Morvane]\r\nEdited=%s\r\n' "$n" >editing
+  printf '[Morvane]\r\nUseUnit=Edited%s\r\n' "$n" >editing
 fi
 mv editing "$f"
 EDIT
-  local pids=() i
+  local pids=()
   for i in $(seq 1 20); do
-    (timeout 120 ./Morvane Sample.txt >"$cap/out$i" 2>"$cap/err$i"; echo $? >"$cap/status$i") &
+    (timeout 120 ./Morvane Big.txt >"$cap/out$i" 2>"$cap/err$i"; echo $? >"$cap/status$i") &
     pids+=($!)
   done
   (
@@ -800,16 +810,22 @@ EDIT
   sleep 0.2
   touch "$cap/stop"
   wait "$editor"
+  local i
   for i in $(seq 1 20); do
     [ "$(cat "$cap/status$i")" = 0 ] || fail "run $i: exit status $(cat "$cap/status$i")"
     [ -s "$cap/out$i" ] || [ -s "$cap/err$i" ] && fail "run $i: $(cat "$cap/out$i" "$cap/err$i")"
   done
   [ -e "$cap/lost" ] && fail "$(head -3 "$cap/lost")"
-  expect_file Sample.pas "$fixtures/units/Sample.pas"
-  grep -v '^Edited=' Morvane.ini >without_edit
-  expect_file without_edit "$first_run"
-  [ "$(grep -c "^Edited=$(cat "$cap/edits")"$'\r'"\$" Morvane.ini)" = 1 ] || fail "last edit not there"
-  rm -f without_edit
+  # The unit names whichever UseUnit its run loaded (line 5).
+  sed 5d Big.pas >unit_rest
+  sed 5d "$cap/alone/Big.pas" >expected_rest
+  expect_file unit_rest expected_rest
+  grep -v '^UseUnit=' Morvane.ini >others
+  grep -v '^UseUnit=' "$first_run" >expected_others
+  expect_file others expected_others
+  [ "$(grep -c "^UseUnit=Edited$(cat "$cap/edits")"$'\r'"\$" Morvane.ini)" = 1 ] ||
+    fail "the last edit is not there"
+  echo "  [$name] $(cat "$cap/edits") edits"
   finish
 
   # A 100 MB settings file: read once, in a few seconds and a few times its
@@ -824,7 +840,7 @@ EDIT
     {
       cat "$first_run"
       printf '[Other]\r\n'
-      yes "$(printf 'key=%040d\r' 0)" | head -c $big
+      yes "$(printf 'key=%040d\r' 0)" | head -n $((big / 46))  # 46 bytes a line
     } >expected.ini
     grep -v "^$missing=" expected.ini >Morvane.ini
     local took memory
