@@ -669,8 +669,8 @@ group_special_files() {
   begin "settings file that cannot be read"
   cp "$fixtures/defs/Sample.txt" .
   printf '; mine\r\n[Morvane]\r\nTab=4\r\n' >Morvane.ini
-  chmod 0200 Morvane.ini
   keep Morvane.ini
+  chmod 0200 Morvane.ini
   if $root; then
     chown -R "$other_id:$other_id" "$work"
     prefix=(setpriv --reuid="$other_id" --regid="$other_id" --clear-groups)
@@ -680,6 +680,8 @@ group_special_files() {
   expect_status 1
   expect_stdout ""
   expect_stderr "$work/Morvane.ini: cannot open: Permission denied"$'\r\n'
+  [ "$(stat -c %a Morvane.ini)" = 200 ] || fail "mode of Morvane.ini changed"
+  chmod 0600 Morvane.ini
   expect_kept Morvane.ini
   expect_absent Sample.pas
   finish
