@@ -36,11 +36,6 @@ bool HasLocale(const char* name) {
   return true;
 }
 
-ino_t Inode(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
 // A folder with its own copy of the generator, so its settings are private.
 class Generator : public ::testing::Test {
  protected:

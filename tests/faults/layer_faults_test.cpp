@@ -3,13 +3,8 @@
 // cannot be written, and the settings' reading of an unusable Tab.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +13,7 @@
 #include "Morvane_Error.h"
 #include "Morvane_OutputFile.h"
 #include "Morvane_ini.h"
+#include "TestSupport.h"
 
 namespace morvane {
 namespace {
@@ -27,29 +23,18 @@ using namespace std::string_literals;
 
 class LayerFaults : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "morvane-faults.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
   void TearDown() override {
     // Whatever failed, no temporary file may be left behind.
-    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+    for (const auto& entry : fs::recursive_directory_iterator(FDir.path()))
       EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
-    fs::remove_all(dir_);
   }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return FDir / name; }
 
-  static void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static void Put(const std::string& path, const std::string& bytes) { test::WriteBytes(path, bytes); }
+  static std::string Get(const std::string& path) { return test::ReadBytes(path); }
 
-  fs::path dir_;
+  test::TempDir FDir;
 };
 
 // --- Output file ---------------------------------------------------------------
