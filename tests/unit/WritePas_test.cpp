@@ -117,13 +117,18 @@ TEST_F(WritePasTest, FileGetsTheSameBytesAsMemoryAcrossBufferBoundaries) {
 TEST(OutputFile, FailsAtOnceWhenTheOutputCannotBeWritten) {
   TempDir dir;
   std::filesystem::create_directory(dir / "Taken.pas");
-  const std::string cases[] = {dir / "missing/Sample.pas", dir / "Taken.pas"};
-  for (const std::string& target : cases) {
+  const struct {
+    std::string FTarget, FMessage;
+  } cases[] = {
+      {dir / "missing/Sample.pas", dir / "missing/Sample.pas: cannot write: No such file or directory"},
+      {dir / "Taken.pas", dir / "Taken.pas: cannot write: Is a directory"},
+  };
+  for (const auto& c : cases) {
     try {
-      TOutputFile out(target);
-      ADD_FAILURE() << "no error for " << target;
+      TOutputFile out(c.FTarget);
+      ADD_FAILURE() << "no error for " << c.FTarget;
     } catch (const Error& e) {
-      EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();
+      EXPECT_EQ(e.what(), c.FMessage);
     }
   }
   EXPECT_EQ(ListDir(dir.path()), "Taken.pas");
