@@ -50,11 +50,12 @@ std::string CrLf(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
-// The unit for the one line "TSample" with default settings, named `unit`,
-// with `companion` (whole lines) copied in after the variables.
-std::string OneClassUnit(std::string_view unit, const std::string& companion = "") {
+// The unit for the one line "TSample", named `unit`, with `companion` (whole
+// lines) copied in after the variables; default settings but for UseUnit.
+std::string OneClassUnit(std::string_view unit, const std::string& companion = "",
+                         std::string_view useUnit = "Morvane_common") {
   return CrLf({"unit " + std::string(unit) + ";", "interface", "uses", "  SysUtils,",
-               "  Morvane_common,", "  IniFiles;", "type", "  TSample = class", "    private",
+               "  " + std::string(useUnit) + ",", "  IniFiles;", "type", "  TSample = class", "    private",
                "    protected", "    published", "    public", "  end;", "var",
                "  OSample:TSample;"}) +
          (companion.empty() ? "" : "\r\n" + companion) + CrLf({"", "implementation", "end."});
@@ -255,11 +256,7 @@ TEST_P(SettingsFile, IsCreatedWhereTheRunIsTold) {
   WriteBytes(Path("conf/" + c.FCreated), "[Morvane]\r\nUseUnit=myobj\r\n");
   WriteBytes(Path("Sample.txt"), "TSample\n");
   EXPECT_EQ(Morvane(c.FArgs, kUtf8, c.FEnv).exit_code, 0);
-  std::string expected = Fixture("units/Sample_one_class.pas");
-  const size_t uses = expected.find("\r\n  Morvane_common,\r\n");
-  ASSERT_NE(uses, std::string::npos);
-  expected.replace(uses, std::string("\r\n  Morvane_common,\r\n").size(), "\r\n  myobj,\r\n");
-  EXPECT_EQ(ReadBytes(Path("Sample.pas")), expected);
+  EXPECT_EQ(ReadBytes(Path("Sample.pas")), OneClassUnit("Sample", "", "myobj"));
   EXPECT_EQ(Listing(), "Morvane Sample.pas Sample.txt conf");
 }
 
