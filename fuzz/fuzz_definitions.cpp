@@ -1,7 +1,7 @@
 // Fuzz target: the definition reader and the whole unit emission, in memory.
 //
 // Input: one byte for Tab (a signed 8-bit number, so -128 to 127), then the
-// twelve string settings in file order (UseUnit, cTIniter, cCheck, cAll,
+// string settings in file order (UseUnit, cTIniter, cCheck, cAll,
 // cSelf, cFileName, cSection, cIniRead, cIniWrite, cInitial, cTIniFileMine,
 // cSuper), each as one length byte and that many bytes (a length byte of 255
 // keeps the default and takes no bytes), then the bytes of the definition
