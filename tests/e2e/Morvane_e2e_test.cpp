@@ -55,8 +55,8 @@ std::string CrLf(std::initializer_list<std::string_view> lines) {
 std::string OneClassUnit(std::string_view unit, const std::string& companion = "",
                          std::string_view useUnit = "Morvane_common") {
   return CrLf({"unit " + std::string(unit) + ";", "interface", "uses", "  SysUtils,",
-               "  " + std::string(useUnit) + ",", "  IniFiles;", "type", "  TSample = class", "    private",
-               "    protected", "    published", "    public", "  end;", "var",
+               "  " + std::string(useUnit) + ",", "  IniFiles;", "type", "  TSample = class",
+               "    private", "    protected", "    published", "    public", "  end;", "var",
                "  OSample:TSample;"}) +
          (companion.empty() ? "" : "\r\n" + companion) + CrLf({"", "implementation", "end."});
 }
@@ -106,9 +106,10 @@ TEST_F(Generator, HelpTexts) {
       {{"-??"}, "help/detailed.txt"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.fixture + std::string(" for") +
-                 std::accumulate(c.args.begin(), c.args.end(), std::string(),
-                                 [](std::string all, const std::string& a) { return all + " " + a; }));
+    SCOPED_TRACE(
+        c.fixture + std::string(" for") +
+        std::accumulate(c.args.begin(), c.args.end(), std::string(),
+                        [](std::string all, const std::string& a) { return all + " " + a; }));
     RunResult r = Morvane(c.args);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, Fixture(c.fixture));
@@ -263,9 +264,11 @@ TEST_P(SettingsFile, IsCreatedWhereTheRunIsTold) {
 INSTANTIATE_TEST_SUITE_P(
     Where, SettingsFile,
     ::testing::Values(
-        TSettingsCase{"SwitchWithFileName", {"--settings", "conf/my.ini", "Sample.txt"}, {}, "my.ini"},
+        TSettingsCase{
+            "SwitchWithFileName", {"--settings", "conf/my.ini", "Sample.txt"}, {}, "my.ini"},
         TSettingsCase{"SwitchWithEquals", {"--settings=conf/my.ini", "Sample.txt"}, {}, "my.ini"},
-        TSettingsCase{"SwitchAfterTheInput", {"Sample.txt", "--settings", "conf/my.ini"}, {}, "my.ini"},
+        TSettingsCase{
+            "SwitchAfterTheInput", {"Sample.txt", "--settings", "conf/my.ini"}, {}, "my.ini"},
         TSettingsCase{"Environment", {"Sample.txt"}, {"MORVANE_SETTINGS=conf/env.ini"}, "env.ini"},
         TSettingsCase{"SwitchOverEnvironment", {"Sample.txt", "--settings=conf/my.ini"},
                       {"MORVANE_SETTINGS=conf/env.ini"}, "my.ini"}),
@@ -302,7 +305,8 @@ class UnwritableSettings : public Generator {
     RunResult r = Morvane({"work/Sample.txt"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, (fs::canonical(dir_.path()) / "Morvane.ini").string() + " に書き込めません\r\n");
+    EXPECT_EQ(r.err,
+              (fs::canonical(dir_.path()) / "Morvane.ini").string() + " に書き込めません\r\n");
     EXPECT_EQ(ReadBytes(Path("work/Sample.pas")), Fixture("units/Sample.pas"));
     EXPECT_EQ(ListDir(Path("work")), "Sample.pas Sample.txt");
   }

@@ -31,7 +31,9 @@ class LayerFaults : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return FDir / name; }
 
-  static void Put(const std::string& path, const std::string& bytes) { test::WriteBytes(path, bytes); }
+  static void Put(const std::string& path, const std::string& bytes) {
+    test::WriteBytes(path, bytes);
+  }
   static std::string Get(const std::string& path) { return test::ReadBytes(path); }
 
   test::TempDir FDir;

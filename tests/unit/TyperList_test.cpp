@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "2: field lines need an indent unit, but Tab is 0 or less", Tab0},
         TReadCase{"Tab 4", "TA\n    Fa:s;1\n  Fb:s;2\n", "fields TA(){Fa|s|1|--}",
                   "3: a field line must start with exactly 4 spaces", Tab4}),
-    [](const ::testing::TestParamInfo<TReadCase>& info) { return test::TestName(info.param.FWhat); });
+    [](const ::testing::TestParamInfo<TReadCase>& info) {
+      return test::TestName(info.param.FWhat);
+    });
 
 TEST(TyperList, BadBooleanInitialValueNamesFileFieldAndText) {
   ApplySettings(TOption());

@@ -120,7 +120,8 @@ TEST(OutputFile, FailsAtOnceWhenTheOutputCannotBeWritten) {
   const struct {
     std::string FTarget, FMessage;
   } cases[] = {
-      {dir / "missing/Sample.pas", dir / "missing/Sample.pas: cannot write: No such file or directory"},
+      {dir / "missing/Sample.pas",
+       dir / "missing/Sample.pas: cannot write: No such file or directory"},
       {dir / "Taken.pas", dir / "Taken.pas: cannot write: Is a directory"},
   };
   for (const auto& c : cases) {
