@@ -20,25 +20,25 @@ constexpr std::string_view kVersion = "1.0";
 
 // Collects console lines: our own UTF-8 words are converted to the console's
 // character set, names that come from the system are kept as they are.
-class ConsoleLines {
+class TConsoleLines {
  public:
-  ConsoleLines& Text(std::string_view utf8) {
-    out_ += platform::ToConsoleCharset(utf8);
+  TConsoleLines& Text(std::string_view utf8) {
+    FText += platform::ToConsoleCharset(utf8);
     return *this;
   }
-  ConsoleLines& Raw(std::string_view bytes) {
-    out_ += bytes;
+  TConsoleLines& Raw(std::string_view bytes) {
+    FText += bytes;
     return *this;
   }
-  void End() { out_ += "\r\n"; }
+  void End() { FText += "\r\n"; }
   void Line(std::string_view utf8 = {}) { Text(utf8).End(); }
   void Lines(std::span<const std::string_view> lines) {
     for (std::string_view line : lines) Line(line);
   }
-  std::string& str() { return out_; }
+  std::string& str() { return FText; }
 
  private:
-  std::string out_;
+  std::string FText;
 };
 
 // The detailed description of the definition file and of what is generated.
@@ -96,7 +96,7 @@ std::string HelpText(THelpLevel level, std::string_view exePath) {
   const std::string_view exeName = ExtractFileName(exePath);
   const std::string program = ChangeFileExt(exeName, "");
 
-  ConsoleLines out;
+  TConsoleLines out;
   auto usage = [&] { out.Raw(program).Text(" 作成元ファイル名|[/?[?]]").End(); };
 
   if (!bannerOnly) {
