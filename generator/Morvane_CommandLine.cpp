@@ -87,11 +87,23 @@ constexpr std::string_view kDetails[] = {
     "",
 };
 
+// After the simple help, for "--help" and "-h": the switches that are not in
+// the classic texts, and where the settings come from.  Columns as in the
+// detailed text (a Japanese character is two columns wide).
+constexpr std::string_view kOptions[] = {
+    "",
+    " --settings ファイル  設定ファイルを指定する。省略時は環境変数MORVANE_SETTINGS、",
+    "                      それもなければ実行ファイルと同じ場所の同名の.iniを使う。",
+    " --strict             警告をエラーとし、ユニットを書かない。",
+    " --check              何も書かず、ユニットが最新なら0、違えば1で終わる。",
+    " -h, --help           この説明を表示する。",
+};
+
 }  // namespace
 
 std::string HelpText(THelpLevel level, std::string_view exePath) {
   const bool detailed = level == THelpLevel::Detailed;
-  const bool simple = level == THelpLevel::Simple;
+  const bool simple = level == THelpLevel::Simple || level == THelpLevel::Options;
   const bool bannerOnly = level == THelpLevel::Version;
   const std::string_view exeName = ExtractFileName(exePath);
   const std::string program = ChangeFileExt(exeName, "");
@@ -126,6 +138,7 @@ std::string HelpText(THelpLevel level, std::string_view exePath) {
   if (!SameText(exeName, platform::OriginalExecutableName()))
     out.Text(" ( \"").Raw(exeName).Text("\" is not original name )").End();
   out.Text(" ").Text(MORVANE_RIGHTS).End();
+  if (level == THelpLevel::Options) out.Lines(kOptions);
   return std::move(out.str());
 }
 
