@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -104,6 +106,7 @@ class WindowTest : public QObject {
   void windowSettings();
   void columns_data();
   void columns();
+  void captionsFit();
   void focusOrder();
   void actionsAndMenus();
   void fileMenuLeavesTheDisplay();
@@ -282,6 +285,83 @@ void WindowTest::columns() {
   QCOMPARE(input->text(), captions[2]);
   QVERIFY(!input->isReadOnly());
   QCOMPARE(Find<QPushButton>(names[3])->text(), captions[3]);
+}
+
+// Every caption and label is whole on screen, in the font the window really
+// got: a button is at least as large as its style asks for its caption, a
+// label's text fits its width, a box's title fits the box, and no two
+// controls of a box overlap or touch (their texts would run into each
+// other); all of them lie under the box's title.  Every problem is listed.
+void WindowTest::captionsFit() {
+  QStringList problems;
+  auto name = [](const QWidget* widget) {
+    const QString text = widget->property("text").toString();
+    return widget->objectName() + (text.isEmpty() ? QString() : " \"" + text + "\"");
+  };
+  auto size = [](const QSize& extent) {
+    return QString("%1x%2").arg(extent.width()).arg(extent.height());
+  };
+  for (const char* boxName : {"GroupBox2", "GroupBox1"}) {
+    auto* box = Find<QGroupBox>(boxName);
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.textAlignment = box->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect title =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const int titleWidth = box->fontMetrics().horizontalAdvance(box->title());
+    if (title.width() < titleWidth || !box->rect().contains(title))
+      problems << QString("%1: title needs %2 pixels, has %3").arg(name(box)).arg(titleWidth)
+                      .arg(title.width());
+
+    QList<QWidget*> controls;
+    for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (qobject_cast<QLabel*>(child) || qobject_cast<QLineEdit*>(child) ||
+          qobject_cast<QPushButton*>(child))
+        controls << child;
+    QCOMPARE(controls.size(), 4 * 5);  // per column: label, display, set, input, initialise
+
+    for (QWidget* control : controls) {
+      const QRect area = control->geometry();
+      if (auto* label = qobject_cast<QLabel*>(control)) {
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        if (needed > label->contentsRect().width() || label->sizeHint().height() > area.height())
+          problems << QString("%1: text needs %2, label is %3").arg(name(label))
+                          .arg(size({needed, label->sizeHint().height()})).arg(size(area.size()));
+      } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        const QSize needed = button->sizeHint();
+        if (needed.width() > area.width() || needed.height() > area.height())
+          problems << QString("%1: caption needs %2, button is %3").arg(name(button))
+                          .arg(size(needed)).arg(size(area.size()));
+      } else {
+        const int needed = control->sizeHint().height();
+        if (needed > area.height())
+          problems << QString("%1: needs %2 pixels high, is %3").arg(name(control)).arg(needed)
+                          .arg(area.height());
+      }
+      if (!box->contentsRect().contains(area) || area.top() <= title.bottom())
+        problems << QString("%1: outside the box or under its title").arg(name(control));
+    }
+    // One pixel at least between any two: grown by one, they must still not meet.
+    for (int i = 0; i < controls.size(); ++i)
+      for (int j = i + 1; j < controls.size(); ++j)
+        if (controls[i]->geometry().adjusted(0, 0, 1, 1).intersects(controls[j]->geometry()) ||
+            controls[j]->geometry().adjusted(0, 0, 1, 1).intersects(controls[i]->geometry()))
+          problems << QString("%1 and %2 overlap or touch").arg(name(controls[i]))
+                          .arg(name(controls[j]));
+  }
+  auto* left = Find<QGroupBox>("GroupBox2");
+  auto* right = Find<QGroupBox>("GroupBox1");
+  if (left->geometry().adjusted(0, 0, 1, 1).intersects(right->geometry()))
+    problems << "the two boxes overlap or touch";
+  for (QGroupBox* box : {left, right})
+    if (!form_->centralWidget()->rect().contains(box->geometry()))
+      problems << box->objectName() + " reaches out of the window";
+  for (const QString& problem : problems) qWarning().noquote() << problem;
+  QVERIFY2(problems.isEmpty(), qPrintable(QString("%1 problems, listed above").arg(problems.size())));
 }
 
 // Tab runs through the right box, then the left; set buttons, input boxes,
