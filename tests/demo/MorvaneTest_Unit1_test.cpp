@@ -196,7 +196,6 @@ void WindowTest::cleanup() {
 
 void WindowTest::windowSettings() {
   QCOMPARE(form_->windowTitle(), "MorvaneTest");
-  QCOMPARE(form_->centralWidget()->size(), QSize(748, 146));
   QCOMPARE(form_->minimumSize(), form_->maximumSize());
   QCOMPARE(form_->size(), form_->minimumSize());
   const QPoint centre = form_->screen()->availableGeometry().center();
@@ -210,63 +209,80 @@ void WindowTest::windowSettings() {
   QVERIFY2(QFontDatabase::writingSystems(used).contains(QFontDatabase::Japanese),
            qPrintable("no Japanese in the font used: " + used));
 
-  QCOMPARE(Find<QWidget>("Bevel1")->geometry(), QRect(0, 0, 748, 146));
-  QCOMPARE(Find<QGroupBox>("GroupBox2")->title(), QStringLiteral("継承しないメソッド"));
-  QCOMPARE(Find<QGroupBox>("GroupBox2")->geometry(), QRect(8, 8, 361, 129));
-  QCOMPARE(Find<QGroupBox>("GroupBox1")->title(), QStringLiteral("継承するメソッド"));
-  QCOMPARE(Find<QGroupBox>("GroupBox1")->geometry(), QRect(376, 8, 361, 129));
+  // The sizes follow the font; the arrangement does not: a frame around the
+  // whole client area, two boxes of one size side by side, the left one
+  // first.
+  const QRect client = form_->centralWidget()->rect();
+  QCOMPARE(Find<QWidget>("Bevel1")->geometry(), client);
+  auto* left = Find<QGroupBox>("GroupBox2");
+  auto* right = Find<QGroupBox>("GroupBox1");
+  QCOMPARE(left->title(), QStringLiteral("継承しないメソッド"));
+  QCOMPARE(right->title(), QStringLiteral("継承するメソッド"));
+  QCOMPARE(left->size(), right->size());
+  QCOMPARE(left->y(), right->y());
+  QVERIFY(left->geometry().right() < right->x());
+  QVERIFY(client.contains(left->geometry()) && client.contains(right->geometry()));
 }
 
 void WindowTest::columns_data() {
   QTest::addColumn<QString>("box");
-  QTest::addColumn<int>("left");
+  QTest::addColumn<int>("index");  // 0 to 3, from left to right
   QTest::addColumn<QStringList>("names");     // display, set, input, initialise
   QTest::addColumn<QStringList>("captions");  // label, set, input text, initialise
   const QString left = "GroupBox2", right = "GroupBox1";
   QTest::newRow("Zero, not inherited")
-      << left << 8
+      << left << 0
       << QStringList{"edtZeroGetSelf", "btnZeroSetSelf", "edtZeroSelf", "btnZeroInitialSelf"}
       << QStringList{"Zero.GetSelf", "ZeroSetSelf", "aaa", "ZeroInitialSelf"};
   QTest::newRow("Option, not inherited")
-      << left << 96
+      << left << 1
       << QStringList{"edtOptionGetSelf", "btnOptionSetSelf", "edtOptionSelf",
                      "btnOptionInitialSelf"}
       << QStringList{"Option.GetSelf", "OptionSetSelf", "bbb", "Option.InitialSelf"};
   QTest::newRow("Initer, not inherited")
-      << left << 184
+      << left << 2
       << QStringList{"edtIniterGetSelf", "btnIniterSetSelf", "edtIniterSelf",
                      "btnIniterInitialSelf"}
       << QStringList{"TIniter.GetSelf", "IniterSetSelf", "ccc", "IniterInitialSelf"};
   QTest::newRow("Param, not inherited")
-      << left << 272
+      << left << 3
       << QStringList{"edtParamGetSelf", "btnParamSetSelf", "edtParamSelf", "btnParamInitialSelf"}
       << QStringList{"Param.GetSelf", "ParamSetSelf", "ddd", "ParamInitialSelf"};
   QTest::newRow("Zero, inherited")
-      << right << 8 << QStringList{"edtZeroGet", "btnZeroSet", "edtZero", "btnZeroInitial"}
+      << right << 0 << QStringList{"edtZeroGet", "btnZeroSet", "edtZero", "btnZeroInitial"}
       << QStringList{"Zero.Get", "ZeroSet", "eee", "ZeroInitial"};
   QTest::newRow("Option, inherited")
-      << right << 96 << QStringList{"edtOptionGet", "btnOptionSet", "edtOption", "btnOptionInitial"}
+      << right << 1 << QStringList{"edtOptionGet", "btnOptionSet", "edtOption", "btnOptionInitial"}
       << QStringList{"Option.Get", "OptionSet", "fff", "OptionInitial"};
   QTest::newRow("Initer, inherited")
-      << right << 184
+      << right << 2
       << QStringList{"edtIniterGet", "btnIniterSet", "edtIniter", "btnIniterInitial"}
       << QStringList{"TIniter.Get", "IniterSet", "ggg", "IniterInitial"};
   QTest::newRow("Param, inherited")
-      << right << 270 << QStringList{"edtParamGet", "btnParamSet", "edtParam", "btnParamInitial"}
+      << right << 3 << QStringList{"edtParamGet", "btnParamSet", "edtParam", "btnParamInitial"}
       << QStringList{"Param.Get", "ParamSet", "hhh", "ParamInitial"};
 }
 
 void WindowTest::columns() {
   QFETCH(QString, box);
-  QFETCH(int, left);
+  QFETCH(int, index);
   QFETCH(QStringList, names);
   QFETCH(QStringList, captions);
 
-  const int tops[] = {32, 56, 80, 104};
+  // One grid of cells of one size in both boxes: the column's cells lie
+  // where the Zero column's lie in the left box, moved right by the column's
+  // index times the distance between the Zero and the Option column.
+  const QStringList zero = {"edtZeroGetSelf", "btnZeroSetSelf", "edtZeroSelf",
+                            "btnZeroInitialSelf"};
+  const int pitch = Find<QWidget>("edtOptionGetSelf")->x() - Find<QWidget>("edtZeroGetSelf")->x();
+  QVERIFY(pitch > Find<QWidget>("edtZeroGetSelf")->width());
   for (int row = 0; row < 4; ++row) {
     auto* widget = Find<QWidget>(names[row]);
     QCOMPARE(widget->parentWidget()->objectName(), box);
-    QCOMPARE(widget->geometry(), QRect(left, tops[row], 82, 20));
+    const QRect cell = Find<QWidget>(zero[row])->geometry();
+    QCOMPARE(widget->geometry(), cell.translated(index * pitch, 0));
+    if (row > 0) QVERIFY(Find<QWidget>(zero[row - 1])->geometry().bottom() < cell.top());
+    QCOMPARE(cell.size(), Find<QWidget>(zero[0])->size());
   }
 
   auto* display = Find<QLineEdit>(names[0]);
