@@ -26,14 +26,15 @@ set(CPACK_PACKAGE_CONTACT "${MORVANE_MAIL}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${MORVANE_WEB}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "generator of Object Pascal classes from plain-text definitions")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Morvane reads a small text file that lists classes and their fields and \
-writes one Object Pascal unit with, for every class, its fields, per-class and \
-virtual setters and getters, initialisation methods, a constructor and a \
-destructor; one class of the file also loads and saves the fields of the \
-classes before it from and to an INI file. The package holds the generator, \
-its default settings, the Pascal units the generated code uses, the manual \
-page and the detailed description (Japanese).")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Morvane reads a small text file that lists classes and their fields
+and writes one Object Pascal unit with, for every class, its fields,
+per-class and virtual setters and getters, initialisation methods, a
+constructor and a destructor; one class of the file also loads and
+saves the fields of the classes before it from and to an INI file.
+The package holds the generator, its default settings, the Pascal
+units that the generated code uses, the manual page and the detailed
+description (Japanese).]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_SOURCE_GENERATOR "")
@@ -41,8 +42,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # morvane_1.0_amd64.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The C and C++ run-time libraries the executable links, as dpkg-shlibdeps
-# finds them (from dpkg-dev).
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# (dpkg-dev) finds them; CPack needs `file` for that too.  Without them, the
+# libraries that a build with Debian's g++ links.
+find_program(MORVANE_DPKG_SHLIBDEPS dpkg-shlibdeps)
+find_program(MORVANE_FILE file)
+mark_as_advanced(MORVANE_DPKG_SHLIBDEPS MORVANE_FILE)
+if(MORVANE_DPKG_SHLIBDEPS AND MORVANE_FILE)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+endif()
 # What compiles the generated units.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fp-compiler, fp-units-fcl")
 include(CPack)
