@@ -37,10 +37,10 @@ std::string ToStdString(const QLineEdit* edit) {
 // The spaces between them are fixed.
 constexpr int kMinColumnWidth = 82;
 constexpr int kMinRowHeight = 20;
-constexpr int kColumnGap = 6;   // between two columns
-constexpr int kRowGap = 4;      // between two rows
-constexpr int kLabelGap = 1;    // between a label and its display box
-constexpr int kBoxMargin = 8;   // inside a box, left, right and bottom
+constexpr int kColumnGap = 6;     // between two columns
+constexpr int kRowGap = 4;        // between two rows
+constexpr int kLabelGap = 1;      // between a label and its display box
+constexpr int kBoxMargin = 8;     // inside a box, left, right and bottom
 constexpr int kClientMargin = 8;  // around and between the two boxes
 
 }  // namespace
@@ -158,12 +158,12 @@ void TForm1::CreateControls() {
   };
 
   // The controls of a column from top to bottom: label, then the four rows.
-  struct Placed {
-    const Column* column;
-    QLabel* label;
-    QWidget* rows[4];
+  struct TColumnControls {
+    const Column* FColumn;
+    QLabel* FLabel;
+    QWidget* FRows[4];
   };
-  std::vector<Placed> placed;
+  std::vector<TColumnControls> placed;
   for (const Column& column : columns) {
     QLineEdit* display = edit(column, column.displayName);
     display->setReadOnly(true);
@@ -191,12 +191,13 @@ void TForm1::CreateControls() {
   int columnWidth = kMinColumnWidth;
   int rowHeight = kMinRowHeight;
   int labelHeight = 0;
-  for (const Placed& each : placed) {
-    columnWidth = std::max(columnWidth, each.label->sizeHint().width());
-    labelHeight = std::max(labelHeight, each.label->sizeHint().height());
-    for (const QWidget* row : each.rows) {
+  for (const TColumnControls& each : placed) {
+    columnWidth = std::max(columnWidth, each.FLabel->sizeHint().width());
+    labelHeight = std::max(labelHeight, each.FLabel->sizeHint().height());
+    for (const QWidget* row : each.FRows) {
       const QSize wanted = row->sizeHint();
-      if (qobject_cast<const QPushButton*>(row)) columnWidth = std::max(columnWidth, wanted.width());
+      if (qobject_cast<const QPushButton*>(row))
+        columnWidth = std::max(columnWidth, wanted.width());
       rowHeight = std::max(rowHeight, wanted.height());
     }
   }
@@ -204,23 +205,22 @@ void TForm1::CreateControls() {
   const QMargins frame = GroupBox2->contentsMargins();
   const int labelTop = frame.top();
   const int firstRowTop = labelTop + labelHeight + kLabelGap;
-  const int boxWidth = frame.left() + kBoxMargin + 4 * columnWidth + 3 * kColumnGap + kBoxMargin +
-                       frame.right();
+  const int boxWidth =
+      frame.left() + kBoxMargin + 4 * columnWidth + 3 * kColumnGap + kBoxMargin + frame.right();
   const int boxHeight = firstRowTop + 4 * rowHeight + 3 * kRowGap + kBoxMargin + frame.bottom();
-  const int boxWidthWithTitles =
-      std::max({boxWidth, GroupBox2->minimumSizeHint().width(), GroupBox1->minimumSizeHint().width()});
+  const int boxWidthWithTitles = std::max(
+      {boxWidth, GroupBox2->minimumSizeHint().width(), GroupBox1->minimumSizeHint().width()});
 
-  for (const Placed& each : placed) {
-    const int left =
-        frame.left() + kBoxMargin + each.column->index * (columnWidth + kColumnGap);
-    each.label->setGeometry(left, labelTop, columnWidth, labelHeight);
+  for (const TColumnControls& each : placed) {
+    const int left = frame.left() + kBoxMargin + each.FColumn->index * (columnWidth + kColumnGap);
+    each.FLabel->setGeometry(left, labelTop, columnWidth, labelHeight);
     for (int row = 0; row < 4; ++row)
-      each.rows[row]->setGeometry(left, firstRowTop + row * (rowHeight + kRowGap), columnWidth,
-                                  rowHeight);
+      each.FRows[row]->setGeometry(left, firstRowTop + row * (rowHeight + kRowGap), columnWidth,
+                                   rowHeight);
   }
   GroupBox2->setGeometry(kClientMargin, kClientMargin, boxWidthWithTitles, boxHeight);
-  GroupBox1->setGeometry(2 * kClientMargin + boxWidthWithTitles, kClientMargin,
-                         boxWidthWithTitles, boxHeight);
+  GroupBox1->setGeometry(2 * kClientMargin + boxWidthWithTitles, kClientMargin, boxWidthWithTitles,
+                         boxHeight);
   const QSize clientSize(3 * kClientMargin + 2 * boxWidthWithTitles, 2 * kClientMargin + boxHeight);
   client->setFixedSize(clientSize);
   Bevel1->setGeometry(QRect(QPoint(0, 0), clientSize));

@@ -226,7 +226,7 @@ void WindowTest::windowSettings() {
 
 void WindowTest::columns_data() {
   QTest::addColumn<QString>("box");
-  QTest::addColumn<int>("index");  // 0 to 3, from left to right
+  QTest::addColumn<int>("index");             // 0 to 3, from left to right
   QTest::addColumn<QStringList>("names");     // display, set, input, initialise
   QTest::addColumn<QStringList>("captions");  // label, set, input text, initialise
   const QString left = "GroupBox2", right = "GroupBox1";
@@ -255,8 +255,7 @@ void WindowTest::columns_data() {
       << right << 1 << QStringList{"edtOptionGet", "btnOptionSet", "edtOption", "btnOptionInitial"}
       << QStringList{"Option.Get", "OptionSet", "fff", "OptionInitial"};
   QTest::newRow("Initer, inherited")
-      << right << 2
-      << QStringList{"edtIniterGet", "btnIniterSet", "edtIniter", "btnIniterInitial"}
+      << right << 2 << QStringList{"edtIniterGet", "btnIniterSet", "edtIniter", "btnIniterInitial"}
       << QStringList{"TIniter.Get", "IniterSet", "ggg", "IniterInitial"};
   QTest::newRow("Param, inherited")
       << right << 3 << QStringList{"edtParamGet", "btnParamSet", "edtParam", "btnParamInitial"}
@@ -330,7 +329,9 @@ void WindowTest::captionsFit() {
         box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
     const int titleWidth = box->fontMetrics().horizontalAdvance(box->title());
     if (title.width() < titleWidth || !box->rect().contains(title))
-      problems << QString("%1: title needs %2 pixels, has %3").arg(name(box)).arg(titleWidth)
+      problems << QString("%1: title needs %2 pixels, has %3")
+                      .arg(name(box))
+                      .arg(titleWidth)
                       .arg(title.width());
 
     QList<QWidget*> controls;
@@ -345,17 +346,23 @@ void WindowTest::captionsFit() {
       if (auto* label = qobject_cast<QLabel*>(control)) {
         const int needed = label->fontMetrics().horizontalAdvance(label->text());
         if (needed > label->contentsRect().width() || label->sizeHint().height() > area.height())
-          problems << QString("%1: text needs %2, label is %3").arg(name(label))
-                          .arg(size({needed, label->sizeHint().height()})).arg(size(area.size()));
+          problems << QString("%1: text needs %2, label is %3")
+                          .arg(name(label))
+                          .arg(size({needed, label->sizeHint().height()}))
+                          .arg(size(area.size()));
       } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         const QSize needed = button->sizeHint();
         if (needed.width() > area.width() || needed.height() > area.height())
-          problems << QString("%1: caption needs %2, button is %3").arg(name(button))
-                          .arg(size(needed)).arg(size(area.size()));
+          problems << QString("%1: caption needs %2, button is %3")
+                          .arg(name(button))
+                          .arg(size(needed))
+                          .arg(size(area.size()));
       } else {
         const int needed = control->sizeHint().height();
         if (needed > area.height())
-          problems << QString("%1: needs %2 pixels high, is %3").arg(name(control)).arg(needed)
+          problems << QString("%1: needs %2 pixels high, is %3")
+                          .arg(name(control))
+                          .arg(needed)
                           .arg(area.height());
       }
       if (!box->contentsRect().contains(area) || area.top() <= title.bottom())
@@ -366,7 +373,8 @@ void WindowTest::captionsFit() {
       for (int j = i + 1; j < controls.size(); ++j)
         if (controls[i]->geometry().adjusted(0, 0, 1, 1).intersects(controls[j]->geometry()) ||
             controls[j]->geometry().adjusted(0, 0, 1, 1).intersects(controls[i]->geometry()))
-          problems << QString("%1 and %2 overlap or touch").arg(name(controls[i]))
+          problems << QString("%1 and %2 overlap or touch")
+                          .arg(name(controls[i]))
                           .arg(name(controls[j]));
   }
   auto* left = Find<QGroupBox>("GroupBox2");
@@ -377,7 +385,8 @@ void WindowTest::captionsFit() {
     if (!form_->centralWidget()->rect().contains(box->geometry()))
       problems << box->objectName() + " reaches out of the window";
   for (const QString& problem : problems) qWarning().noquote() << problem;
-  QVERIFY2(problems.isEmpty(), qPrintable(QString("%1 problems, listed above").arg(problems.size())));
+  QVERIFY2(problems.isEmpty(),
+           qPrintable(QString("%1 problems, listed above").arg(problems.size())));
 }
 
 // Tab runs through the right box, then the left; set buttons, input boxes,
