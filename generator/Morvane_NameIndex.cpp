@@ -30,12 +30,6 @@ void TNameIndex::Rehash(size_t slots) {
   }
 }
 
-void TNameIndex::Reserve(size_t count) {
-  FNames.reserve(count);
-  const size_t slots = std::bit_ceil(count * 2 < 16 ? size_t{16} : count * 2);
-  if (slots > FSlots.size()) Rehash(slots);
-}
-
 bool TNameIndex::Contains(std::string_view name) const {
   if (FSlots.empty()) return false;
   return FSlots[Find(name, Hash(name))].name != kEmpty;
