@@ -1,6 +1,5 @@
 #include "Morvane_NameIndex.h"
 
-#include <bit>
 #include <functional>
 
 namespace morvane {
