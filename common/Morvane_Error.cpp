@@ -15,7 +15,7 @@ std::string Substitute(const std::string& format, const std::string& arg) {
 }  // namespace
 
 Error::Error(std::string format, std::string arg)
-    : std::runtime_error(Substitute(format, arg)), format_(std::move(format)), arg_(std::move(arg)) {}
+    : std::runtime_error(Substitute(format, arg)), FFormat(std::move(format)), FArg(std::move(arg)) {}
 
 void ThrowIoError(const std::string& path, const char* what, int err) {
   // The whole line is the system's bytes (path, locale's reason) plus ASCII,

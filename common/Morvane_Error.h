@@ -16,12 +16,12 @@ class Error : public std::runtime_error {
   // `format` holds "%s" once, or not at all; `arg` replaces it.
   Error(std::string format, std::string arg = {});
 
-  const std::string& format() const { return format_; }
-  const std::string& arg() const { return arg_; }
+  const std::string& format() const { return FFormat; }
+  const std::string& arg() const { return FArg; }
 
  private:
-  std::string format_;
-  std::string arg_;
+  std::string FFormat;
+  std::string FArg;
 };
 
 // "<path>: <what>: <system reason for errno>", for failed file operations.

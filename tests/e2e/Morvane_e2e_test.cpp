@@ -61,7 +61,7 @@ std::string OneClassUnit(std::string_view unit, const std::string& companion = "
          (companion.empty() ? "" : "\r\n" + companion) + CrLf({"", "implementation", "end."});
 }
 
-// The banner that ends every help text.
+// The banner that ends the short, simple and detailed help.
 const std::string kBanner = CrLf({"\"Morvane.exe\" for command-prompt of WindowsXP  version 1.0",
                                   " Copyright (C) 2026 The Morvane developers"});
 
@@ -98,9 +98,9 @@ TEST_F(Generator, HelpTexts) {
       {{"Sample.txt", "/?"}, "help/simple.txt"},
       {{"/HELP"}, "help/simple.txt"},
       {{"help"}, "help/simple.txt"},
-      {{"--help"}, "help/simple.txt"},
-      {{"-h"}, "help/simple.txt"},
-      {{"--settings", "x.ini", "-h"}, "help/simple.txt"},
+      {{"--help"}, "help/options.txt"},
+      {{"-h"}, "help/options.txt"},
+      {{"--settings", "x.ini", "-h"}, "help/options.txt"},
       {{"/??", "Sample.txt"}, "help/detailed.txt"},
       {{"??x"}, "help/detailed.txt"},
       {{"-??"}, "help/detailed.txt"},
