@@ -16,8 +16,8 @@ std::string Substitute(const std::string& format, const std::string& arg) {
 
 Error::Error(std::string format, std::string arg, std::string reason)
     : std::runtime_error(Substitute(format, arg)),
-      format_(std::move(format)),
-      arg_(std::move(arg)),
+      FFormat(std::move(format)),
+      FArg(std::move(arg)),
       FReason(std::move(reason)) {}
 
 void ThrowIoError(const std::string& path, const char* what, int err) {

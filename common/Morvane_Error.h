@@ -17,16 +17,16 @@ class Error : public std::runtime_error {
   // is the system's word for why ("Permission denied"), or empty.
   Error(std::string format, std::string arg = {}, std::string reason = {});
 
-  const std::string& format() const { return format_; }
-  const std::string& arg() const { return arg_; }
+  const std::string& format() const { return FFormat; }
+  const std::string& arg() const { return FArg; }
   // The system's reason, in its own bytes.  An error built by ThrowIoError
   // ends its message with it; a message in fixed words ("%s に書き込めません")
   // leaves it out, and the generator's report adds it after ": ".
   const std::string& Reason() const { return FReason; }
 
  private:
-  std::string format_;
-  std::string arg_;
+  std::string FFormat;
+  std::string FArg;
   std::string FReason;
 };
 

@@ -555,24 +555,4 @@ std::string ToConsoleCharset(std::string_view utf8) {
   return out;
 }
 
-namespace {
-
-void WriteAll(std::FILE* stream, std::string_view bytes, const char* name) {
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size())
-    ThrowIoError(name, "cannot write", errno);
-}
-
-}  // namespace
-
-void WriteStdout(std::string_view bytes) { WriteAll(stdout, bytes, "standard output"); }
-
-void WriteStderr(std::string_view bytes) {
-  WriteAll(stderr, bytes, "standard error");
-  std::fflush(stderr);
-}
-
-void FlushStdout() {
-  if (std::fflush(stdout) != 0) ThrowIoError("standard output", "cannot write", errno);
-}
-
 }  // namespace morvane::platform

@@ -83,18 +83,18 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // Closes a file handle when the scope ends.
 class THandle {
  public:
-  explicit THandle(HANDLE handle) : handle_(handle) {}
+  explicit THandle(HANDLE handle) : FHandle(handle) {}
   ~THandle() {
-    if (Valid()) CloseHandle(handle_);
+    if (Valid()) CloseHandle(FHandle);
   }
   THandle(const THandle&) = delete;
   THandle& operator=(const THandle&) = delete;
 
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
+  bool Valid() const { return FHandle != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return FHandle; }
 
  private:
-  HANDLE handle_;
+  HANDLE FHandle;
 };
 
 DWORD Attributes(const std::string& path) {
@@ -357,28 +357,6 @@ std::string ToConsoleCharset(std::string_view utf8) {
                       out_size, nullptr, &lossy);
   if (lossy) return std::string(utf8);
   return out;
-}
-
-namespace {
-
-void WriteAll(std::FILE* stream, std::string_view bytes, const char* name) {
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size())
-    ThrowIoError(name, "cannot write", errno);
-}
-
-}  // namespace
-
-void WriteStdout(std::string_view bytes) {
-  WriteAll(stdout, bytes, "standard output");
-}
-
-void WriteStderr(std::string_view bytes) {
-  WriteAll(stderr, bytes, "standard error");
-  std::fflush(stderr);
-}
-
-void FlushStdout() {
-  if (std::fflush(stdout) != 0) ThrowIoError("standard output", "cannot write", errno);
 }
 
 }  // namespace morvane::platform

@@ -6,13 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +18,7 @@
 #include "Morvane_OutputFile.h"
 #include "Morvane_Platform.h"
 #include "Morvane_ini.h"
+#include "TestSupport.h"
 
 namespace morvane {
 namespace {
@@ -31,29 +28,20 @@ using namespace std::string_literals;
 
 class LayerFaults : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "morvane-faults.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
   void TearDown() override {
     // Whatever failed, no temporary file may be left behind.
-    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+    for (const auto& entry : fs::recursive_directory_iterator(FDir.path()))
       EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
-    fs::remove_all(dir_);
   }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return FDir / name; }
 
   static void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    test::WriteBytes(path, bytes);
   }
-  static std::string Get(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static std::string Get(const std::string& path) { return test::ReadBytes(path); }
 
-  fs::path dir_;
+  test::TempDir FDir;
 };
 
 // --- Output file ---------------------------------------------------------------
