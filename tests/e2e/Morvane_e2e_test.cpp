@@ -300,13 +300,15 @@ class UnwritableSettings : public Generator {
     // So that the folder can be removed, whatever failed.
     fs::permissions(dir_.path(), fs::perms::owner_all, fs::perm_options::add);
   }
-  // Runs on work/Sample.txt: the unit is written, the settings error reported.
-  void ExpectUnitAndSettingsError() {
+  // Runs on work/Sample.txt: the unit is written, the settings error
+  // reported with the system's `reason`.
+  void ExpectUnitAndSettingsError(const std::string& reason) {
     RunResult r = Morvane({"work/Sample.txt"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
-              (fs::canonical(dir_.path()) / "Morvane.ini").string() + " に書き込めません\r\n");
+              (fs::canonical(dir_.path()) / "Morvane.ini").string() + " に書き込めません: " +
+                  reason + "\r\n");
     EXPECT_EQ(ReadBytes(Path("work/Sample.pas")), Fixture("units/Sample.pas"));
     EXPECT_EQ(ListDir(Path("work")), "Sample.pas Sample.txt");
   }
@@ -317,7 +319,7 @@ class UnwritableSettings : public Generator {
 TEST_F(UnwritableSettings, LinkUnderARegularFile) {
   WriteBytes(Path("blocker"), "a regular file\n");
   fs::create_symlink("blocker/Morvane.ini", Path("Morvane.ini"));
-  ExpectUnitAndSettingsError();
+  ExpectUnitAndSettingsError("Not a directory");
   EXPECT_EQ(ReadBytes(Path("blocker")), "a regular file\n");
   EXPECT_EQ(fs::read_symlink(Path("Morvane.ini")), "blocker/Morvane.ini");
   EXPECT_EQ(Listing(), "Morvane Morvane.ini blocker work");
@@ -326,7 +328,7 @@ TEST_F(UnwritableSettings, LinkUnderARegularFile) {
 TEST_F(UnwritableSettings, ReadOnlyFolderOfTheExecutable) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   fs::permissions(dir_.path(), fs::perms::owner_write, fs::perm_options::remove);
-  ExpectUnitAndSettingsError();
+  ExpectUnitAndSettingsError("Permission denied");
   EXPECT_EQ(Listing(), "Morvane work");
 }
 
