@@ -876,6 +876,12 @@ EDIT
   # Without /proc the executable is found from argv[0], as a path or along
   # PATH; when neither works, a clear error instead of "<cwd>/.ini" in
   # section "[]".
+  if [ -n "${MORVANE_SANITIZED-}" ]; then
+    # The sanitizers' runtime reads /proc and the executable's path itself.
+    skip "no /proc" "the sanitizers need /proc"
+    skip "executable path longer than PATH_MAX" "the sanitizers need the executable's path"
+    return
+  fi
   if $root && unshare -m true 2>/dev/null; then
     local noproc='mount -t tmpfs none /proc && cd "$0" && exec "$@"'
     begin "no /proc, executable from argv[0]"
