@@ -702,7 +702,7 @@ stalled() {
   head -c 65536 /dev/zero >&7  # a pipe holds 64 KiB
   # With job control, so that the run does not start with SIGINT ignored.
   set -m
-  ./Morvane def.txt >"$cap/out" 2>"$cap/pipe" 7<&- &
+  "${prefix[@]}" ./Morvane def.txt >"$cap/out" 2>"$cap/pipe" 7<&- &
   pid=$!
   set +m
   # Until it waits in write(2, ...) (write is call 1 on x86-64, 64 on arm64).
@@ -744,6 +744,34 @@ group_endings() {
     expect_absent Morvane.ini
     finish
   done
+
+  # The same where the unit's temporary file has a name (no O_TMPFILE: an
+  # unprivileged run without /proc cannot give an unnamed file a name): the
+  # run removes it before it ends by the signal.  The prefix execs, so the
+  # run keeps the process id that the signal goes to.
+  if $root && [ -z "${MORVANE_SANITIZED-}" ] && unshare -m true 2>/dev/null; then
+    for signal in INT TERM HUP; do
+      number=$(kill -l "$signal")
+      begin "ended by SIG$signal while writing a named temporary file"
+      printf 'TA\n   Fa:string;x\n' >def.txt
+      earlier_unit def.pas
+      keep def.pas
+      chown -R "$other_id:$other_id" "$work"
+      prefix=(unshare -m bash -c 'mount -t tmpfs none /proc && exec "$@"' unprivileged
+        setpriv --reuid="$other_id" --regid="$other_id" --clear-groups)
+      stalled "$signal"
+      prefix=()
+      expect_status $((128 + number))
+      expect_stdout ""
+      expect_stderr ""
+      expect_kept def.pas
+      expect_absent Morvane.ini
+      finish
+    done
+  else
+    skip "ended by a signal while writing a named temporary file" \
+      "needs root and mount namespaces, and no sanitizers (they need /proc)"
+  fi
 
   # Standard error a pipe whose reader has gone: an error exit (and the
   # message on standard output flushed), not a death by SIGPIPE.
