@@ -63,7 +63,7 @@ bool TIniFile::TNoCaseEqual::operator()(std::string_view a, std::string_view b) 
 }
 
 TIniFile::TIniFile(std::string fileName, TIniLoad load) : FFileName(std::move(fileName)) {
-  std::optional<std::string> data;
+  std::optional<std::pmr::string> data;
   try {
     data = platform::ReadFileIfAny(FFileName);
   } catch (const Error&) {
