@@ -33,6 +33,7 @@ class Error : public std::runtime_error {
 // "<path>: <what>: <system reason for errno>", for failed file operations.
 [[noreturn]] void ThrowIoError(const std::string& path, const char* what, int err);
 // The same with a reason in our own words ("not a regular file (FIFO)").
-[[noreturn]] void ThrowIoError(const std::string& path, const char* what, const std::string& reason);
+[[noreturn]] void ThrowIoError(const std::string& path, const char* what,
+                               const std::string& reason);
 
 }  // namespace morvane

@@ -93,13 +93,15 @@ class TIniFile {
   void Save();
 
   std::string FFileName;
-  std::pmr::string FText;             // the file as it was read
-  std::deque<std::string> FWritten;   // texts of lines and names since
-  std::vector<TLine> FLines;          // the lines read, then the lines added
-  std::vector<bool> FIsHeader;        // per line read: a "[name]" line
-  size_t FRead = 0;                   // how many lines were read
-  std::unordered_map<size_t, std::vector<size_t>> FAfter;  // lines added right after a line
-  std::vector<size_t> FTail;          // lines added after the last line (new sections)
+  std::pmr::string FText;            // the file as it was read
+  std::deque<std::string> FWritten;  // texts of lines and names since
+  std::vector<TLine> FLines;         // the lines read, then the lines added
+  std::vector<bool> FIsHeader;       // per line read: a "[name]" line
+  size_t FRead = 0;                  // how many lines were read
+  // Lines added right after a line, in order; lines added after the last
+  // line (new sections).
+  std::unordered_map<size_t, std::vector<size_t>> FAfter;
+  std::vector<size_t> FTail;
   mutable TNoCaseMap<TSection> FSections;
   int FUpdating = 0;
   bool FChanged = false;

@@ -315,9 +315,11 @@ std::string RandomSuffix() {
   static unsigned counter = 0;
   unsigned long long seed = static_cast<unsigned long long>(getpid()) * 0x9E3779B97F4A7C15ull ^
                             static_cast<unsigned long long>(time(nullptr)) ^
-                            reinterpret_cast<uintptr_t>(&counter) ^ (++counter * 0xBF58476D1CE4E5B9ull);
+                            reinterpret_cast<uintptr_t>(&counter) ^
+                            (++counter * 0xBF58476D1CE4E5B9ull);
   std::string suffix(6, 'a');
-  constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   for (char& c : suffix) {
     seed ^= seed >> 29;
     seed *= 0x94D049BB133111EBull;

@@ -132,7 +132,8 @@ void TIniter::iniWrite() {
     return std::find(FRepair.begin(), FRepair.end(), key) != FRepair.end();
   };
   bool anything = !loadedHere || !FRepair.empty() || GetSelfTab() != FLoaded.GetSelfTab();
-#define MORVANE_CHANGED(key, fallback) anything = anything || GetSelf##key() != FLoaded.GetSelf##key();
+#define MORVANE_CHANGED(key, fallback) \
+  anything = anything || GetSelf##key() != FLoaded.GetSelf##key();
   MORVANE_STRING_SETTINGS(MORVANE_CHANGED)
 #undef MORVANE_CHANGED
   if (!anything) return;
@@ -146,9 +147,9 @@ void TIniter::iniWrite() {
   if (!loadedHere || GetSelfTab() != FLoaded.GetSelfTab() ||
       (marked("Tab") && !UsableTab(IniFile, FSection)))
     IniFile.CheckWriteInteger(FSection, "Tab", GetSelfTab());
-#define MORVANE_WRITE(key, fallback)                                    \
-  if (!loadedHere || GetSelf##key() != FLoaded.GetSelf##key() ||        \
-      (marked(#key) && !UsableString(IniFile, FSection, #key)))         \
+#define MORVANE_WRITE(key, fallback)                             \
+  if (!loadedHere || GetSelf##key() != FLoaded.GetSelf##key() || \
+      (marked(#key) && !UsableString(IniFile, FSection, #key)))  \
     IniFile.CheckWriteString(FSection, #key, GetSelf##key());
   MORVANE_STRING_SETTINGS(MORVANE_WRITE)
 #undef MORVANE_WRITE
