@@ -860,7 +860,9 @@ EDIT
 
   # A 100 MB settings file: read once, in a few seconds and a few times its
   # size in memory, whether nothing changes or one key is missing (read
-  # again at the save, under the lock, and written once).
+  # again at the save, under the lock, and written once).  The time is the
+  # processor's (user and system): waiting for the disk to take the synced
+  # file depends on the machine and on whatever else writes.
   local big=100000000 bound=4
   [ -n "${MORVANE_SANITIZED-}" ] && bound=10  # the sanitizers' own memory
   local missing
@@ -873,18 +875,18 @@ EDIT
       yes "$(printf 'key=%040d\r' 0)" | head -n $((big / 46))  # 46 bytes a line
     } >expected.ini
     grep -v "^$missing=" expected.ini >Morvane.ini
-    local took memory
-    /usr/bin/time -o "$cap/time" -f '%e %M' ./Morvane Sample.txt >"$cap/out" 2>"$cap/err"
+    local took wall memory
+    /usr/bin/time -o "$cap/time" -f '%U %S %e %M' ./Morvane Sample.txt >"$cap/out" 2>"$cap/err"
     status=$?
-    read -r took memory <"$cap/time"
+    read -r took wall memory < <(awk '{ print $1 + $2, $3, $4 }' "$cap/time")
     expect_status 0
     expect_stdout ""
     expect_stderr ""
     expect_file Sample.pas "$fixtures/units/Sample.pas"
     expect_file Morvane.ini expected.ini
-    awk -v t="$took" 'BEGIN { exit !(t <= 10) }' || fail "took $took s"
+    awk -v t="$took" 'BEGIN { exit !(t <= 10) }' || fail "took $took s of the processor"
     [ "$memory" -le $((bound * big / 1024)) ] || fail "peak memory $memory KiB"
-    echo "  [$name] $took s, $((memory / 1024)) MiB"
+    echo "  [$name] $took s of the processor, $wall s in all, $((memory / 1024)) MiB"
     finish
   done
 
