@@ -17,7 +17,8 @@
 namespace morvane {
 
 TArena::~TArena() {
-  for (const Block& block : blocks_) {
+  for (auto it = FDestructors.rbegin(); it != FDestructors.rend(); ++it) it->destroy(it->object);
+  for (const Block& block : FBlocks) {
     if (block.pages) platform::FreePages(block.base, block.size);
     else ::operator delete(block.base, std::align_val_t{block.alignment});
   }
@@ -26,33 +27,33 @@ TArena::~TArena() {
 void* TArena::do_allocate(size_t bytes, size_t alignment) {
 #ifdef MORVANE_ARENA_PIECEWISE
   void* piece = ::operator new(bytes, std::align_val_t{alignment});
-  blocks_.push_back({piece, bytes, alignment, false});
+  FBlocks.push_back({piece, bytes, alignment, false});
   return piece;
 #endif
   auto aligned = [&](char* p) {
     const auto address = reinterpret_cast<uintptr_t>(p);
     return reinterpret_cast<char*>((address + alignment - 1) & ~(uintptr_t{alignment} - 1));
   };
-  if (next_ && aligned(next_) + bytes <= end_) {
-    char* p = aligned(next_);
-    next_ = p + bytes;
+  if (FNext && aligned(FNext) + bytes <= FEnd) {
+    char* p = aligned(FNext);
+    FNext = p + bytes;
     return p;
   }
 
   // A new block, growing with the model; a piece larger than the next block
   // gets a block of its own size.
-  size_t size = next_block_size_;
+  size_t size = FNextBlockSize;
   while (size < bytes + alignment) size *= 2;
-  if (next_block_size_ < kLargestBlockSize) next_block_size_ *= 2;
+  if (FNextBlockSize < kLargestBlockSize) FNextBlockSize *= 2;
 
   void* base = platform::AllocatePages(size);
   const bool pages = base != nullptr;
   if (!pages) base = ::operator new(size, std::align_val_t{alignof(std::max_align_t)});
-  blocks_.push_back({base, size, alignof(std::max_align_t), pages});
-  next_ = static_cast<char*>(base);
-  end_ = next_ + size;
-  char* p = aligned(next_);
-  next_ = p + bytes;
+  FBlocks.push_back({base, size, alignof(std::max_align_t), pages});
+  FNext = static_cast<char*>(base);
+  FEnd = FNext + size;
+  char* p = aligned(FNext);
+  FNext = p + bytes;
   return p;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory_resource>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,11 +24,14 @@ class TArena : public std::pmr::memory_resource {
   TArena(const TArena&) = delete;
   TArena& operator=(const TArena&) = delete;
 
-  // Constructs a T in the arena.  Its destructor is not run by the arena:
-  // the caller runs it when T owns anything outside the arena.
+  // Constructs a T in the arena; the arena runs its destructor, if it has
+  // one to run, when the arena goes (the newest object first).
   template <typename T, typename... Args>
   T* New(Args&&... args) {
-    return ::new (allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+    T* object = ::new (allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+    if constexpr (!std::is_trivially_destructible_v<T>)
+      FDestructors.push_back({object, [](void* p) { static_cast<T*>(p)->~T(); }});
+    return object;
   }
 
  private:
@@ -44,10 +48,16 @@ class TArena : public std::pmr::memory_resource {
     bool pages;        // from AllocatePages (else from operator new)
   };
 
-  std::vector<Block> blocks_;
-  char* next_ = nullptr;
-  char* end_ = nullptr;
-  size_t next_block_size_ = kFirstBlockSize;
+  struct Destructor {
+    void* object;
+    void (*destroy)(void*);
+  };
+
+  std::vector<Block> FBlocks;
+  std::vector<Destructor> FDestructors;
+  char* FNext = nullptr;
+  char* FEnd = nullptr;
+  size_t FNextBlockSize = kFirstBlockSize;
 
   static constexpr size_t kFirstBlockSize = size_t{1} << 16;
   static constexpr size_t kLargestBlockSize = size_t{1} << 23;

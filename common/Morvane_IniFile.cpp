@@ -47,7 +47,7 @@ std::string_view ValueOf(std::string_view line) { return KeyValueOf(line)->value
 
 TIniFile::TIniFile(std::string file_name) : file_name_(std::move(file_name)) {
   if (!platform::FileExists(file_name_)) return;
-  std::string data;
+  std::pmr::string data;
   try {
     data = platform::ReadFile(file_name_);
   } catch (const Error&) {

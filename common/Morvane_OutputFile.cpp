@@ -7,52 +7,36 @@
 
 namespace morvane {
 
-TOutputFile::TOutputFile(std::string target) : target_(std::move(target)) {
-  file_ = platform::CreateTempBeside(target_, temp_path_);
-  std::setvbuf(file_, nullptr, _IONBF, 0);  // we buffer ourselves
-  buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+TOutputFile::TOutputFile(std::string target) : FTarget(std::move(target)) {
+  FFile = platform::CreateTempBeside(FTarget, FTempPath);
+  std::setvbuf(FFile, nullptr, _IONBF, 0);  // the sink's buffer is the only one
 }
 
 TOutputFile::~TOutputFile() {
-  if (file_) {
-    std::fclose(file_);
-    platform::RemoveFileQuietly(temp_path_);
+  if (FFile) {
+    std::fclose(FFile);
+    platform::RemoveFileQuietly(FTempPath);
   }
 }
 
-void TOutputFile::Flush() {
-  WriteThrough(std::string_view(buffer_.get(), used_));
-  used_ = 0;
-}
-
-void TOutputFile::WriteOverflow(std::string_view bytes) {
-  Flush();
-  if (bytes.size() >= kBufferSize) {
-    WriteThrough(bytes);
-  } else {
-    std::char_traits<char>::copy(buffer_.get(), bytes.data(), bytes.size());
-    used_ = bytes.size();
-  }
-}
-
-void TOutputFile::WriteThrough(std::string_view bytes) {
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-    ThrowIoError(target_, "cannot write", errno);
+void TOutputFile::Drain(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size())
+    ThrowIoError(FTarget, "cannot write", errno);
 }
 
 void TOutputFile::Commit() {
   Flush();
-  std::FILE* file = file_;
-  file_ = nullptr;
+  std::FILE* file = FFile;
+  FFile = nullptr;
   if (std::fclose(file) != 0) {
-    int err = errno;
-    platform::RemoveFileQuietly(temp_path_);
-    ThrowIoError(target_, "cannot write", err);
+    const int err = errno;
+    platform::RemoveFileQuietly(FTempPath);
+    ThrowIoError(FTarget, "cannot write", err);
   }
   try {
-    platform::ReplaceFile(temp_path_, target_);
+    platform::ReplaceFile(FTempPath, FTarget);
   } catch (...) {
-    platform::RemoveFileQuietly(temp_path_);
+    platform::RemoveFileQuietly(FTempPath);
     throw;
   }
 }

@@ -33,10 +33,10 @@ bool SameFile(const std::string& a, const std::string& b);
 // `path` made absolute against the current directory.
 std::string ExpandFileName(const std::string& path);
 
-// The whole file as bytes; raises Error naming the path on failure.
-std::string ReadFile(const std::string& path);
-// The same, kept in `memory`, which must outlive the view.
-std::string_view ReadFile(const std::string& path, std::pmr::memory_resource& memory);
+// The whole file as bytes, kept in `memory`; raises Error naming the path on
+// failure.
+std::pmr::string ReadFile(const std::string& path,
+                          std::pmr::memory_resource* memory = std::pmr::get_default_resource());
 
 // Creates a new, empty temporary file in the directory of `target`, opened
 // for binary writing, with the permissions a new `target` would get (or the

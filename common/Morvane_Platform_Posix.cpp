@@ -56,22 +56,6 @@ std::string ExpandFileName(const std::string& path) {
 
 namespace {
 
-// Reads what is left of an open file onto the end of `data`.
-void ReadRest(int fd, const std::string& path, std::string& data) {
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0) return;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      close(fd);
-      ThrowIoError(path, "cannot read", err);
-    }
-    data.append(buffer, static_cast<size_t>(n));
-  }
-}
-
 int OpenForReading(const std::string& path, size_t& size) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowIoError(path, "cannot open", errno);
@@ -82,44 +66,29 @@ int OpenForReading(const std::string& path, size_t& size) {
 
 }  // namespace
 
-std::string ReadFile(const std::string& path) {
+std::pmr::string ReadFile(const std::string& path, std::pmr::memory_resource* memory) {
   size_t size;
   const int fd = OpenForReading(path, size);
-  std::string data;
-  data.reserve(size);
-  ReadRest(fd, path, data);
-  close(fd);
-  return data;
-}
-
-std::string_view ReadFile(const std::string& path, std::pmr::memory_resource& memory) {
-  size_t size;
-  const int fd = OpenForReading(path, size);
-  // Straight into `memory`, sized for the file as it is now; should it grow
-  // meanwhile (or be no regular file), the buffer grows with it.
-  size_t capacity = size + 1, used = 0;
-  char* bytes = static_cast<char*>(memory.allocate(capacity, 1));
+  // Straight into the string, sized for the file as it is now (one byte
+  // more, so that its end needs no second buffer); should it grow meanwhile,
+  // or be no regular file, the string grows with it.
+  std::pmr::string data(size + 1, '\0', memory);
+  size_t used = 0;
   for (;;) {
-    if (used == capacity) {
-      char* larger = static_cast<char*>(memory.allocate(capacity * 2, 1));
-      std::memcpy(larger, bytes, used);
-      memory.deallocate(bytes, capacity, 1);
-      bytes = larger;
-      capacity *= 2;
-    }
-    const ssize_t n = read(fd, bytes + used, capacity - used);
+    if (used == data.size()) data.resize(data.size() * 2);
+    const ssize_t n = read(fd, data.data() + used, data.size() - used);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
       close(fd);
-      memory.deallocate(bytes, capacity, 1);
       ThrowIoError(path, "cannot read", err);
     }
     used += static_cast<size_t>(n);
   }
   close(fd);
-  return {bytes, used};
+  data.resize(used);
+  return data;
 }
 
 namespace {

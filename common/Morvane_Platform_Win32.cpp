@@ -168,11 +168,11 @@ std::string ExpandFileName(const std::string& path) {
   }
 }
 
-std::string ReadFile(const std::string& path) {
+std::pmr::string ReadFile(const std::string& path, std::pmr::memory_resource* memory) {
   THandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.Valid()) ThrowLastError(path, "cannot open");
-  std::string data;
+  std::pmr::string data(memory);
   LARGE_INTEGER size;
   if (GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0 &&
       static_cast<uint64_t>(size.QuadPart) < data.max_size())
@@ -188,12 +188,6 @@ std::string ReadFile(const std::string& path) {
   return data;
 }
 
-std::string_view ReadFile(const std::string& path, std::pmr::memory_resource& memory) {
-  const std::string data = ReadFile(path);
-  char* bytes = static_cast<char*>(memory.allocate(data.size() + 1, 1));
-  std::memcpy(bytes, data.data(), data.size());
-  return {bytes, data.size()};
-}
 
 std::FILE* CreateTempBeside(const std::string& target, std::string& temp_path) {
   if (DirectoryExists(target)) ThrowIoError(target, "cannot write", EISDIR);

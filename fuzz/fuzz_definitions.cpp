@@ -58,14 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #undef MORVANE_TAKE
   const std::string_view definitions = input.Rest();
 
-  const int32_t tab = settings.GetTab();
-  IndentUnit.assign(tab > 0 ? static_cast<size_t>(tab) : 0, ' ');
-  SetNameValues(settings);
+  ApplySettings(settings);
 
-  TWritePas writer;
-  WritePas = &writer;
+  TStringSink sink;
+  TWritePas writer(sink);
+  TWriterScope scope(writer);
   {
-    TTyperList list(false);
+    TTyperList list;
     if (list.ReadDefinitionsText(definitions)) {
       Check(!list.Failure());
       bool values_ok = true;
@@ -76,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       if (values_ok) {
         WriteUnit(list, kInputPath, settings.GetUseUnit());
-        const std::string& text = writer.Text();
+        const std::string& text = sink.Text();
         Check(text.starts_with(kHead) && text.ends_with(kTail));
       }
     } else {
@@ -85,6 +84,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(failure && failure->line >= 1 && failure->line <= lines && !failure->why.empty());
     }
   }
-  WritePas = nullptr;
   return 0;
 }

@@ -44,10 +44,10 @@ int main(int argc, char** argv) {
   morvane::platform::InitProcess();
   try {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const morvane::CommandLineResult command = morvane::HandleCommandLine(args);
-    int exit_code = command.input ? morvane::GenerationRun(*command.input) : command.exit_code;
+    const morvane::TCommandLineResult command = morvane::HandleCommandLine(args);
+    const int exitCode = command.run ? morvane::GenerationRun(*command.run) : command.exitCode;
     morvane::platform::FlushStdout();
-    return exit_code;
+    return exitCode;
   } catch (const std::exception& e) {
     ReportUncaught(e);
     return 1;

@@ -89,17 +89,17 @@ constexpr std::string_view kDetails[] = {
 
 }  // namespace
 
-std::string HelpText(int level, std::string_view exe_path) {
-  const bool detailed = level == 3 || level == 8;
-  const bool simple = level == 1 || level == 2 || level == 6 || level == 7;
-  const bool banner_only = level == kVersionOnly;
-  const std::string_view exe_name = ExtractFileName(exe_path);
-  const std::string program = ChangeFileExt(exe_name, "");
+std::string HelpText(THelpLevel level, std::string_view exePath) {
+  const bool detailed = level == THelpLevel::Detailed;
+  const bool simple = level == THelpLevel::Simple;
+  const bool bannerOnly = level == THelpLevel::Version;
+  const std::string_view exeName = ExtractFileName(exePath);
+  const std::string program = ChangeFileExt(exeName, "");
 
   ConsoleLines out;
   auto usage = [&] { out.Raw(program).Text(" 作成元ファイル名|[/?[?]]").End(); };
 
-  if (!banner_only) {
+  if (!bannerOnly) {
     out.Line();
     out.Line("クラス名とフィールド名を指定して、Delphi用プログラムコードを生成する。");
     out.Line();
@@ -121,31 +121,68 @@ std::string HelpText(int level, std::string_view exe_path) {
     out.Lines(kDetails);
     usage();
   }
-  if (!banner_only) out.Line();
+  if (!bannerOnly) out.Line();
   out.Text("\"Morvane.exe\" for command-prompt of WindowsXP").Text("  version ").Text(kVersion).End();
-  if (!SameText(exe_name, platform::OriginalExecutableName()))
-    out.Text(" ( \"").Raw(exe_name).Text("\" is not original name )").End();
+  if (!SameText(exeName, platform::OriginalExecutableName()))
+    out.Text(" ( \"").Raw(exeName).Text("\" is not original name )").End();
   out.Text(" ").Text(MORVANE_RIGHTS).End();
   return std::move(out.str());
 }
 
-CommandLineResult HandleCommandLine(std::span<const std::string_view> args) {
-  if (int level = HelpLevel(args); level != kNoHelp) {
+namespace {
+
+// Takes our own switches out of `args`; what is left are the input, the
+// arguments after it and the help switches.  Empty when a switch lacks its
+// value (reported here).
+std::optional<std::vector<std::string_view>> TakeSwitches(std::span<const std::string_view> args,
+                                                          TRunOptions& options) {
+  std::vector<std::string_view> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--strict") {
+      options.strict = true;
+    } else if (arg == "--check") {
+      options.check = true;
+    } else if (arg.starts_with("--settings=")) {
+      options.settingsFile = arg.substr(std::string_view("--settings=").size());
+    } else if (arg == "--settings") {
+      if (i + 1 == args.size()) {
+        platform::WriteStderr("Morvane: --settings needs a file name\r\n");
+        return std::nullopt;
+      }
+      options.settingsFile = args[++i];
+    } else {
+      rest.push_back(arg);
+    }
+  }
+  return rest;
+}
+
+}  // namespace
+
+TCommandLineResult HandleCommandLine(std::span<const std::string_view> args) {
+  TRunOptions options;
+  const auto rest = TakeSwitches(args, options);
+  if (!rest) return {std::nullopt, 1};
+
+  if (THelpLevel level = HelpLevel(*rest); level != THelpLevel::None) {
     platform::WriteStdout(HelpText(level, platform::ExecutablePath()));
     return {};
   }
 
-  const std::string input(args[0]);
+  options.input = (*rest)[0];
+  options.ignored.assign(rest->begin() + 1, rest->end());
   auto refuse = [](std::string_view message) {
     platform::WriteStdout(platform::ToConsoleCharset(message) + "\r\n");
-    return CommandLineResult{std::nullopt, 1};
+    return TCommandLineResult{std::nullopt, 1};
   };
+  const std::string& input = options.input;
   if (ExtractFileExt(input) == ".pas") return refuse(kRefusePas);
   if (!platform::FileExists(input)) return refuse(kRefuseMissing);
   // The output would be the input itself ("X.PAS" on a file system that
   // ignores letter case, or a link): never overwrite the definitions.
   if (platform::SameFile(input, TWritePas::OutputPath(input))) return refuse(kRefusePas);
-  return {input, 0};
+  return {std::move(options), 0};
 }
 
 }  // namespace morvane

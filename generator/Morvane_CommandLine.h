@@ -1,26 +1,41 @@
-// The generator's first phase: help texts, refusals, or an accepted input.
+// The generator's first phase: help texts, refusals, or an accepted input
+// with the options of its run.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "velto.h"
 
 namespace morvane {
 
-struct CommandLineResult {
-  // The definition file to generate from; empty when the run is over.
-  std::optional<std::string> input;
-  // The exit status when the run is over (help: 0, refusal: 1).
-  int exit_code = 0;
+// What the command line asks of a generation run.
+struct TRunOptions {
+  std::string input;         // the definition file
+  std::string settingsFile;  // --settings FILE; empty when not given
+  bool strict = false;       // --strict: any warning is an error
+  bool check = false;        // --check: compare with the unit on disk, write nothing
+  std::vector<std::string> ignored;  // arguments after the input
+};
+
+struct TCommandLineResult {
+  // The run to make; empty when the command line's work is done.
+  std::optional<TRunOptions> run;
+  // The exit status when there is no run (help: 0, refusal: 1).
+  int exitCode = 0;
 };
 
 // Looks at the command line (`args` without the program itself) and either
-// prints help or a refusal, or accepts the first argument.  Touches no file.
-CommandLineResult HandleCommandLine(std::span<const std::string_view> args);
+// prints help or a refusal, or accepts the first argument that is not one of
+// our switches as the input.  Our switches (--settings FILE, --strict,
+// --check) count anywhere on the line.  Touches no file.
+TCommandLineResult HandleCommandLine(std::span<const std::string_view> args);
 
 // The help text of a level, exactly as it goes to the console (the console's
-// character set, CR LF line ends), for an executable at `exe_path`.
-std::string HelpText(int level, std::string_view exe_path);
+// character set, CR LF line ends), for an executable at `exePath`.
+std::string HelpText(THelpLevel level, std::string_view exePath);
 
 }  // namespace morvane

@@ -14,13 +14,13 @@ namespace morvane {
 // values), which outlive the model; a field is a few words, kept by value.
 class TFielder {
  public:
-  TFielder(std::string_view Name, std::string_view TypeName, std::string_view InitialText,
-           bool Redeclared, bool NotPersisted)
-      : FName(Name),
-        FTypeName(TypeName),
-        FInitialText(InitialText),
-        FRedeclared(Redeclared),
-        FNotPersisted(NotPersisted) {}
+  TFielder(std::string_view name, std::string_view typeName, std::string_view initialText,
+           bool redeclared, bool notPersisted)
+      : FName(name),
+        FTypeName(typeName),
+        FInitialText(initialText),
+        FRedeclared(redeclared),
+        FNotPersisted(notPersisted) {}
 
   std::string_view Name() const { return FName; }
   std::string_view TypeName() const { return FTypeName; }

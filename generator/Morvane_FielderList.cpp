@@ -6,19 +6,19 @@
 namespace morvane {
 
 bool TFielderList::HasField(std::string_view fieldName) const {
-  for (const auto& field : Fields)
+  for (const auto& field : FFields)
     if (field.IsNamed(fieldName)) return true;
   return false;
 }
 
 void TFielderList::WriteFieldDeclarations() const {
-  for (const auto& field : Fields) field.WriteFieldDeclaration();
+  for (const auto& field : FFields) field.WriteFieldDeclaration();
 }
 
 void TFielderList::WriteParameters() const {
-  for (size_t i = 0; i < Fields.size(); ++i) {
+  for (size_t i = 0; i < FFields.size(); ++i) {
     if (i > 0) WritePas->Write(";");
-    Fields[i].WriteParameter();
+    FFields[i].WriteParameter();
   }
 }
 
@@ -30,7 +30,7 @@ void TFielderList::WriteMethodDeclarations() const {
   WritePas->WriteAt(3, "procedure Set", cAll, cSelf, "(");
   WriteParameters();
   WritePas->WriteLine(");");
-  for (const auto& field : Fields) {
+  for (const auto& field : FFields) {
     field.WriteSetSelfDeclaration();
     field.WriteSetDeclaration();
     field.WriteGetSelfDeclaration();
@@ -42,66 +42,66 @@ void TFielderList::WriteMethodDeclarations() const {
 }
 
 void TFielderList::WriteMethodBodies() const {
-  const std::string_view N = GetClassName();
-  const bool has_parent = !GetParentName().empty();
+  const std::string_view className = GetClassName();
+  const bool hasParent = !GetParentName().empty();
 
   WritePas->WriteLine();
-  WritePas->WriteLine("procedure ", N, ".", cInitial, cSelf, ";");
+  WritePas->WriteLine("procedure ", className, ".", cInitial, cSelf, ";");
   WritePas->WriteLine("begin");
-  for (const auto& field : Fields) field.WriteInitialSelfStatement();
+  for (const auto& field : FFields) field.WriteInitialSelfStatement();
   WritePas->WriteLine("end;");
 
-  WritePas->WriteLine("procedure ", N, ".", cInitial, cSuper, ";");
+  WritePas->WriteLine("procedure ", className, ".", cInitial, cSuper, ";");
   WritePas->WriteLine("begin");
-  for (const auto& field : Fields) field.WriteInitialSuperStatement();
+  for (const auto& field : FFields) field.WriteInitialSuperStatement();
   WritePas->WriteLine("end;");
 
-  WritePas->WriteLine("procedure ", N, ".", cInitial, ";");
+  WritePas->WriteLine("procedure ", className, ".", cInitial, ";");
   WritePas->WriteLine("begin");
-  if (has_parent) WritePas->WriteLineAt(1, "Inherited ", cInitial, ";");
+  if (hasParent) WritePas->WriteLineAt(1, "Inherited ", cInitial, ";");
   WritePas->WriteLineAt(1, cInitial, cSelf, ";");
   WritePas->WriteLineAt(1, cInitial, cSuper, ";");
   WritePas->WriteLine("end;");
 
-  WritePas->Write("procedure ", N, ".Set", cAll, cSelf, "(");
+  WritePas->Write("procedure ", className, ".Set", cAll, cSelf, "(");
   WriteParameters();
   WritePas->WriteLine(");");
   WritePas->WriteLine("begin");
-  for (const auto& field : Fields) field.WriteSetAllSelfStatement();
+  for (const auto& field : FFields) field.WriteSetAllSelfStatement();
   WritePas->WriteLine("end;");
 
-  for (const auto& field : Fields) {
-    field.WriteSetSelfBody(N);
-    field.WriteSetBody(N);
-    field.WriteGetSelfBody(N);
-    field.WriteGetBody(N);
+  for (const auto& field : FFields) {
+    field.WriteSetSelfBody(className);
+    field.WriteSetBody(className);
+    field.WriteGetSelfBody(className);
+    field.WriteGetBody(className);
   }
 
   // The constructor initialises this level's own fields directly (not the
   // virtual Initial) after the ancestor's constructor has done its own.
-  const bool is_ini_class = N == cTIniter;
+  const bool isIniClass = className == cTIniter;
   WritePas->WriteLine();
-  WritePas->WriteLine("constructor ", N, ".Create;");
+  WritePas->WriteLine("constructor ", className, ".Create;");
   WritePas->WriteLine("begin");
-  if (has_parent) WritePas->WriteLineAt(1, "Inherited Create;");
+  if (hasParent) WritePas->WriteLineAt(1, "Inherited Create;");
   WritePas->WriteLineAt(1, cInitial, cSelf, ";");
   WritePas->WriteLineAt(1, cInitial, cSuper, ";");
-  if (is_ini_class) WritePas->WriteLineAt(1, cIniRead, ";");
+  if (isIniClass) WritePas->WriteLineAt(1, cIniRead, ";");
   WritePas->WriteLine("end;");
 
-  WritePas->WriteLine("destructor ", N, ".Destroy;");
+  WritePas->WriteLine("destructor ", className, ".Destroy;");
   WritePas->WriteLine("begin");
   WritePas->WriteLineAt(1, "Inherited Destroy;");
-  if (is_ini_class) WritePas->WriteLineAt(1, cIniWrite, ";");
+  if (isIniClass) WritePas->WriteLineAt(1, cIniWrite, ";");
   WritePas->WriteLine("end;");
 }
 
 void TFielderList::WriteIniReadItems() const {
-  for (const auto& field : Fields) field.WriteIniReadStatement();
+  for (const auto& field : FFields) field.WriteIniReadStatement();
 }
 
 void TFielderList::WriteIniWriteItems() const {
-  for (const auto& field : Fields) field.WriteIniWriteStatement();
+  for (const auto& field : FFields) field.WriteIniWriteStatement();
 }
 
 }  // namespace morvane

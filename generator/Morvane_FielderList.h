@@ -14,13 +14,13 @@ namespace morvane {
 class TFielderList : public TTyper {
  public:
   // The fields live in `memory`, the model's.
-  TFielderList(std::string_view ClassName, std::string_view ParentName,
+  TFielderList(std::string_view className, std::string_view parentName,
                std::pmr::memory_resource* memory)
-      : TTyper(ClassName, ParentName), Fields(memory) {}
+      : TTyper(className, parentName), FFields(memory) {}
 
   // Appends a field, in file order.
-  void AddField(const TFielder& field) { Fields.push_back(field); }
-  const std::pmr::vector<TFielder>& GetFields() const { return Fields; }
+  void AddField(const TFielder& field) { FFields.push_back(field); }
+  const std::pmr::vector<TFielder>& GetFields() const { return FFields; }
 
   bool HasField(std::string_view fieldName) const override;
   void WriteFieldDeclarations() const override;
@@ -33,7 +33,7 @@ class TFielderList : public TTyper {
   // "xxx:string;yyy:integer", the SetAllSelf parameter list.
   void WriteParameters() const;
 
-  std::pmr::vector<TFielder> Fields;
+  std::pmr::vector<TFielder> FFields;
 };
 
 }  // namespace morvane

@@ -1,8 +1,9 @@
 #include "Morvane_Run.h"
 
-#include <memory>
+#include <cstdlib>
 
 #include "Morvane_FileName.h"
+#include "Morvane_OutputFile.h"
 #include "Morvane_Platform.h"
 #include "Morvane_TextReader.h"
 #include "Morvane_Texts.h"
@@ -17,7 +18,7 @@ namespace {
 // The companion file's lines, copied as read.  Read-then-test, so an empty
 // companion file gives one empty line.
 void CopyCompanion(const std::string& path) {
-  const std::string text = platform::ReadFile(path);
+  const std::pmr::string text = platform::ReadFile(path);
   TTextReader reader(text);
   do {
     WritePas->WriteLine(reader.ReadLine());
@@ -48,35 +49,39 @@ void WriteUnit(const TTyperList& list, const std::string& input, const std::stri
   WritePas->WriteLine("end.");
 }
 
-int GenerationRun(const std::string& input) {
-  auto settings = std::make_unique<TIniter>();
-  auto writer = std::make_unique<TWritePas>(input);
-  WritePas = writer.get();
-  auto list = std::make_unique<TTyperList>(false);
+std::string SettingsFileOf(const TRunOptions& options) {
+  if (!options.settingsFile.empty()) return options.settingsFile;
+  const char* fromEnvironment = std::getenv("MORVANE_SETTINGS");
+  return fromEnvironment ? fromEnvironment : "";
+}
 
-  const int32_t tab = settings->GetTab();
-  IndentUnit.assign(tab > 0 ? static_cast<size_t>(tab) : 0, ' ');
-  SetNameValues(*settings);
+int GenerationRun(const TRunOptions& options) {
+  const std::string& input = options.input;
+  TIniter settings(SettingsFileOf(options));
+  ApplySettings(settings);
 
-  int exit_code = 0;
-  if (list->ReadDefinitions(input)) {
-    list->CheckInitialValues(input);
-    WriteUnit(*list, input, settings->GetUseUnit());
-    settings->iniWrite();
-    writer->Commit();
-  } else {
+  // Created before the reading, so that an output that cannot be written
+  // is reported before anything else.
+  TOutputFile output(TWritePas::OutputPath(input));
+  TTyperList list;
+  if (!list.ReadDefinitions(input)) {
     platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
-    const ReadFailure& failure = *list->Failure();
+    const ReadFailure& failure = *list.Failure();
     platform::WriteStderr(input + ":" + std::to_string(failure.line) + ": " + failure.why + "\r\n");
-    exit_code = 1;
+    settings.Destroy();
+    return 1;
   }
-
-  writer.reset();
-  WritePas = nullptr;
-  list.reset();
-  settings->Destroy();
-  settings.reset();
-  return exit_code;
+  list.CheckInitialValues(input);
+  {
+    TWritePas writer(output);
+    TWriterScope scope(writer);
+    WriteUnit(list, input, settings.GetUseUnit());
+  }
+  // The unit first: settings that cannot be saved do not cost the unit.
+  output.Commit();
+  settings.iniWrite();
+  settings.Destroy();
+  return 0;
 }
 
 }  // namespace morvane

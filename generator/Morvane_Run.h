@@ -1,18 +1,39 @@
 // The generation run: from an accepted definition file to the finished unit.
+//
+// How one run goes (main in Morvane.cpp):
+//  1. Command line (Morvane_CommandLine): help, a refusal, or the input and
+//     the run's options.
+//  2. Settings (Morvane_ini): TIniter loads the settings file; ApplySettings
+//     puts the indent unit and the name values in force.
+//  3. Output (common/Morvane_OutputFile): a temporary file beside the unit,
+//     the sink of the writer (Morvane_WritePas), installed by TWriterScope.
+//  4. Reading (Morvane_TyperList): the definition file becomes the model,
+//     one class definition per header (Morvane_Typer, Morvane_FielderList,
+//     Morvane_TyperIni) with its fields (Morvane_Fielder).
+//  5. Emission (WriteUnit below): the unit's frame around the class list's
+//     sections; every line goes through the writer into the sink.
+//  6. Commit: the temporary file replaces the unit in one step; then the
+//     settings are saved.  A malformed file writes no unit.
 #pragma once
 
 #include <string>
 
+#include "Morvane_CommandLine.h"
+
 namespace morvane {
 
-// Loads the settings, reads `input`, writes the unit beside it and saves the
-// settings.  Returns the exit status (0 done, 1 malformed definitions);
-// anything else that fails raises Error and changes no output file.
-int GenerationRun(const std::string& input);
+// Loads the settings, reads the input, writes the unit beside it and saves
+// the settings.  Returns the exit status (0 done, 1 malformed definitions);
+// anything else that fails raises Error and leaves the unit as it was.
+int GenerationRun(const TRunOptions& options);
 
-// The unit text around the class list's sections (exposed for tests).
+// The settings file of a run: --settings, else $MORVANE_SETTINGS, else empty
+// (the file beside the executable).
+std::string SettingsFileOf(const TRunOptions& options);
+
 class TTyperList;
-// `useUnit` is the extra unit of the uses clause ("" for none).
+// The unit text around the class list's sections, through the writer
+// reference.  `useUnit` is the extra unit of the uses clause ("" for none).
 void WriteUnit(const TTyperList& list, const std::string& input, const std::string& useUnit);
 
 }  // namespace morvane

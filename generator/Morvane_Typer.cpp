@@ -4,8 +4,8 @@
 
 namespace morvane {
 
-TTyper::TTyper(std::string_view ClassName, std::string_view ParentName)
-    : FClassName(ClassName), FParentName(ParentName) {}
+TTyper::TTyper(std::string_view className, std::string_view parentName)
+    : FClassName(className), FParentName(parentName) {}
 
 void TTyper::WriteClassHeader() const {
   if (FParentName.empty()) WritePas->WriteLineAt(1, FClassName, " = class");

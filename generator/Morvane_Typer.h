@@ -10,7 +10,7 @@ namespace morvane {
 // The names are views into the definition text, which outlives the model.
 class TTyper {
  public:
-  TTyper(std::string_view ClassName, std::string_view ParentName);
+  TTyper(std::string_view className, std::string_view parentName);
   virtual ~TTyper() = default;
 
   TTyper(const TTyper&) = delete;
@@ -25,17 +25,28 @@ class TTyper {
   // "  OOption:TOption;".
   void WriteVarDeclaration() const;
 
-  // The slots, in the order the class list knows them.
-  virtual bool HasField(std::string_view fieldName) const;  // 0
-  virtual void WriteFieldDeclarations() const {}            // 1: after "private"
-  virtual void WriteMethodDeclarations() const {}           // 2: after "public"
-  virtual void WriteMethodBodies() const {}                 // 3
-  virtual void WriteExtraDeclarations() const {}            // 4: before the class's "end;"
-  virtual void WriteExtraBodies() const {}                  // 5: after slot 3
-  virtual void WriteIniReadHead() const {}                  // 6
-  virtual void WriteIniWriteHead() const {}                 // 7
-  virtual void WriteIniReadItems() const {}                 // 8
-  virtual void WriteIniWriteItems() const {}                // 9
+  // The slots through which the class list asks for the class's share of
+  // each section of the unit.
+  // Does the class declare a field of exactly this name?
+  virtual bool HasField(std::string_view fieldName) const;
+  // The storage fields, in the "private" part of the class declaration.
+  virtual void WriteFieldDeclarations() const {}
+  // The method declarations, in the "public" part.
+  virtual void WriteMethodDeclarations() const {}
+  // The method bodies, in the implementation.
+  virtual void WriteMethodBodies() const {}
+  // Further declarations, last before the class's "end;".
+  virtual void WriteExtraDeclarations() const {}
+  // Further bodies, after the method bodies.
+  virtual void WriteExtraBodies() const {}
+  // The head line of the INI read method ("procedure TIniter.iniRead;").
+  virtual void WriteIniReadHead() const {}
+  // The head line of the INI write method.
+  virtual void WriteIniWriteHead() const {}
+  // The statements of the INI read method that load the class's fields.
+  virtual void WriteIniReadItems() const {}
+  // The statements of the INI write method that save the class's fields.
+  virtual void WriteIniWriteItems() const {}
 
  private:
   const std::string_view FClassName;

@@ -7,34 +7,34 @@ namespace morvane {
 
 namespace {
 
-// The parameters take the item names of the two automatic fields.
-std::string_view S() { return ItemName(cSection); }
-std::string_view F() { return ItemName(cFileName); }
+// The overloads' parameters take the item names of the two automatic fields.
+std::string_view SectionParameter() { return ItemName(cSection); }
+std::string_view FileNameParameter() { return ItemName(cFileName); }
 
 }  // namespace
 
 void TTyperIni::WriteExtraDeclarations() const {
   WritePas->WriteLine();
   for (const std::string* method : {&cIniRead, &cIniWrite}) {
-    WritePas->WriteLineAt(3, "procedure ", *method, "(", S(), ",", F(), ":string);overload;");
-    WritePas->WriteLineAt(3, "procedure ", *method, "(", S(), ":string);overload;");
+    WritePas->WriteLineAt(3, "procedure ", *method, "(", SectionParameter(), ",", FileNameParameter(), ":string);overload;");
+    WritePas->WriteLineAt(3, "procedure ", *method, "(", SectionParameter(), ":string);overload;");
     WritePas->WriteLineAt(3, "procedure ", *method, ";overload;");
   }
 }
 
 void TTyperIni::WriteExtraBodies() const {
-  const std::string_view N = GetClassName();
+  const std::string_view className = GetClassName();
   WritePas->WriteLine();
   for (const std::string* method : {&cIniRead, &cIniWrite}) {
-    WritePas->WriteLine("procedure ", N, ".", *method, "(", S(), ",", F(), ":string);");
+    WritePas->WriteLine("procedure ", className, ".", *method, "(", SectionParameter(), ",", FileNameParameter(), ":string);");
     WritePas->WriteLine("begin");
-    WritePas->WriteLineAt(1, cFileName, " := ", F(), ";");
-    WritePas->WriteLineAt(1, cSection, " := ", S(), ";");
+    WritePas->WriteLineAt(1, cFileName, " := ", FileNameParameter(), ";");
+    WritePas->WriteLineAt(1, cSection, " := ", SectionParameter(), ";");
     WritePas->WriteLineAt(1, *method, ";");
     WritePas->WriteLine("end;");
-    WritePas->WriteLine("procedure ", N, ".", *method, "(", S(), ":string);");
+    WritePas->WriteLine("procedure ", className, ".", *method, "(", SectionParameter(), ":string);");
     WritePas->WriteLine("begin");
-    WritePas->WriteLineAt(1, cSection, " := ", S(), ";");
+    WritePas->WriteLineAt(1, cSection, " := ", SectionParameter(), ";");
     WritePas->WriteLineAt(1, *method, ";");
     WritePas->WriteLine("end;");
   }

@@ -1,7 +1,5 @@
 #include "Morvane_TyperList.h"
 
-#include <cstring>
-
 #include "Morvane_Error.h"
 #include "Morvane_Platform.h"
 #include "Morvane_TextReader.h"
@@ -11,39 +9,21 @@
 
 namespace morvane {
 
-namespace {
-
-// Lines that start with a blank: how many fields a file can add.
-size_t CountFieldLines(std::string_view text) {
-  size_t count = !text.empty() && text[0] == ' ';
-  for (size_t at = text.find("\n "); at != std::string_view::npos; at = text.find("\n ", at + 2))
-    ++count;
-  return count;
-}
-
-}  // namespace
-
-TTyperList::TTyperList(bool iniClassSeen) : IniClassSeen(iniClassSeen) {}
-
-TTyperList::~TTyperList() {
-  for (TTyper* c : Classes) c->~TTyper();
-}
-
 void TTyperList::AddClass(std::string_view className, std::string_view parentName,
                           std::optional<std::string_view> firstFieldName) {
   if (className == cTIniter) {
-    IniClassSeen = true;
+    FIniClassSeen = true;
     auto* ini = FArena.New<TTyperIni>(className, parentName, &FArena);
-    Classes.push_back(ini);
+    FClasses.push_back(ini);
     FCurrent = ini;
     AddField(TFielder(cFileName, "string", "", false, true));
     AddField(TFielder(cSection, "string", "", false, true));
   } else if (!firstFieldName) {
-    Classes.push_back(FArena.New<TTyper>(className, parentName));
+    FClasses.push_back(FArena.New<TTyper>(className, parentName));
     FCurrent = nullptr;
   } else {
     auto* fielded = FArena.New<TFielderList>(className, parentName, &FArena);
-    Classes.push_back(fielded);
+    FClasses.push_back(fielded);
     FCurrent = fielded;
   }
 }
@@ -54,13 +34,13 @@ void TTyperList::AddField(const TFielder& field) {
 }
 
 bool TTyperList::ReadDefinitions(const std::string& path) {
-  return Read(platform::ReadFile(path, FArena));
+  FText = platform::ReadFile(path, &FArena);
+  return Read();
 }
 
 bool TTyperList::ReadDefinitionsText(std::string_view text) {
-  char* copy = static_cast<char*>(FArena.allocate(text.size() + 1, 1));
-  std::memcpy(copy, text.data(), text.size());
-  return Read({copy, text.size()});
+  FText.assign(text);
+  return Read();
 }
 
 bool TTyperList::Fail(size_t lineNumber, std::string why) {
@@ -70,17 +50,17 @@ bool TTyperList::Fail(size_t lineNumber, std::string why) {
 
 bool TTyperList::ReadFieldLine(std::string_view line, size_t lineNumber) {
   const std::string_view indent = IndentUnit;
-  const size_t N = indent.size();
-  if (N == 0) return Fail(lineNumber, "field lines need an indent unit, but Tab is 0 or less");
+  const size_t width = indent.size();
+  if (width == 0) return Fail(lineNumber, "field lines need an indent unit, but Tab is 0 or less");
   // Exactly one indent unit: it is there, and not once more after one blank.
-  if (line.substr(0, N) != indent || line.substr(1, N) == indent)
-    return Fail(lineNumber, "a field line must start with exactly " + std::to_string(N) +
-                                (N == 1 ? " space" : " spaces"));
+  if (line.substr(0, width) != indent || line.substr(1, width) == indent)
+    return Fail(lineNumber, "a field line must start with exactly " + std::to_string(width) +
+                                (width == 1 ? " space" : " spaces"));
   const size_t colon = line.find(':');
   if (colon == std::string_view::npos) return Fail(lineNumber, "no ':' in the field line");
 
   const size_t semicolon = line.find(';');
-  const std::string_view name = line.substr(N, colon - N);
+  const std::string_view name = line.substr(width, colon - width);
   const std::string_view type = semicolon != std::string_view::npos && semicolon > colon
                                     ? line.substr(colon + 1, semicolon - colon - 1)
                                     : std::string_view{};
@@ -99,16 +79,13 @@ bool TTyperList::ReadFieldLine(std::string_view line, size_t lineNumber) {
   return true;
 }
 
-bool TTyperList::Read(std::string_view text) {
+bool TTyperList::Read() {
   bool result = true;
   size_t lineNumber = 0;
-  // At most one field per field line (and two for each INI class, which
-  // may come on top): the name index hardly ever grows while reading.
-  FFieldNames.Reserve(FFieldNames.Size() + CountFieldLines(text));
 
   // The first line is always read (an empty file is one empty line); the
   // end test follows each line, so a last line without line end counts.
-  TTextReader reader(text);
+  TTextReader reader(FText);
   do {
     const std::string_view line = reader.ReadLine();
     ++lineNumber;
@@ -132,7 +109,7 @@ bool TTyperList::Read(std::string_view text) {
 }
 
 void TTyperList::CheckInitialValues(std::string_view inputPath) const {
-  for (const TTyper* c : Classes) {
+  for (const TTyper* c : FClasses) {
     const auto* fielded = dynamic_cast<const TFielderList*>(c);
     if (!fielded) continue;
     for (const TFielder& field : fielded->GetFields())
@@ -142,7 +119,7 @@ void TTyperList::CheckInitialValues(std::string_view inputPath) const {
 }
 
 void TTyperList::WriteTypeSection() const {
-  for (const auto& c : Classes) {
+  for (const auto& c : FClasses) {
     c->WriteClassHeader();
     WritePas->WriteLineAt(2, "private");
     c->WriteFieldDeclarations();
@@ -154,11 +131,11 @@ void TTyperList::WriteTypeSection() const {
     WritePas->WriteLineAt(1, "end;");
   }
   WritePas->WriteLine("var");
-  for (const auto& c : Classes) c->WriteVarDeclaration();
+  for (const auto& c : FClasses) c->WriteVarDeclaration();
 }
 
 void TTyperList::WriteImplementations() const {
-  for (const auto& c : Classes) {
+  for (const auto& c : FClasses) {
     c->WriteMethodBodies();
     c->WriteExtraBodies();
   }
@@ -186,11 +163,11 @@ void WriteIniMethod(std::span<TTyper* const> classes, Head head, Items items) {
 }  // namespace
 
 void TTyperList::WriteIniRead() const {
-  if (IniClassSeen) WriteIniMethod(Classes, &TTyper::WriteIniReadHead, &TTyper::WriteIniReadItems);
+  if (FIniClassSeen) WriteIniMethod(FClasses, &TTyper::WriteIniReadHead, &TTyper::WriteIniReadItems);
 }
 
 void TTyperList::WriteIniWrite() const {
-  if (IniClassSeen) WriteIniMethod(Classes, &TTyper::WriteIniWriteHead, &TTyper::WriteIniWriteItems);
+  if (FIniClassSeen) WriteIniMethod(FClasses, &TTyper::WriteIniWriteHead, &TTyper::WriteIniWriteItems);
 }
 
 }  // namespace morvane

@@ -8,8 +8,8 @@
 // the same order, for its share of every section of the unit.
 //
 // The list keeps the file's bytes, and the model refers into them: names,
-// type words and initial values are views, never copies.  Everything lives
-// in one arena that goes with the list.
+// type words and initial values are views, never copies.  The class
+// definitions live in an arena that goes with the list.
 #pragma once
 
 #include <memory_resource>
@@ -34,8 +34,7 @@ struct ReadFailure {
 
 class TTyperList {
  public:
-  explicit TTyperList(bool iniClassSeen);
-  ~TTyperList();
+  TTyperList() = default;
 
   TTyperList(const TTyperList&) = delete;
   TTyperList& operator=(const TTyperList&) = delete;
@@ -43,7 +42,7 @@ class TTyperList {
   // Reads the definition file at `path` (raising Error when it cannot be
   // read); false when a malformed line ended the reading (see Failure()).
   bool ReadDefinitions(const std::string& path);
-  // The same, from the file's bytes (copied; the list keeps its own).
+  // The same, from the file's bytes (the list keeps a copy).
   bool ReadDefinitionsText(std::string_view text);
   const std::optional<ReadFailure>& Failure() const { return FFailure; }
 
@@ -57,7 +56,7 @@ class TTyperList {
 
   // Does any class read so far have a field of exactly this name?
   bool HasField(std::string_view fieldName) const { return FFieldNames.Contains(fieldName); }
-  bool HasIniClass() const { return IniClassSeen; }
+  bool HasIniClass() const { return FIniClassSeen; }
 
   // Raises Error, naming `inputPath`, the first field and its text, when a
   // "boolean" field's initial value is not a whole number.
@@ -68,19 +67,20 @@ class TTyperList {
   void WriteIniRead() const;
   void WriteIniWrite() const;
 
-  std::span<TTyper* const> GetClasses() const { return Classes; }
+  std::span<TTyper* const> GetClasses() const { return FClasses; }
 
  private:
-  // The reading proper, over the list's own copy of the file.
-  bool Read(std::string_view text);
+  // The reading proper, over FText.
+  bool Read();
   void AddField(const TFielder& field);
   // Reads one field line into the current class; false when malformed.
   bool ReadFieldLine(std::string_view line, size_t lineNumber);
   bool Fail(size_t lineNumber, std::string why);
 
-  TArena FArena;  // first, so that it goes last
-  std::pmr::vector<TTyper*> Classes{&FArena};
-  bool IniClassSeen;
+  TArena FArena;  // before everything that takes memory from it
+  std::pmr::string FText{&FArena};  // the definition file, which the model refers into
+  std::pmr::vector<TTyper*> FClasses{&FArena};
+  bool FIniClassSeen = false;
 
   // The class header waiting for its first field line or the next header.
   struct Pending {

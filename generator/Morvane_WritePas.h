@@ -1,40 +1,36 @@
 // The unit text writer: the only way text reaches the generated unit.
 //
-// One writer per run, reached through the process-wide reference WritePas;
-// it owns indentation (so many copies of the indent unit) and line ends
-// (CR LF).  Bytes pass through unchanged.  The unit streams into a temporary
-// file beside the output and appears only on Commit(), so a failed run never
-// leaves the output empty or half-written.
+// It owns indentation (so many copies of the indent unit) and line ends
+// (CR LF); bytes pass through unchanged.  Where the text goes is the sink's
+// business: the output file in a run, a string in tests.  The emission
+// reaches the one writer of a run through the reference WritePas, which a
+// TWriterScope installs.
 #pragma once
 
-#include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "Morvane_OutputFile.h"
+#include "Morvane_TextSink.h"
 
 namespace morvane {
 
-// The indentation step of all generated text: Tab spaces, set by the run.
+// The indentation step of all generated text: Tab spaces (ApplySettings).
 extern std::string IndentUnit;
 
 class TWritePas {
  public:
-  // Writes to the output that belongs to `input_path` (its extension
-  // replaced by ".pas").  Fails at once when that cannot be written.
-  explicit TWritePas(std::string_view input_path);
-  // Collects the text in memory (Text()); Commit() does nothing.
-  TWritePas();
+  explicit TWritePas(TTextSink& sink) : FSink(sink) {}
 
   // The output path for an input: "dir/Sample.txt" -> "dir/Sample.pas".
-  static std::string OutputPath(std::string_view input_path);
+  static std::string OutputPath(std::string_view inputPath);
 
+  // `indent` indent units (none when 0 or less), the pieces, CR LF.
   template <typename... Pieces>
   void WriteLineAt(int indent, const Pieces&... pieces) {
     PutAt(indent, pieces..., "\r\n");
   }
+  // The same without the line end: the next write continues the line.
   template <typename... Pieces>
   void WriteAt(int indent, const Pieces&... pieces) {
     PutAt(indent, pieces...);
@@ -48,28 +44,18 @@ class TWritePas {
     WriteAt(0, pieces...);
   }
 
-  // Makes the written unit the output file (file mode only).
-  void Commit();
-
-  const std::string& Text() const { return text_; }
-
  private:
-  // The indent, then the pieces.  Every line of the unit passes here, so
-  // the usual case takes room for the whole line at once and copies the
-  // pieces into it without further tests.
-  // Pieces are literals, whose size is known when compiling (so their copy
-  // is a few moves), or texts.
+  // One claim per call: the size of the indent and all pieces, then copies.
   template <typename... Pieces>
   void PutAt(int indent, const Pieces&... pieces) {
-    const size_t indentSize = indent > 0 ? static_cast<size_t>(indent) * IndentUnit.size() : 0;
-    if (char* out = Claim(indentSize + (SizeOf(pieces) + ... + size_t{0}))) {
-      for (int i = 0; i < indent; ++i) out = Copy(out, std::string_view(IndentUnit));
-      ((out = Copy(out, pieces)), ...);
-    } else {
-      for (int i = 0; i < indent; ++i) Put(IndentUnit);
-      (Put(std::string_view(pieces)), ...);
-    }
+    const size_t levels = indent > 0 ? static_cast<size_t>(indent) : 0;
+    const std::string_view unit = IndentUnit;
+    char* out = FSink.Claim(levels * unit.size() + (SizeOf(pieces) + ... + size_t{0}));
+    for (size_t i = 0; i < levels; ++i) out = Copy(out, unit);
+    ((out = Copy(out, pieces)), ...);
   }
+
+  // A literal's size is known when compiling, so its copy is a few moves.
   template <size_t N>
   static constexpr size_t SizeOf(const char (&)[N]) {
     return N - 1;
@@ -80,9 +66,6 @@ class TWritePas {
     std::memcpy(out, literal, N - 1);
     return out + N - 1;
   }
-  // Most pieces are a few bytes long: copied inline with at most two loads
-  // and two stores (overlapping for sizes between the powers of two) rather
-  // than by a call.
   static char* Copy(char* out, std::string_view bytes) {
     const char* in = bytes.data();
     const size_t n = bytes.size();
@@ -101,8 +84,6 @@ class TWritePas {
     }
     return out + n;
   }
-  // Copies n bytes, sizeof(Word) <= n <= 2 * sizeof(Word): the first and the
-  // last word of the piece.
   template <typename Word>
   static void CopyPair(char* out, const char* in, size_t n) {
     Word first, last;
@@ -111,23 +92,23 @@ class TWritePas {
     std::memcpy(out, &first, sizeof(Word));
     std::memcpy(out + n - sizeof(Word), &last, sizeof(Word));
   }
-  // Room for exactly `size` bytes that the caller fills at once, or nullptr.
-  char* Claim(size_t size) { return file_ ? file_->Claim(size) : ClaimText(size); }
-  char* ClaimText(size_t size) {
-    text_.resize(text_.size() + size);
-    return text_.data() + text_.size() - size;
-  }
-  void Put(std::string_view bytes) {
-    if (file_) file_->Write(bytes);
-    else text_ += bytes;
-  }
 
-  std::unique_ptr<TOutputFile> file_;
-  std::string text_;
+  TTextSink& FSink;
 };
 
-// The writer reference: set by the run right after creating the writer.
+// The writer reference: the run's one writer while a TWriterScope lives.
 extern TWritePas* WritePas;
+
+// Installs `writer` as the writer reference and clears the reference again
+// on every way out of the scope.
+class TWriterScope {
+ public:
+  explicit TWriterScope(TWritePas& writer) { WritePas = &writer; }
+  ~TWriterScope() { WritePas = nullptr; }
+
+  TWriterScope(const TWriterScope&) = delete;
+  TWriterScope& operator=(const TWriterScope&) = delete;
+};
 
 // A name without its first character: "Fxxx" -> "xxx"; "" for "" or "F".
 inline std::string_view ItemName(std::string_view text) {

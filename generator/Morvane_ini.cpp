@@ -3,6 +3,7 @@
 #include "Morvane_Common.h"
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
+#include "Morvane_WritePas.h"
 
 namespace morvane {
 
@@ -10,7 +11,9 @@ namespace morvane {
 MORVANE_NAME_SETTINGS(MORVANE_NAME_VALUE)
 #undef MORVANE_NAME_VALUE
 
-void SetNameValues(const TOption& settings) {
+void ApplySettings(const TOption& settings) {
+  const int32_t tab = settings.GetTab();
+  IndentUnit.assign(tab > 0 ? static_cast<size_t>(tab) : 0, ' ');
 #define MORVANE_COPY(key, fallback) key = settings.Get##key();
   MORVANE_NAME_SETTINGS(MORVANE_COPY)
 #undef MORVANE_COPY
@@ -48,14 +51,15 @@ void TOption::SetAllSelf(int32_t Tab MORVANE_STRING_SETTINGS(MORVANE_PARAMETER))
 
 // --- TIniter -----------------------------------------------------------------
 
-TIniter::TIniter() {
+TIniter::TIniter(const std::string& fileName) {
   InitialSelf();
   InitialSuper();
+  if (!fileName.empty()) FFileName = fileName;
   iniRead();
 }
 
-// The settings file lives beside the executable, named after it, in a
-// section named after it: Morvane.ini, [Morvane].
+// By default the settings file lives beside the executable, named after it;
+// its section is always named after the executable: Morvane.ini, [Morvane].
 void TIniter::InitialSelf() {
   const std::string exe = platform::ExecutablePath();
   FFileName = platform::ExpandFileName(ChangeFileExt(exe, ".ini"));

@@ -1,10 +1,11 @@
-// The generator's settings: TOption holds the thirteen values, TIniter loads
-// them from and saves them to the INI file beside the executable.  Both
+// The generator's settings: TOption holds the values, TIniter loads
+// them from and saves them to the settings file (by default beside the
+// executable).  Both
 // follow the shape of the classes the generator itself writes (per-class
 // and virtual accessors, InitialSelf / InitialSuper / Initial, SetAllSelf).
 //
-// Also here: the eleven process-wide name values that the emission spells
-// generated identifiers with, copied from the settings once per run.
+// Also here: the process-wide name values that the emission spells generated
+// identifiers with, put in force once per run by ApplySettings.
 #pragma once
 
 #include <cstdint>
@@ -70,8 +71,9 @@ class TOption {
 
 class TIniter : public TOption {
  public:
-  // Takes the defaults, then loads the settings file over them.
-  TIniter();
+  // Takes the defaults, then loads the settings file over them: `fileName`,
+  // or when empty the file beside the executable (named after it, ".ini").
+  explicit TIniter(const std::string& fileName = {});
 
   // Saves the settings (only what changed) before the object goes.  Apart
   // from the C++ destructor so that a failed save is an error the caller
@@ -104,12 +106,14 @@ class TIniter : public TOption {
   std::string FSection;
 };
 
-// The name values, one per name setting, read by the emission.
+// The name values, one per name setting (cTIniter to cSuper), read by the
+// reader and the emission.
 #define MORVANE_NAME_VALUE(key, fallback) extern std::string key;
 MORVANE_NAME_SETTINGS(MORVANE_NAME_VALUE)
 #undef MORVANE_NAME_VALUE
 
-// Copies the eleven name settings (cTIniter to cSuper) into the name values.
-void SetNameValues(const TOption& settings);
+// Puts `settings` in force for reading and emission: the indent unit (Tab
+// spaces; none for a Tab of 0 or less) and the name values.
+void ApplySettings(const TOption& settings);
 
 }  // namespace morvane

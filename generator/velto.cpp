@@ -6,29 +6,31 @@ namespace morvane {
 
 namespace {
 
-// The level one argument asks for, or 0.  The tests run in this order.
-int LevelOf(std::string_view arg) {
+// The level one argument asks for.  The tests run in this order: the first
+// that holds decides.
+THelpLevel LevelOf(std::string_view arg) {
   const std::string lower = AnsiLowerCase(arg);
 
-  if (arg.starts_with("/??") || arg.starts_with("-??") || arg.starts_with("+??")) return 3;
-  if (arg == "/?" || arg == "-?" || arg == "+?") return 2;
-  if (lower == "/help" || lower == "-help" || lower == "+help") return 1;
-  if (arg.starts_with("??")) return 8;
-  if (arg == "?") return 7;
-  if (lower == "help") return 6;
+  if (arg.starts_with("/??") || arg.starts_with("-??") || arg.starts_with("+??"))
+    return THelpLevel::Detailed;
+  if (arg == "/?" || arg == "-?" || arg == "+?") return THelpLevel::Simple;
+  if (lower == "/help" || lower == "-help" || lower == "+help") return THelpLevel::Simple;
+  if (arg.starts_with("??")) return THelpLevel::Detailed;
+  if (arg == "?") return THelpLevel::Simple;
+  if (lower == "help") return THelpLevel::Simple;
   // What users of other command-line tools expect.
-  if (lower == "--help") return 1;
-  if (lower == "--version") return kVersionOnly;
-  return kNoHelp;
+  if (lower == "--help" || arg == "-h") return THelpLevel::Simple;
+  if (lower == "--version") return THelpLevel::Version;
+  return THelpLevel::None;
 }
 
 }  // namespace
 
-int HelpLevel(std::span<const std::string_view> args) {
-  if (args.empty()) return kNoArguments;
+THelpLevel HelpLevel(std::span<const std::string_view> args) {
+  if (args.empty()) return THelpLevel::Short;
   for (std::string_view arg : args)
-    if (int level = LevelOf(arg); level != kNoHelp) return level;
-  return kNoHelp;
+    if (THelpLevel level = LevelOf(arg); level != THelpLevel::None) return level;
+  return THelpLevel::None;
 }
 
 }  // namespace morvane

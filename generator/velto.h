@@ -9,16 +9,19 @@
 
 namespace morvane {
 
-// Help levels (what HelpLevel answers).
-inline constexpr int kNoHelp = 0;
-inline constexpr int kNoArguments = 9;
-inline constexpr int kVersionOnly = 10;  // --version: the banner alone
+// Which help text a command line asks for.
+enum class THelpLevel {
+  None,      // no help switch: the first argument is the input
+  Short,     // no argument at all
+  Simple,    // "/?", "-?", "+?", "/help", "?", "help", "--help", "-h"
+  Detailed,  // "/??", "-??", "+??" (and anything starting so), "??..."
+  Version,   // "--version": the banner alone
+};
 
-// The help level of a command line (`args` without the program itself): 9
-// with no argument; else the level of the first argument that is a help
-// switch (3 "/??"..., 2 "/?", 1 "/help", 8 "??"..., 7 "?", 6 "help", and the
-// "--help" (1) and "--version" (kVersionOnly) switches); 0 when there is none.
-int HelpLevel(std::span<const std::string_view> args);
+// The help level of a command line (`args` without the program itself):
+// Short with no argument; else the level of the first argument that is a
+// help switch; None when there is none.
+THelpLevel HelpLevel(std::span<const std::string_view> args);
 
 inline bool IntToBool(int32_t value) { return value != 0; }
 

@@ -198,40 +198,40 @@ group_output() {
   expect_absent Morvane.ini
   finish
 
-  # First run under a 100-byte limit: the settings file (234 bytes when
-  # whole) cannot be written, and the unit, which would appear only after
-  # the settings are saved, stays as it was.  Each key is saved on its own,
-  # each time as a whole file, so the keys saved before the limit was
-  # reached are there: whole lines, in order.
+  # First run under a 220-byte limit: the unit (213 bytes) is written, the
+  # settings file (234 bytes when whole) cannot be.  The unit comes first,
+  # so it is there.  Each key is saved on its own, each time as a whole
+  # file, so the keys saved before the limit was reached are there: whole
+  # lines, in order.
   begin "file size limit while the settings are saved"
-  cp "$fixtures/defs/Sample.txt" .
+  echo "TSample" >Sample.txt
   earlier_unit Sample.pas
-  keep Sample.pas
-  prefix=(prlimit --fsize=100)
+  prefix=(prlimit --fsize=220)
   gen Sample.txt
   prefix=()
   expect_status 1
   expect_stdout ""
   expect_stderr "$settings_error"
-  expect_kept Sample.pas
+  expect_file Sample.pas "$fixtures/units/Sample_one_class.pas"
   head -n "$(wc -l <Morvane.ini)" "$fixtures/settings/first_run.ini" >expected.ini
   expect_file Morvane.ini expected.ini
-  [ "$(wc -c <Morvane.ini)" -le 100 ] || fail "settings file beyond the limit"
+  [ "$(wc -c <Morvane.ini)" -le 220 ] || fail "settings file beyond the limit"
   finish
 
   # The same with an existing settings file that needs a change.
   begin "file size limit while changed settings are saved"
-  cp "$fixtures/defs/Sample.txt" .
+  echo "TSample" >Sample.txt
   { printf '; %s\r\n' "$(head -c 3000 /dev/zero | tr '\0' c)"; printf '[Morvane]\r\nTab=x\r\n'; } >Morvane.ini
   earlier_unit Sample.pas
-  keep Sample.pas Morvane.ini
+  keep Morvane.ini
   prefix=(prlimit --fsize=1000)
   gen Sample.txt
   prefix=()
   expect_status 1
   expect_stdout ""
   expect_stderr "$settings_error"
-  expect_kept Sample.pas Morvane.ini
+  expect_file Sample.pas "$fixtures/units/Sample_one_class.pas"
+  expect_kept Morvane.ini
   finish
 }
 
@@ -243,27 +243,30 @@ group_settings_path() {
   mkdir Morvane.ini
   echo "inside" >Morvane.ini/inside.txt
   earlier_unit Sample.pas
-  keep Sample.pas Morvane.ini/inside.txt
+  keep Morvane.ini/inside.txt
   gen Sample.txt
   expect_status 1
   expect_stdout ""
   expect_stderr "$settings_error"
-  expect_kept Sample.pas Morvane.ini/inside.txt
+  expect_file Sample.pas "$fixtures/units/Sample.pas"
+  expect_kept Morvane.ini/inside.txt
   finish
 
   # The settings file is a link to a name under a regular file: it reads
-  # as missing, and saving it fails (root may write anywhere, but not there).
+  # as missing, and saving it fails (root may write anywhere, but not
+  # there).  The unit is written before the settings are saved.
   begin "settings path under a regular file"
   cp "$fixtures/defs/Sample.txt" .
   echo "a regular file" >blocker
   ln -s blocker/Morvane.ini Morvane.ini
   earlier_unit Sample.pas
-  keep Sample.pas blocker Morvane.ini
+  keep blocker Morvane.ini
   gen Sample.txt
   expect_status 1
   expect_stdout ""
   expect_stderr "$settings_error"
-  expect_kept Sample.pas blocker Morvane.ini
+  expect_file Sample.pas "$fixtures/units/Sample.pas"
+  expect_kept blocker Morvane.ini
   finish
 
   # A malformed definition still saves the settings (and fails, exit 1),

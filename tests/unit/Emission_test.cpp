@@ -12,16 +12,16 @@ namespace morvane::test {
 Generated Generate(const std::string& definitions, const TOption& settings,
                    const std::string& input) {
   ApplySettings(settings);
-  TTyperList list(false);
+  TTyperList list;
   Generated result;
   result.ok = list.ReadDefinitionsText(definitions);
   if (!result.ok) return result;
   list.CheckInitialValues(input);
-  TWritePas writer;
-  WritePas = &writer;
+  TStringSink sink;
+  TWritePas writer(sink);
+  TWriterScope scope(writer);
   WriteUnit(list, input, settings.GetUseUnit());
-  WritePas = nullptr;
-  result.unit = writer.Text();
+  result.unit = sink.Text();
   return result;
 }
 

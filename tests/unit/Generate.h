@@ -10,12 +10,6 @@
 
 namespace morvane::test {
 
-// Puts the settings in force: indent unit and name values.
-inline void ApplySettings(const TOption& settings) {
-  IndentUnit.assign(settings.GetTab() > 0 ? static_cast<size_t>(settings.GetTab()) : 0, ' ');
-  SetNameValues(settings);
-}
-
 struct Generated {
   bool ok = false;
   std::string unit;  // the whole unit text, when ok

@@ -58,7 +58,7 @@ TEST(Settings, StoredValuesOverDefaults) {
   EXPECT_EQ(settings.GetcTIniter(), "TConfig");
   EXPECT_EQ(settings.GetcCheck(), "Check");
 
-  SetNameValues(settings);
+  ApplySettings(settings);
   EXPECT_EQ(cTIniter, "TConfig");
   EXPECT_EQ(cSelf, "self");
 

@@ -48,8 +48,8 @@ TEST_P(ReadDefinitionsTest, BuildsTheModel) {
   const ReadCase& c = GetParam();
   TOption settings;
   settings.SetSelfTab(c.tab);
-  test::ApplySettings(settings);
-  TTyperList list(false);
+  ApplySettings(settings);
+  TTyperList list;
   const bool ok = list.ReadDefinitionsText(c.text);
   EXPECT_EQ(ok, c.failed_at == 0);
   if (!ok) {
@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(TyperList, TwoIniClassesBothGetTheirAutomaticFields) {
-  test::ApplySettings(TOption());
-  TTyperList list(false);
+  ApplySettings(TOption());
+  TTyperList list;
   ASSERT_TRUE(list.ReadDefinitionsText("TIniter\nTIniter\n"));
   EXPECT_EQ(Describe(list),
             "ini TIniter(){FFileName|string||-N}{FSection|string||-N} / "
@@ -139,15 +139,15 @@ TEST(TyperList, OtherSettingsNameTheIniClassAndItsFields) {
   settings.SetSelfcTIniter("TConfig");
   settings.SetSelfcFileName("FPath");
   settings.SetSelfcSection("FPart");
-  test::ApplySettings(settings);
-  TTyperList list(false);
+  ApplySettings(settings);
+  TTyperList list;
   ASSERT_TRUE(list.ReadDefinitionsText("TIniter\nTConfig\n"));
   EXPECT_EQ(Describe(list), "class TIniter() / ini TConfig(){FPath|string||-N}{FPart|string||-N}");
 }
 
 TEST(TyperList, BadBooleanInitialValueNamesFileFieldAndText) {
-  test::ApplySettings(TOption());
-  TTyperList list(false);
+  ApplySettings(TOption());
+  TTyperList list;
   ASSERT_TRUE(list.ReadDefinitionsText("TA\n  Fok:boolean; -1\n  Fzzz:boolean;abc\n  Fn:boolean;\n"));
   try {
     list.CheckInitialValues("dir/Sample.txt");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Morvane_Error.h"
+#include "Morvane_OutputFile.h"
 #include "TestSupport.h"
 
 namespace morvane {
@@ -20,7 +21,8 @@ class WritePasTest : public ::testing::Test {
 };
 
 TEST_F(WritePasTest, IndentsInUnitsAndEndsLinesWithCrLf) {
-  TWritePas w;
+  TStringSink sink;
+  TWritePas w(sink);
   w.WriteLineAt(3, "text");
   w.WriteAt(3, "first");
   w.Write("second");
@@ -30,7 +32,7 @@ TEST_F(WritePasTest, IndentsInUnitsAndEndsLinesWithCrLf) {
   w.WriteLine();
   w.WriteLine("a\rb\nc");  // passes through unchanged
   w.WriteLine("\x83\x41\xff");
-  EXPECT_EQ(w.Text(),
+  EXPECT_EQ(sink.Text(),
             "      text\r\n"
             "      firstsecondthird\r\n"
             "negative\r\n"
@@ -42,9 +44,10 @@ TEST_F(WritePasTest, IndentsInUnitsAndEndsLinesWithCrLf) {
 
 TEST_F(WritePasTest, EmptyIndentUnitIndentsNothing) {
   IndentUnit.clear();
-  TWritePas w;
+  TStringSink sink;
+  TWritePas w(sink);
   w.WriteLineAt(3, "x");
-  EXPECT_EQ(w.Text(), "x\r\n");
+  EXPECT_EQ(sink.Text(), "x\r\n");
 }
 
 TEST(ItemName, DropsExactlyTheFirstCharacter) {
@@ -55,31 +58,32 @@ TEST(ItemName, DropsExactlyTheFirstCharacter) {
   EXPECT_EQ(ItemName(""), "");
 }
 
-TEST(WritePasFile, OutputAppearsOnlyOnCommit) {
+TEST(OutputFile, OutputAppearsOnlyOnCommit) {
   TempDir dir;
-  const std::string input = dir / "Sample.txt";
   WriteBytes(dir / "Sample.pas", "earlier output");
   {
-    TWritePas w(input);
+    TOutputFile out(dir / "Sample.pas");
+    TWritePas w(out);
     w.WriteLine("unit Sample;");
     EXPECT_EQ(ReadBytes(dir / "Sample.pas"), "earlier output");
-    w.Commit();
+    out.Commit();
   }
   EXPECT_EQ(ReadBytes(dir / "Sample.pas"), "unit Sample;\r\n");
   EXPECT_EQ(ListDir(dir.path()), "Sample.pas");
 }
 
-TEST(WritePasFile, ReleasedWithoutCommitLeavesEverythingAsItWas) {
+TEST(OutputFile, ReleasedWithoutCommitLeavesEverythingAsItWas) {
   TempDir dir;
   WriteBytes(dir / "Sample.pas", "earlier output");
   {
-    TWritePas w(dir / "Sample.txt");
+    TOutputFile out(dir / "Sample.pas");
+    TWritePas w(out);
     w.WriteLine(std::string(1 << 20, 'x'));  // enough to reach the disk
   }
   EXPECT_EQ(ReadBytes(dir / "Sample.pas"), "earlier output");
   EXPECT_EQ(ListDir(dir.path()), "Sample.pas");
 
-  { TWritePas w(dir / "Other"); }
+  { TOutputFile out(dir / "Other.pas"); }
   EXPECT_EQ(ListDir(dir.path()), "Sample.pas") << "no output where there was none";
 }
 
@@ -88,8 +92,10 @@ TEST(WritePasFile, ReleasedWithoutCommitLeavesEverythingAsItWas) {
 // exactly the text the memory writer collects for the same calls.
 TEST_F(WritePasTest, FileGetsTheSameBytesAsMemoryAcrossBufferBoundaries) {
   TempDir dir;
-  TWritePas file(dir / "Big.txt");
-  TWritePas memory;
+  TOutputFile out(dir / "Big.pas");
+  TStringSink text;
+  TWritePas file(out);
+  TWritePas memory(text);
   auto both = [&](auto&& write) {
     write(file);
     write(memory);
@@ -104,21 +110,20 @@ TEST_F(WritePasTest, FileGetsTheSameBytesAsMemoryAcrossBufferBoundaries) {
     both([&](TWritePas& w) { w.WriteLine("z"); });
   }
   both([&](TWritePas& w) { w.WriteLine("end."); });
-  file.Commit();
-  EXPECT_EQ(ReadBytes(dir / "Big.pas"), memory.Text());
+  out.Commit();
+  EXPECT_EQ(ReadBytes(dir / "Big.pas"), text.Text());
 }
 
-TEST(WritePasFile, FailsAtOnceWhenTheOutputCannotBeWritten) {
+TEST(OutputFile, FailsAtOnceWhenTheOutputCannotBeWritten) {
   TempDir dir;
   std::filesystem::create_directory(dir / "Taken.pas");
-  const std::string cases[] = {dir / "missing/Sample.txt", dir / "Taken.txt"};
-  for (const std::string& input : cases) {
+  const std::string cases[] = {dir / "missing/Sample.pas", dir / "Taken.pas"};
+  for (const std::string& target : cases) {
     try {
-      TWritePas w(input);
-      ADD_FAILURE() << "no error for " << input;
+      TOutputFile out(target);
+      ADD_FAILURE() << "no error for " << target;
     } catch (const Error& e) {
-      EXPECT_NE(std::string(e.what()).find(TWritePas::OutputPath(input)), std::string::npos)
-          << e.what();
+      EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();
     }
   }
   EXPECT_EQ(ListDir(dir.path()), "Taken.pas");

@@ -7,34 +7,37 @@
 namespace morvane {
 namespace {
 
-int Level(std::vector<std::string_view> args) { return HelpLevel(args); }
+THelpLevel Level(std::vector<std::string_view> args) { return HelpLevel(args); }
 
 TEST(HelpLevel, FirstSwitchOnTheLineDecides) {
   struct Case {
     std::vector<std::string_view> args;
-    int level;
+    THelpLevel level;
   };
+  constexpr THelpLevel kNone = THelpLevel::None, kShort = THelpLevel::Short,
+                       kSimple = THelpLevel::Simple, kDetailed = THelpLevel::Detailed,
+                       kVersion = THelpLevel::Version;
   const Case cases[] = {
-      {{}, 9},
-      {{"Sample.txt"}, 0},
-      {{"/??"}, 3}, {{"-??"}, 3}, {{"+??"}, 3}, {{"/???"}, 3}, {{"/??x"}, 3},
-      {{"/?"}, 2}, {{"-?"}, 2}, {{"+?"}, 2},
-      {{"/help"}, 1}, {{"/HELP"}, 1}, {{"-Help"}, 1}, {{"+help"}, 1},
-      {{"??"}, 8}, {{"??x"}, 8},
-      {{"?"}, 7},
-      {{"help"}, 6}, {{"HELP"}, 6},
-      {{"--help"}, 1}, {{"--HELP"}, 1}, {{"--version"}, 10}, {{"--Version"}, 10},
+      {{}, kShort},
+      {{"Sample.txt"}, kNone},
+      {{"/??"}, kDetailed}, {{"-??"}, kDetailed}, {{"+??"}, kDetailed}, {{"/???"}, kDetailed}, {{"/??x"}, kDetailed},
+      {{"/?"}, kSimple}, {{"-?"}, kSimple}, {{"+?"}, kSimple},
+      {{"/help"}, kSimple}, {{"/HELP"}, kSimple}, {{"-Help"}, kSimple}, {{"+help"}, kSimple},
+      {{"??"}, kDetailed}, {{"??x"}, kDetailed},
+      {{"?"}, kSimple},
+      {{"help"}, kSimple}, {{"HELP"}, kSimple},
+      {{"--help"}, kSimple}, {{"--HELP"}, kSimple}, {{"-h"}, kSimple}, {{"--version"}, kVersion}, {{"--Version"}, kVersion},
       // Not switches: looked for as files.
-      {{"?x"}, 0}, {{"/?x"}, 0}, {{"/helpme"}, 0}, {{"-"}, 0}, {{"/"}, 0}, {{""}, 0},
+      {{"?x"}, kNone}, {{"/?x"}, kNone}, {{"/helpme"}, kNone}, {{"-"}, kNone}, {{"/"}, kNone}, {{""}, kNone},
       // A switch anywhere makes a help run; the first one wins.
-      {{"Sample.txt", "/?"}, 2},
-      {{"/??", "Sample.txt"}, 3},
-      {{"Sample.txt", "help", "/??"}, 6},
+      {{"Sample.txt", "/?"}, kSimple},
+      {{"/??", "Sample.txt"}, kDetailed},
+      {{"Sample.txt", "help", "/??"}, kSimple},
   };
   for (const Case& c : cases) {
     std::string shown;
     for (auto a : c.args) shown += std::string(a) + " ";
-    EXPECT_EQ(Level(c.args), c.level) << "arguments: " << shown;
+    EXPECT_EQ(static_cast<int>(Level(c.args)), static_cast<int>(c.level)) << "arguments: " << shown;
   }
 }
 
