@@ -14,7 +14,7 @@
 #   set: KEY=VALUE      a line of the generator's settings (repeatable)
 #   arg: WORD           an argument after the input (repeatable)
 #   warn: LINE          one expected line on standard error (repeatable);
-#                       the input is "case.txt", the settings file
+#                       the input is "defs.txt", the settings file
 #                       "Morvane.ini"
 #   exit: N             the expected exit status (default 0); a run that
 #                       fails writes no unit, and nothing is compiled
@@ -114,15 +114,15 @@ if [ "${#settings[@]}" -gt 0 ]; then
     done
   } > "$gen/Morvane.ini"
 fi
-printf '%b' "$def" > "$gen/case.txt"
+printf '%b' "$def" > "$gen/defs.txt"
 if [ "$has_const" = 1 ]; then
-  printf '%b' "$const_text" > "$gen/case.const"
+  printf '%b' "$const_text" > "$gen/defs.const"
 fi
 
-echo "== case.txt"
-od -c "$gen/case.txt" | sed 's/^/   /'
-echo "== Morvane case.txt ${args[*]+"${args[*]}"}"
-(cd "$gen" && ./Morvane case.txt "${args[@]+"${args[@]}"}") > "$work/stdout.txt" 2> "$work/stderr.txt"
+echo "== defs.txt"
+od -c "$gen/defs.txt" | sed 's/^/   /'
+echo "== Morvane defs.txt ${args[*]+"${args[*]}"}"
+(cd "$gen" && ./Morvane defs.txt "${args[@]+"${args[@]}"}") > "$work/stdout.txt" 2> "$work/stderr.txt"
 status=$?
 # Standard error as the row writes it: without CR, paths in the scratch
 # directory relative to it.
@@ -135,24 +135,24 @@ fi
 [ "$status" -eq "$expected_exit" ] || fail "the generator exited with $status, not $expected_exit"
 
 if [ "$status" -ne 0 ]; then
-  [ ! -e "$gen/case.pas" ] || fail "a failed run wrote case.pas"
+  [ ! -e "$gen/defs.pas" ] || fail "a failed run wrote defs.pas"
   echo "PASSED (no unit written)"
   exit 0
 fi
-[ -s "$gen/case.pas" ] || fail "the generator wrote no unit"
+[ -s "$gen/defs.pas" ] || fail "the generator wrote no unit"
 
 search=()
 for dir in "${unit_dirs[@]+"${unit_dirs[@]}"}"; do
   search+=("-Fu$dir")
 done
-echo "== fpc -Mdelphi case.pas"
+echo "== fpc -Mdelphi defs.pas"
 (cd "$work" && "$fpc" -Mdelphi -vewn "${search[@]+"${search[@]}"}" \
-  "-FU$work/out" "-FE$work/out" "$gen/case.pas") > "$work/compile.log" 2>&1
+  "-FU$work/out" "-FE$work/out" "$gen/defs.pas") > "$work/compile.log" 2>&1
 compiled=$?
 grep -E 'Error|Fatal' "$work/compile.log" | head -5
 if [ "$compiles" = yes ] && [ "$compiled" -ne 0 ]; then
-  echo "== case.pas"
-  cat -n "$gen/case.pas" | tr -d '\r'
+  echo "== defs.pas"
+  cat -n "$gen/defs.pas" | tr -d '\r'
   cat "$work/compile.log"
   fail "the unit was written without a warning about it, but does not compile"
 fi
