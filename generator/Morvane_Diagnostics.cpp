@@ -298,8 +298,9 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, b
     const TTypeKind trimmed = KindOfType(TrimBlanks(type));
     if (trimmed != TTypeKind::Unknown) {
       // " string" still compiles as a declaration; not in "Read string".
-      if (trimmed != TTypeKind::Text || persisted || !ApostrophesPaired(value))
-        FOut.Warn(line, "type word " + Quoted(type) + " has blanks around it: remove them");
+      std::string text = "type word " + Quoted(type) + " has blanks around it: remove them";
+      if (trimmed != TTypeKind::Text || !ApostrophesPaired(value)) FOut.Warn(line, std::move(text));
+      else if (persisted) FIfSaved.push_back({FFields.size(), line, std::move(text)});
       return;
     }
     if (!TakesQuotedText(type, value)) {
@@ -309,10 +310,11 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, b
       return;
     }
     if (persisted && FShippedIniClass)
-      FOut.Warn(line, cTIniFileMine + " has no Read" + std::string(type) + " for field " +
-                          std::string(TrimBlanks(field.Name())) + ", which " + cTIniter +
-                          " saves: use a text or number type, or declare the field below " +
-                          cTIniter);
+      FIfSaved.push_back({FFields.size(), line,
+                          cTIniFileMine + " has no Read" + std::string(type) + " for field " +
+                              std::string(TrimBlanks(field.Name())) + ", which " + cTIniter +
+                              " saves: use a text or number type, or declare the field below " +
+                              cTIniter});
     return;
   }
   switch (kind) {
@@ -372,6 +374,10 @@ void TDefinitionChecker::Finish(std::span<TTyper* const> classes) {
                                 "TObject");
     }
   }
+  // Fields are saved when an INI-persisting class comes after them.
+  if (FIniClass >= 0)
+    for (TIfSaved& w : FIfSaved)
+      if (w.FField < FClasses[FIniClass].FFirstField) FOut.Warn(w.FLine, std::move(w.FText));
   CheckInheritance(classes);
   CheckIniReach(classes);
 }

@@ -118,6 +118,13 @@ class TDefinitionChecker {
   int32_t FIniClass = -1;   // the first INI-persisting class
   bool FCurrentIsIni = false;
   bool FNoClass = false;  // the file has no line that is not empty
+  // Warnings that hold only if an INI-persisting class follows the field.
+  struct TIfSaved {
+    size_t FField;  // index in FFields
+    size_t FLine;
+    std::string FText;
+  };
+  std::vector<TIfSaved> FIfSaved;
 };
 
 // A warning on line 1 when the unit's name (the file's name without its

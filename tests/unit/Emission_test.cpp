@@ -14,9 +14,8 @@ Generated Generate(const std::string& definitions, const TOption& settings,
   ApplySettings(settings);
   TTyperList list;
   Generated result;
-  result.ok = list.ReadDefinitionsText(definitions);
+  result.ok = list.ReadDefinitionsText(definitions) && !list.Diagnostics().HasErrors();
   if (!result.ok) return result;
-  list.CheckInitialValues(input);
   TStringSink sink;
   TWritePas writer(sink);
   TWriterScope scope(writer);
@@ -75,16 +74,18 @@ TEST(Emission, InitialValuesByTypeWord) {
       "  Fb2:boolean;2\n"
       "  Fbm:boolean;-1\n"
       "  Fbh:boolean; $0\n"
-      "  FI:Integer;5\n"      // only "integer" is an integer
+      "  FI:Integer;5\n"      // type words in any letter case
+      "  Fd:double;-1.5e3\n"  // every number type is copied as written
+      "  Fbt:Boolean;TRUE\n"
       "  Fs:string;\n"
       "  Fq:string;it's\n"    // apostrophes are not doubled
       "  FFileName:string;\n"
-      "  FSection:double;\n"
+      "  FSection:char;\n"
       "  FFileName:string;x\n");
   ASSERT_TRUE(g.ok);
   for (const char* line : {
            "  Fi := 12x;", "  Fb0 := False;", "  Fb2 := True;", "  Fbm := True;",
-           "  Fbh := False;", "  FI := '5';", "  Fs := '';", "  Fq := 'it's';",
+           "  Fbh := False;", "  FI := 5;", "  Fd := -1.5e3;", "  Fbt := True;", "  Fs := '';", "  Fq := 'it's';",
            "  FFileName := ExpandFileName(ChangeFileExt(ParamStr(0),'.ini'));",
            "  FSection := ChangeFileExt(ExtractFileName(ParamStr(0)),'');", "  FFileName := 'x';"})
     EXPECT_TRUE(HasLine(g.unit, line)) << line;
@@ -134,9 +135,9 @@ TEST(Emission, TabZeroIndentsNothing) {
 }
 
 TEST(Emission, BadBooleanStopsBeforeAnyText) {
-  EXPECT_THROW(Generate("TA\n  Fz:boolean;\n"), Error);
-  EXPECT_THROW(Generate("TA\n  Fz:boolean;1 \n"), Error);
-  EXPECT_THROW(Generate("TA\n  Fz:boolean;2147483648\n"), Error);
+  for (const char* text : {"TA\n  Fz:boolean;\n", "TA\n  Fz:boolean;1 \n",
+                           "TA\n  Fz:boolean;2147483648\n", "TA\n  Fz:boolean;yes\n"})
+    EXPECT_FALSE(Generate(text).ok) << text;
 }
 
 }  // namespace

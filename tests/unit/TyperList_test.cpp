@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "Generate.h"
@@ -53,7 +54,11 @@ TEST_P(ReadDefinitionsTest, BuildsTheModel) {
   const bool ok = list.ReadDefinitionsText(c.text);
   EXPECT_EQ(ok, c.failed_at == 0);
   if (!ok) {
-    EXPECT_EQ(list.Failure()->line, c.failed_at) << list.Failure()->why;
+    const auto first = list.Diagnostics().Sorted();
+    const auto malformed = std::find_if(first.begin(), first.end(),
+                                        [](const TDiagnostic& d) { return d.FMalformed; });
+    ASSERT_NE(malformed, first.end());
+    EXPECT_EQ(malformed->FLine, c.failed_at) << malformed->FText;
   }
   EXPECT_EQ(Describe(list), c.model);
 }
@@ -65,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"empty file: one nameless class", "", "class ()"},
         ReadCase{"line end after the last line adds nothing", "TA\n", "class TA()"},
-        ReadCase{"an extra empty line is a nameless class", "TA\n\n", "class TA() / class ()"},
+        ReadCase{"empty lines at the end make no class", "TA\n\n\r\n", "class TA()"},
+        ReadCase{"an empty line between classes is a nameless class", "TA\n\nTB",
+                 "class TA() / class () / class TB()"},
+        ReadCase{"a UTF-8 byte order mark is skipped", "\xEF\xBB\xBFTA\n", "class TA()"},
         ReadCase{"last line without line end", "TA\nTB", "class TA() / class TB()"},
         ReadCase{"CR LF line ends", "TA\r\n  Fa:string;x\r\n", "fields TA(){Fa|string|x|--}"},
         ReadCase{"a lone CR is no line end", "TA\r  Fa\r", "class TA\r  Fa\r()"},
@@ -86,9 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"one space too few", "TA\n Fa:string;x\n", "class TA()", 2},
         ReadCase{"one space too many", "TA\n   Fa:string;x\n", "class TA()", 2},
         ReadCase{"no ':'", "TA\n  Fa string x\n", "class TA()", 2},
-        ReadCase{"field line before the first header", "  Fa:s;1\nTA\n", "", 1},
-        ReadCase{"malformed after some classes",
-                 "TA\n  Fa:s;1\nTB\n  Fb\nTC\n", "fields TA(){Fa|s|1|--} / class TB()", 4},
+        ReadCase{"field line before the first header", "  Fa:s;1\nTA\n", "class TA()", 1},
+        ReadCase{"malformed after some classes: the rest is still read",
+                 "TA\n  Fa:s;1\nTB\n  Fb\nTC\n", "fields TA(){Fa|s|1|--} / class TB() / class TC()",
+                 4},
         ReadCase{"repeated names are redeclared, in any class",
                  "TA\n  Fa:s;1\n  Fa:s;2\nTB\n  Fb:s;3\nTC\n  Fb:s;4\n",
                  "fields TA(){Fa|s|1|--}{Fa|s|2|R-} / fields TB(){Fb|s|3|--} / "
@@ -145,16 +154,18 @@ TEST(TyperList, OtherSettingsNameTheIniClassAndItsFields) {
   EXPECT_EQ(Describe(list), "class TIniter() / ini TConfig(){FPath|string||-N}{FPart|string||-N}");
 }
 
-TEST(TyperList, BadBooleanInitialValueNamesFileFieldAndText) {
+TEST(TyperList, EveryMalformedLineAndBadBooleanIsReportedInLineOrder) {
   ApplySettings(TOption());
   TTyperList list;
-  ASSERT_TRUE(list.ReadDefinitionsText("TA\n  Fok:boolean; -1\n  Fzzz:boolean;abc\n  Fn:boolean;\n"));
-  try {
-    list.CheckInitialValues("dir/Sample.txt");
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "dir/Sample.txt: field Fzzz: 'abc' is not a valid integer value");
-  }
+  EXPECT_FALSE(list.ReadDefinitionsText(
+      "TA\n  Fok:boolean; -1\n  Fzzz:boolean;abc\n   Fx:s;1\n  Fn:boolean;\n  Fy s\n"));
+  EXPECT_EQ(list.Diagnostics().Report("dir/Sample.txt"),
+            "dir/Sample.txt:3: the initial value \"abc\" of boolean field Fzzz is not a whole "
+            "number, True or False: write 0 or 1\r\n"
+            "dir/Sample.txt:4: a field line must start with exactly 2 spaces\r\n"
+            "dir/Sample.txt:5: the initial value \"\" of boolean field Fn is not a whole number, "
+            "True or False: write 0 or 1\r\n"
+            "dir/Sample.txt:6: no ':' in the field line\r\n");
 }
 
 }  // namespace
