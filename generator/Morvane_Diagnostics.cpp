@@ -12,11 +12,18 @@ namespace morvane {
 
 namespace {
 
-// "text" in double quotes, as the messages show names and values.
+// "text" in double quotes, as the messages show names and values; a CR
+// (which no line end took) shows as \r, so that a message stays one line.
 std::string Quoted(std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size() + 2);
-  return quoted.append("\"").append(text).append("\"");
+  quoted += '"';
+  for (char c : text) {
+    if (c == '\r') quoted += "\\r";
+    else quoted += c;
+  }
+  quoted += '"';
+  return quoted;
 }
 
 // The first letter of a name is not part of the generated identifiers.
