@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Morvane_Fielder.h"
+#include "Morvane_TextReader.h"
 #include "Morvane_FielderList.h"
 #include "Morvane_Typer.h"
 #include "Morvane_WritePas.h"
@@ -208,8 +209,13 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
   FClasses.push_back(info);
 }
 
-void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, bool& duplicate) {
+void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, bool automatic,
+                                         bool& duplicate) {
   const std::string_view name = TrimBlanks(field.Name());
+  // The automatic fields' names come from the settings, checked there.
+  if (automatic && (!IsIdentifier(name) || IsReservedInClass(name) || !IsIdentifier(Item(name)) ||
+                    IsReservedAsParameter(Item(name))))
+    return;
   if (name.empty()) {
     FOut.Warn(line, "the field line has no field name: write Fname:type;initial value");
     return;
@@ -258,7 +264,7 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
   }
   // "Set" + cSelf + item of one field against "Set" + item of another.
   const std::string_view self = cSelf;
-  if (StartsWithName(item, self)) {
+  if (!self.empty() && StartsWithName(item, self)) {
     const std::string_view rest = item.substr(self.size());
     if (auto other = FItems.find(rest); other != FItems.end()) {
       FOut.Warn(line, "field " + std::string(name) + " gives the method names Set" +
@@ -270,7 +276,8 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
     }
     FSelfItems.try_emplace(rest, line);
   }
-  if (auto other = FSelfItems.find(item); other != FSelfItems.end() && other->second != line) {
+  if (auto other = FSelfItems.find(item);
+      !self.empty() && other != FSelfItems.end() && other->second != line) {
     FOut.Warn(line, "field " + std::string(name) + " gives the method names Set" + cSelf +
                         std::string(item) + " and Get" + cSelf + std::string(item) +
                         ", as the field on line " + std::to_string(other->second) +
@@ -359,7 +366,7 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, b
 void TDefinitionChecker::Field(size_t line, const TFielder& field, bool hasSemicolon) {
   bool duplicate = false;
   const size_t at = line ? line : FClasses.back().FLine;
-  CheckFieldNames(at, field, duplicate);
+  CheckFieldNames(at, field, line == 0, duplicate);
   CheckTypeAndValue(at, field, hasSemicolon);
   FFields.push_back({at, duplicate});
 }
@@ -548,12 +555,96 @@ void CheckUnitName(std::string_view unitName, TDiagnostics& out) {
 
 // --- Settings --------------------------------------------------------------------------
 
-void CheckSettings(std::string_view settingsPath, std::string_view settingsText,
-                   std::string_view section, std::string& report) {
-  (void)settingsPath;
-  (void)settingsText;
-  (void)section;
-  (void)report;
+namespace {
+
+// The line of `key` in `section` of an INI text (names in any letter case,
+// blanks around them allowed); 1 when it is not there.
+size_t KeyLine(std::string_view text, std::string_view section, std::string_view key) {
+  bool inSection = false;
+  size_t number = 0;
+  TTextReader reader(text);
+  while (!reader.Eof()) {
+    const std::string_view line = reader.ReadLine();
+    ++number;
+    const std::string_view trimmed = TrimBlanks(line);
+    if (trimmed.starts_with("[")) {
+      const size_t close = trimmed.find(']');
+      inSection = close != std::string_view::npos &&
+                  SameName(TrimBlanks(trimmed.substr(1, close - 1)), section);
+    } else if (const size_t equals = trimmed.find('=');
+               inSection && equals != std::string_view::npos &&
+               SameName(TrimBlanks(trimmed.substr(0, equals)), key)) {
+      return number;
+    }
+  }
+  return 1;
+}
+
+// "A.B.C", each part an identifier that is not reserved.
+bool IsQualifiedName(std::string_view text) {
+  for (;;) {
+    const size_t dot = text.find('.');
+    const std::string_view part = text.substr(0, dot);
+    if (!IsIdentifier(part) || IsReservedWord(part)) return false;
+    if (dot == std::string_view::npos) return true;
+    text.remove_prefix(dot + 1);
+  }
+}
+
+// Letters, digits and "_" only (a piece of a longer identifier).
+bool IsIdentifierPart(std::string_view text) {
+  return text.empty() || IsIdentifier("A" + std::string(text));
+}
+
+}  // namespace
+
+void CheckSettings(const TOption& values, std::string_view settingsText, std::string_view section,
+                   bool withFields, bool withIniClass, TDiagnostics& out) {
+  auto warn = [&](std::string_view key, std::string_view value, std::string_view what) {
+    out.Warn(KeyLine(settingsText, section, key),
+             std::string(key) + "=" + std::string(value) + " " + std::string(what));
+  };
+  auto name = [&](std::string_view key, const std::string& value) {
+    if (!IsIdentifier(value) || IsReservedWord(value))
+      warn(key, value, "is not a Pascal identifier that can name a class or method: use letters, "
+                       "digits and \"_\", starting with a letter, and no reserved word");
+  };
+  auto field = [&](std::string_view key, const std::string& value) {
+    const std::string_view item = Item(value);
+    if (!IsIdentifier(value) || IsReservedInClass(value) || !IsIdentifier(item) ||
+        IsReservedAsParameter(item))
+      warn(key, value, "cannot name a field and, without its first letter, a parameter: use "
+                       "letters, digits and \"_\", starting with two letters");
+  };
+  auto part = [&](std::string_view key, const std::string& value, bool mayBeEmpty) {
+    if (!IsIdentifierPart(value) || (!mayBeEmpty && value.empty()))
+      warn(key, value, mayBeEmpty ? "is part of generated names: use letters, digits and \"_\""
+                                  : "is part of generated names and may not be empty: use "
+                                    "letters, digits and \"_\"");
+  };
+  if (!values.GetUseUnit().empty() && !IsQualifiedName(values.GetUseUnit()))
+    warn("UseUnit", values.GetUseUnit(), "is not a unit name: use letters, digits and \"_\"");
+  // Each name counts only where the unit uses it.
+  if (withFields) {
+    part("cAll", values.GetcAll(), true);
+    part("cSelf", values.GetcSelf(), false);
+    name("cInitial", values.GetcInitial());
+    part("cSuper", values.GetcSuper(), false);
+  }
+  if (withIniClass) {
+    part("cCheck", values.GetcCheck(), true);
+    field("cFileName", values.GetcFileName());
+    field("cSection", values.GetcSection());
+    name("cIniRead", values.GetcIniRead());
+    name("cIniWrite", values.GetcIniWrite());
+    if (!IsQualifiedName(values.GetcTIniFileMine()))
+      warn("cTIniFileMine", values.GetcTIniFileMine(),
+           "is not a class name: use letters, digits and \"_\", starting with a letter");
+  }
+  if (withFields && !values.GetcSuper().empty() && SameName(values.GetcSelf(), values.GetcSuper()))
+    warn("cSuper", values.GetcSuper(),
+         "is the same as cSelf, so Initial" + values.GetcSuper() + " would be declared twice: "
+         "choose another");
 }
 
 }  // namespace morvane

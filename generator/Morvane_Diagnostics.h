@@ -24,6 +24,7 @@
 namespace morvane {
 
 class TFielder;
+class TOption;
 class TTyper;
 
 // One diagnostic: where, whether it is an error, and what.
@@ -93,7 +94,7 @@ class TDefinitionChecker {
 
   void CheckClassName(size_t line, std::string_view name);
   void CheckParent(size_t line, std::string_view parent, TClassInfo& info);
-  void CheckFieldNames(size_t line, const TFielder& field, bool& duplicate);
+  void CheckFieldNames(size_t line, const TFielder& field, bool automatic, bool& duplicate);
   void CheckTypeAndValue(size_t line, const TFielder& field, bool hasSemicolon);
   void CheckInheritance(std::span<TTyper* const> classes);
   void CheckIniReach(std::span<TTyper* const> classes);
@@ -131,9 +132,11 @@ class TDefinitionChecker {
 // extension) is not a Pascal identifier or is a reserved word.
 void CheckUnitName(std::string_view unitName, TDiagnostics& out);
 
-// Warnings about settings values that make invalid identifiers, each naming
-// the settings file and the key's line in it.
-void CheckSettings(std::string_view settingsPath, std::string_view settingsText,
-                   std::string_view section, std::string& report);
+// Warnings about settings values that would make invalid identifiers in a
+// unit with classes with fields (`withFields`) or an INI-persisting class
+// (`withIniClass`): `values` are the settings in force, `settingsText` the
+// settings file (for the line of each key in `section`).
+void CheckSettings(const TOption& values, std::string_view settingsText, std::string_view section,
+                   bool withFields, bool withIniClass, TDiagnostics& out);
 
 }  // namespace morvane

@@ -1,8 +1,10 @@
 #include "Morvane_Run.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
+#include "Morvane_Diagnostics.h"
 #include "Morvane_FileName.h"
 #include "Morvane_OutputFile.h"
 #include "Morvane_Platform.h"
@@ -110,6 +112,22 @@ int GenerationRun(const TRunOptions& options) {
   TTyperList list;
   const bool wellFormed = list.ReadDefinitions(input);
   const TDiagnostics& diagnostics = list.Diagnostics();
+  {
+    // Settings that make invalid identifiers; the file is read again only
+    // to tell the lines of such keys.
+    const bool withFields = std::any_of(list.GetClasses().begin(), list.GetClasses().end(),
+                                        [](const TTyper* c) { return dynamic_cast<const TFielderList*>(c) != nullptr; });
+    TDiagnostics found;
+    CheckSettings(settings, "", settings.GetSection(), withFields, list.HasIniClass(), found);
+    if (!found.Empty()) {
+      const std::string& path = settings.GetFileName();
+      const std::string text = platform::FileExists(path) ? std::string(platform::ReadFile(path)) : "";
+      TDiagnostics lines;
+      CheckSettings(settings, text, settings.GetSection(), withFields, list.HasIniClass(), lines);
+      platform::WriteStderr(lines.Report(path));
+      warned = true;
+    }
+  }
   if (!wellFormed) platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
   platform::WriteStderr(diagnostics.Report(input));
   if (!wellFormed) {
