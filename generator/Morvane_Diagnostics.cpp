@@ -64,6 +64,13 @@ bool IsKnownParent(std::string_view name) {
 
 // --- TDiagnostics -------------------------------------------------------------
 
+void TDiagnostics::Add(size_t line, bool error, bool malformed, std::string_view text) {
+  char* kept = static_cast<char*>(FMemory->allocate(text.size() + 1, 1));
+  text.copy(kept, text.size());
+  if (!FItems.empty() && line < FItems.back().FLine) FSorted = false;
+  FItems.push_back({line, error, malformed, std::string_view(kept, text.size())});
+}
+
 bool TDiagnostics::HasErrors() const {
   return std::any_of(FItems.begin(), FItems.end(), [](const TDiagnostic& d) { return d.FError; });
 }
@@ -77,29 +84,35 @@ bool TDiagnostics::HasWarnings() const {
   return std::any_of(FItems.begin(), FItems.end(), [](const TDiagnostic& d) { return !d.FError; });
 }
 
-std::vector<TDiagnostic> TDiagnostics::Sorted() const {
-  std::vector<TDiagnostic> sorted = FItems;
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const TDiagnostic& a, const TDiagnostic& b) { return a.FLine < b.FLine; });
-  return sorted;
+std::span<const TDiagnostic> TDiagnostics::Sorted() const {
+  if (!FSorted) {
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [](const TDiagnostic& a, const TDiagnostic& b) { return a.FLine < b.FLine; });
+    FSorted = true;
+  }
+  return FItems;
 }
 
 std::string TDiagnostics::Report(std::string_view file) const {
   std::string report;
-  for (const TDiagnostic& d : Sorted()) {
-    report.append(file).append(":").append(std::to_string(d.FLine)).append(": ");
-    if (!d.FError) report.append("warning: ");
-    report.append(d.FText).append("\r\n");
-  }
+  Report(file, [&](std::string_view piece) { report.append(piece); });
   return report;
 }
 
 // --- Line by line ---------------------------------------------------------------
 
-TDefinitionChecker::TDefinitionChecker(TDiagnostics& out)
+TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, std::pmr::memory_resource* memory,
+                                       size_t fieldLines)
     : FOut(out),
+      FMemory(memory),
+      FClasses(memory),
+      FFields(memory),
+      FClassNames(memory),
+      FVarNames(memory),
       FSetAllSelf(cAll + cSelf),
-      FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")) {}
+      FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")) {
+  FFields.reserve(fieldLines + 2);  // and the INI class's two
+}
 
 void TDefinitionChecker::NoClass() {
   FNoClass = true;
@@ -161,9 +174,8 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
   const std::string_view name = TrimBlanks(rawName);
   const std::string_view parent = TrimBlanks(rawParent);
   TClassInfo info{name, line, -1, withFields, false, false, static_cast<uint32_t>(FFields.size())};
-  FItems.clear();
-  FFieldNames.clear();
-  FSelfItems.clear();
+  FItems.Clear();
+  FSelfItems.Clear();
   FCurrentIsIni = isIniClass;
   if (isIniClass && FIniClass < 0) FIniClass = static_cast<int32_t>(FClasses.size());
 
@@ -189,19 +201,22 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
                           std::to_string(FClasses[var->second].FLine) + "): rename one");
       return;
     }
-    FVarTexts.push_back("O" + std::string(Item(name)));
-    const std::string& var = FVarTexts.back();
+    const std::string_view item = Item(name);
+    char* kept = static_cast<char*>(FMemory->allocate(item.size() + 1, 1));
+    kept[0] = 'O';
+    item.copy(kept + 1, item.size());
+    const std::string_view var(kept, item.size() + 1);
     if (IsReservedWord(var)) {
       FOut.Warn(line, "class " + std::string(name) + " gives the variable name " + Quoted(var) +
                           ", a reserved word: choose another class name");
     } else if (auto cls = FClassNames.find(var); cls != FClassNames.end()) {
-      FOut.Warn(line, "class " + std::string(name) + " gives the variable name " + var +
-                          ", which is also the name of class " +
+      FOut.Warn(line, "class " + std::string(name) + " gives the variable name " +
+                          std::string(var) + ", which is also the name of class " +
                           std::string(FClasses[cls->second].FName) + " (line " +
                           std::to_string(FClasses[cls->second].FLine) + "): rename one");
     } else if (auto [at, added] = FVarNames.try_emplace(var, index); !added) {
-      FOut.Warn(line, "class " + std::string(name) + " gives the variable name " + var +
-                          ", as class " + std::string(FClasses[at->second].FName) + " (line " +
+      FOut.Warn(line, "class " + std::string(name) + " gives the variable name " +
+                          std::string(var) + ", as class " + std::string(FClasses[at->second].FName) + " (line " +
                           std::to_string(FClasses[at->second].FLine) + ") does: rename one");
     }
     return;
@@ -248,39 +263,38 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
     return;
   }
   const std::string_view className = FClasses.back().FName;
-  if (auto [at, added] = FFieldNames.try_emplace(name, line); !added) {
+  if (auto [at, added] = FItems.Add(item, {line, name}); !added) {
     duplicate = true;
-    FOut.Warn(line, "field " + std::string(name) + " is declared twice in class " +
-                        std::string(className) + " (first on line " + std::to_string(at->second) +
-                        "): remove or rename one");
-    return;
-  }
-  if (auto [at, added] = FItems.try_emplace(item, line); !added) {
-    duplicate = true;
-    FOut.Warn(line, "field " + std::string(name) + " gives the parameter name " +
-                        std::string(item) + ", as the field on line " +
-                        std::to_string(at->second) + " does: rename one");
+    if (SameName(at->FName, name)) {
+      FOut.Warn(line, "field " + std::string(name) + " is declared twice in class " +
+                          std::string(className) + " (first on line " +
+                          std::to_string(at->FLine) + "): remove or rename one");
+    } else {
+      FOut.Warn(line, "field " + std::string(name) + " gives the parameter name " +
+                          std::string(item) + ", as the field on line " +
+                          std::to_string(at->FLine) + " does: rename one");
+    }
     return;
   }
   // "Set" + cSelf + item of one field against "Set" + item of another.
   const std::string_view self = cSelf;
   if (!self.empty() && StartsWithName(item, self)) {
     const std::string_view rest = item.substr(self.size());
-    if (auto other = FItems.find(rest); other != FItems.end()) {
+    if (const TFieldAt* other = FItems.Find(rest); other && other->FLine != line) {
       FOut.Warn(line, "field " + std::string(name) + " gives the method names Set" +
                           std::string(item) + " and Get" + std::string(item) +
-                          ", as the field on line " + std::to_string(other->second) +
+                          ", as the field on line " + std::to_string(other->FLine) +
                           " does: rename one");
       duplicate = true;
       return;
     }
-    FSelfItems.try_emplace(rest, line);
+    FSelfItems.Add(rest, line);
   }
-  if (auto other = FSelfItems.find(item);
-      !self.empty() && other != FSelfItems.end() && other->second != line) {
+  if (const size_t* other = self.empty() ? nullptr : FSelfItems.Find(item);
+      other && *other != line) {
     FOut.Warn(line, "field " + std::string(name) + " gives the method names Set" + cSelf +
                         std::string(item) + " and Get" + cSelf + std::string(item) +
-                        ", as the field on line " + std::to_string(other->second) +
+                        ", as the field on line " + std::to_string(*other) +
                         " does: rename one");
     duplicate = true;
     return;
@@ -306,7 +320,7 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, b
                         " has no type word: write it between \":\" and \";\"");
     return;
   }
-  const TTypeKind kind = KindOfType(type);
+  const TTypeKind kind = field.Kind();
   const bool persisted = !field.NotPersisted();
   if (kind == TTypeKind::Unknown) {
     const TTypeKind trimmed = KindOfType(TrimBlanks(type));
@@ -401,15 +415,46 @@ void TDefinitionChecker::Finish(std::span<TTyper* const> classes) {
 // forest, keeping for each item name the declarations on the path from the
 // root; only the item names of redeclared fields are kept.
 void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
+  auto noAncestor = [&](size_t c, const TFielder& field, size_t line) {
+    FOut.Warn(line, "field " + std::string(TrimBlanks(field.Name())) +
+                        " is generated with \"override\" (a class above declares it), but no "
+                        "ancestor of " + std::string(FClasses[c].FName) +
+                        " declares it: rename the field, or derive the class from one that has it");
+  };
+  // A redeclared field of a class without parent has no ancestor at all;
+  // only the trees with redeclared fields below their root are walked, and
+  // only the item names of those fields are followed.
+  const size_t n = FClasses.size();
+  std::vector<uint32_t> root(n);
+  std::vector<bool> walk(n, false);
   std::unordered_set<std::string_view, TNameHash, TNameEqual> wanted;
-  for (size_t c = 0; c < classes.size(); ++c)
-    if (const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]))
+  bool anyBelowRoot = false;
+  for (size_t c = 0; c < n; ++c) {
+    const int32_t parent = FClasses[c].FParent;
+    root[c] = parent < 0 ? static_cast<uint32_t>(c) : root[parent];
+    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    if (!fielded) continue;
+    const auto fields = fielded->GetFields();
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const TFielder& field = fields[f];
+      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
+      if (!field.Redeclared() || info.FDuplicate) continue;
+      if (parent >= 0) {
+        walk[root[c]] = true;
+        anyBelowRoot = true;
+      } else if (!FClasses[c].FUnresolvedParent) {
+        noAncestor(c, field, info.FLine);
+      }
+    }
+  }
+  if (!anyBelowRoot || CheckOverridesNearby(classes)) return;
+  for (size_t c = 0; c < n; ++c)
+    if (const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+        fielded && FClasses[c].FParent >= 0)
       for (const TFielder& field : fielded->GetFields())
         if (field.Redeclared()) wanted.insert(Item(TrimBlanks(field.Name())));
-  if (wanted.empty()) return;
 
   // Children of each class, in file order.
-  const size_t n = FClasses.size();
   std::vector<uint32_t> childStart(n + 1, 0), children(n);
   for (const TClassInfo& info : FClasses)
     if (info.FParent >= 0) ++childStart[info.FParent + 1];
@@ -448,15 +493,11 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
       if (!wanted.contains(item)) continue;
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
       auto [at, added] = top.try_emplace(item, -1);
-      if (field.Redeclared() && !info.FDuplicate) {
+      if (field.Redeclared() && !info.FDuplicate && FClasses[c].FParent >= 0) {
         if (at->second < 0) {
-          FOut.Warn(info.FLine,
-                    "field " + std::string(TrimBlanks(field.Name())) +
-                        " is generated with \"override\" (a class above declares it), but no "
-                        "ancestor of " + std::string(FClasses[c].FName) +
-                        " declares it: rename the field, or derive the class from one that has it");
+          noAncestor(c, field, info.FLine);
         } else if (const TDeclaration& d = declarations[at->second];
-                   CanonicalType(d.FType) != CanonicalType(field.TypeName())) {
+                   !SameType(d.FType, field.TypeName())) {
           FOut.Warn(info.FLine, "field " + std::string(TrimBlanks(field.Name())) + " is " +
                                     std::string(TrimBlanks(field.TypeName())) + " here but " +
                                     std::string(TrimBlanks(d.FType)) + " in the ancestor " +
@@ -478,9 +519,9 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
     stack.pop_back();
   };
 
-  for (uint32_t root = 0; root < n; ++root) {
-    if (FClasses[root].FParent >= 0) continue;
-    enter(root);
+  for (uint32_t tree = 0; tree < n; ++tree) {
+    if (FClasses[tree].FParent >= 0 || !walk[tree]) continue;
+    enter(tree);
     while (!stack.empty()) {
       TFrame& frame = stack.back();
       if (frame.FNextChild < childStart[frame.FClass + 1]) {
@@ -490,6 +531,61 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
       }
     }
   }
+}
+
+// The same check as CheckInheritance's walk, for files whose redeclared
+// fields have their ancestors' fields close by: each looks through the
+// fields of its ancestors in turn.  Gives up (false, nothing reported) once
+// that has cost more than a few comparisons per field, so it stays linear.
+bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) {
+  struct TFound {
+    size_t FLine;
+    std::string FText;
+  };
+  std::vector<TFound> found;
+  size_t budget = 16 * FFields.size() + 1024;
+  for (size_t c = 0; c < FClasses.size(); ++c) {
+    if (FClasses[c].FParent < 0) continue;
+    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    if (!fielded) continue;
+    const auto fields = fielded->GetFields();
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const TFielder& field = fields[f];
+      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
+      if (!field.Redeclared() || info.FDuplicate) continue;
+      const std::string_view item = Item(TrimBlanks(field.Name()));
+      const TFielder* declared = nullptr;
+      int32_t owner = FClasses[c].FParent;
+      for (; owner >= 0 && !declared; owner = declared ? owner : FClasses[owner].FParent) {
+        const auto* ancestor = dynamic_cast<const TFielderList*>(classes[owner]);
+        if (!ancestor) continue;
+        const auto theirs = ancestor->GetFields();
+        if (theirs.size() >= budget) return false;
+        budget -= theirs.size();
+        for (const TFielder& other : theirs)
+          if (SameName(Item(TrimBlanks(other.Name())), item)) {
+            declared = &other;
+            break;
+          }
+      }
+      if (!declared) {
+        found.push_back({info.FLine,
+                         "field " + std::string(TrimBlanks(field.Name())) +
+                             " is generated with \"override\" (a class above declares it), but no "
+                             "ancestor of " + std::string(FClasses[c].FName) +
+                             " declares it: rename the field, or derive the class from one that "
+                             "has it"});
+      } else if (!SameType(declared->TypeName(), field.TypeName())) {
+        found.push_back({info.FLine, "field " + std::string(TrimBlanks(field.Name())) + " is " +
+                                         std::string(TrimBlanks(field.TypeName())) + " here but " +
+                                         std::string(TrimBlanks(declared->TypeName())) +
+                                         " in the ancestor " + std::string(FClasses[owner].FName) +
+                                         ", so \"override\" fails: use the same type"});
+      }
+    }
+  }
+  for (const TFound& f : found) FOut.Warn(f.FLine, f.FText);
+  return true;
 }
 
 // The INI read and write methods reach every persisted field through the
@@ -513,32 +609,35 @@ void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
       if (static_cast<size_t>(c) != ini) items.try_emplace(Item(name), field.TypeName());
     }
   }
+  // A field is reached when the INI class's ancestors have a per-class
+  // setter for its item, and its name means a field there, both of its type
+  // (so a class that is no ancestor may still be reached, through another).
   for (size_t c = 0; c < ini; ++c) {
     const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
     if (!fielded) continue;
     const auto fields = fielded->GetFields();
-    if (!ancestor[c]) {
-      if (!fields.empty() && !fields[0].NotPersisted())
-        FOut.Warn(FFields[FClasses[c].FFirstField].FLine,
-                  "the fields of class " + std::string(FClasses[c].FName) + " are saved by " +
-                      std::string(FClasses[ini].FName) + ", which does not descend from " +
-                      std::string(FClasses[c].FName) + ": derive " +
-                      std::string(FClasses[ini].FName) + " from it (or from a class below it)");
-      continue;
-    }
     for (size_t f = 0; f < fields.size(); ++f) {
       const TFielder& field = fields[f];
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
       if (field.NotPersisted() || info.FDuplicate) continue;
       const std::string_view name = TrimBlanks(field.Name());
+      if (!IsIdentifier(name) || !IsIdentifier(Item(name))) continue;  // reported
       auto item = items.find(Item(name));
       auto seen = names.find(name);
-      if (item == items.end() || seen == names.end()) continue;
-      if (CanonicalType(item->second) != CanonicalType(field.TypeName()) ||
-          CanonicalType(seen->second) != CanonicalType(field.TypeName()))
-        FOut.Warn(info.FLine, "field " + std::string(name) + " is saved by " +
-                                  std::string(FClasses[ini].FName) +
-                                  ", where that name means a field of another type: rename one");
+      if (item != items.end() && seen != names.end() && SameType(item->second, field.TypeName()) &&
+          SameType(seen->second, field.TypeName()))
+        continue;
+      const std::string_view iniName = FClasses[ini].FName;
+      if (!ancestor[c]) {
+        FOut.Warn(info.FLine, "the fields of class " + std::string(FClasses[c].FName) +
+                                  " are saved by " + std::string(iniName) +
+                                  ", which does not descend from " +
+                                  std::string(FClasses[c].FName) + ": derive " +
+                                  std::string(iniName) + " from it (or from a class below it)");
+        break;  // one warning for the class
+      }
+      FOut.Warn(info.FLine, "field " + std::string(name) + " is saved by " + std::string(iniName) +
+                                ", where that name means a field of another type: rename one");
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,34 +33,99 @@ struct TDiagnostic {
   size_t FLine = 0;  // 1-based
   bool FError = false;
   bool FMalformed = false;  // an error of the line grammar
-  std::string FText;
+  std::string_view FText;   // kept by the TDiagnostics
 };
 
-// The diagnostics of one file, reported in line order.
+// The diagnostics of one file, reported in line order.  The texts are kept
+// in `memory` (the model's arena: a file with thousands of warnings costs no
+// allocator call per warning).
 class TDiagnostics {
  public:
-  void Warn(size_t line, std::string text) { FItems.push_back({line, false, false, std::move(text)}); }
+  explicit TDiagnostics(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+      : FMemory(memory), FItems(memory) {}
+
+  void Warn(size_t line, std::string_view text) { Add(line, false, false, text); }
   // `malformed`: the line breaks the definition file's grammar.
-  void Fail(size_t line, std::string text, bool malformed) {
-    FItems.push_back({line, true, malformed, std::move(text)});
-  }
+  void Fail(size_t line, std::string_view text, bool malformed) { Add(line, true, malformed, text); }
 
   bool Empty() const { return FItems.empty(); }
   bool HasErrors() const;
   bool HasMalformed() const;
   bool HasWarnings() const;
   // All of them, in line order (a stable order within a line).
-  std::vector<TDiagnostic> Sorted() const;
-  // The report lines for `file`, each ended with CR LF.
+  std::span<const TDiagnostic> Sorted() const;
+  // The report lines for `file`, each ended with CR LF, handed to `write` a
+  // piece at a time.
+  template <typename Write>
+  void Report(std::string_view file, Write&& write) const {
+    std::string piece;
+    for (const TDiagnostic& d : Sorted()) {
+      piece.append(file).append(":").append(std::to_string(d.FLine)).append(": ");
+      if (!d.FError) piece.append("warning: ");
+      piece.append(d.FText).append("\r\n");
+      if (piece.size() >= kPiece) {
+        write(std::string_view(piece));
+        piece.clear();
+      }
+    }
+    if (!piece.empty()) write(std::string_view(piece));
+  }
+  // The same, as one text.
   std::string Report(std::string_view file) const;
 
  private:
-  std::vector<TDiagnostic> FItems;
+  static constexpr size_t kPiece = 1 << 16;
+  void Add(size_t line, bool error, bool malformed, std::string_view text);
+
+  std::pmr::memory_resource* FMemory;
+  mutable std::pmr::vector<TDiagnostic> FItems;
+  mutable bool FSorted = true;
+};
+
+// Names with a value each, letter case ignored, for the few names of one
+// class: searched in order while they are few, through a hash table once
+// there are many (so that a class of any size stays linear).
+template <typename T>
+class TNameList {
+ public:
+  // The value of `name`, or nullptr when it is not there.
+  const T* Find(std::string_view name) const {
+    if (FEntries.size() <= kListed) {
+      for (const auto& entry : FEntries)
+        if (SameName(entry.first, name)) return &entry.second;
+      return nullptr;
+    }
+    auto found = FIndex.find(name);
+    return found == FIndex.end() ? nullptr : &FEntries[found->second].second;
+  }
+  // Adds `name` with `value` unless it is there; the value it has either way
+  // and whether it was added.
+  std::pair<const T*, bool> Add(std::string_view name, const T& value) {
+    if (const T* there = Find(name)) return {there, false};
+    FEntries.emplace_back(name, value);
+    if (FEntries.size() == kListed + 1) {
+      for (size_t i = 0; i < FEntries.size(); ++i) FIndex.emplace(FEntries[i].first, i);
+    } else if (FEntries.size() > kListed + 1) {
+      FIndex.emplace(name, FEntries.size() - 1);
+    }
+    return {&FEntries.back().second, true};
+  }
+  void Clear() {
+    if (FEntries.size() > kListed) FIndex.clear();
+    FEntries.clear();
+  }
+
+ private:
+  static constexpr size_t kListed = 16;
+  std::vector<std::pair<std::string_view, T>> FEntries;
+  std::unordered_map<std::string_view, size_t, TNameHash, TNameEqual> FIndex;
 };
 
 class TDefinitionChecker {
  public:
-  explicit TDefinitionChecker(TDiagnostics& out);
+  // `memory` holds the checker's tables (the model's arena); `fieldLines`,
+  // the number of field lines at most, makes room for them at once.
+  TDefinitionChecker(TDiagnostics& out, std::pmr::memory_resource* memory, size_t fieldLines);
 
   // A class header line (or an empty line) as read, before its class
   // exists; false when the line has its own message, so that its class's
@@ -97,23 +163,29 @@ class TDefinitionChecker {
   void CheckFieldNames(size_t line, const TFielder& field, bool automatic, bool& duplicate);
   void CheckTypeAndValue(size_t line, const TFielder& field, bool hasSemicolon);
   void CheckInheritance(std::span<TTyper* const> classes);
+  bool CheckOverridesNearby(std::span<TTyper* const> classes);
   void CheckIniReach(std::span<TTyper* const> classes);
 
+  using TNameMap = std::pmr::unordered_map<std::string_view, size_t, TNameHash, TNameEqual>;
+
   TDiagnostics& FOut;
-  std::vector<TClassInfo> FClasses;
-  std::vector<TFieldInfo> FFields;
-  // Class names and class variables ("O" + item) of the file so far.
-  std::unordered_map<std::string_view, size_t, TNameHash, TNameEqual> FClassNames;
-  std::unordered_map<std::string_view, size_t, TNameHash, TNameEqual> FVarNames;
-  std::deque<std::string> FVarTexts;  // the "O..." names, which are not in the text
+  std::pmr::memory_resource* FMemory;
+  std::pmr::vector<TClassInfo> FClasses;
+  std::pmr::vector<TFieldInfo> FFields;
+  // Class names and class variables ("O" + item, kept in FMemory) so far.
+  TNameMap FClassNames;
+  TNameMap FVarNames;
   // Parents not declared above: class index, for the report at the end.
   std::vector<size_t> FLaterParents;
   std::vector<std::string_view> FLaterParentNames;
-  // Of the current class: item names (parameters), field names, and the
-  // items that start with cSelf, less that prefix.
-  std::unordered_map<std::string_view, size_t, TNameHash, TNameEqual> FItems;
-  std::unordered_map<std::string_view, size_t, TNameHash, TNameEqual> FFieldNames;
-  std::unordered_map<std::string_view, size_t, TNameHash, TNameEqual> FSelfItems;
+  // Of the current class: item names (parameters) with their fields, and
+  // the items that start with cSelf, less that prefix.
+  struct TFieldAt {
+    size_t FLine;
+    std::string_view FName;
+  };
+  TNameList<TFieldAt> FItems;
+  TNameList<size_t> FSelfItems;
   std::string FSetAllSelf;  // cAll + cSelf, the all-fields setter's tail
   bool FShippedIniClass;    // the settings name the shipped unit and class
   int32_t FIniClass = -1;   // the first INI-persisting class

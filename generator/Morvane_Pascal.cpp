@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace morvane {
 
@@ -12,37 +13,64 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Is `word` one of `words` (lower case), letter case ignored?
+// `word` in lower case, in `buffer`; empty when it is longer than the
+// buffer (and so none of the short words looked up here).
+template <size_t N>
+std::string_view Lowered(std::string_view word, std::array<char, N>& buffer) {
+  if (word.size() > N) return {};
+  for (size_t i = 0; i < word.size(); ++i) buffer[i] = Lower(word[i]);
+  return {buffer.data(), word.size()};
+}
+
+// Is `word` one of `words` (lower case, sorted), letter case ignored?  One
+// lower-case copy on the stack and a binary search: these run for every
+// field of a file.
 template <size_t N>
 bool OneOf(std::string_view word, const std::array<std::string_view, N>& words) {
-  return std::any_of(words.begin(), words.end(),
-                     [&](std::string_view w) { return SameName(w, word); });
+  std::array<char, 16> buffer;
+  const std::string_view lower = Lowered(word, buffer);
+  return !lower.empty() && std::binary_search(words.begin(), words.end(), lower);
+}
+
+// For each length up to 15, the first letters of the words of that length
+// in `words` (bit 0 for "a"): most names are rejected by one look at it.
+template <size_t N>
+constexpr std::array<uint32_t, 16> FirstLetters(const std::array<std::string_view, N>& words) {
+  std::array<uint32_t, 16> masks{};
+  for (std::string_view w : words)
+    if (w.size() < 16) masks[w.size()] |= uint32_t{1} << (w[0] - 'a');
+  return masks;
+}
+
+bool MayBeOneOf(std::string_view word, const std::array<uint32_t, 16>& masks) {
+  if (word.empty() || word.size() >= 16) return false;
+  const char first = Lower(word[0]);
+  return first >= 'a' && first <= 'z' && (masks[word.size()] >> (first - 'a') & 1);
 }
 
 constexpr std::array<std::string_view, 65> kReserved = {
-    "and",       "array",          "as",         "asm",           "begin",
-    "bitpacked", "case",           "class",      "const",         "constructor",
-    "destructor", "dispinterface", "div",        "do",            "downto",
-    "else",      "end",            "except",     "exports",       "file",
-    "finalization", "finally",     "for",        "function",      "goto",
-    "if",        "implementation", "in",         "inherited",     "initialization",
-    "interface", "is",             "label",      "library",       "mod",
-    "nil",       "not",            "object",     "of",            "or",
-    "otherwise", "packed",         "procedure",  "program",       "property",
-    "raise",     "record",         "repeat",     "resourcestring", "set",
-    "shl",       "shr",            "string",     "then",          "threadvar",
-    "to",        "try",            "type",       "unit",          "until",
-    "uses",      "var",            "while",      "with",          "xor",
+    "and", "array", "as", "asm", "begin", "bitpacked", "case", "class", "const", "constructor",
+    "destructor", "dispinterface", "div", "do", "downto", "else", "end", "except", "exports",
+    "file", "finalization", "finally", "for", "function", "goto", "if", "implementation", "in",
+    "inherited", "initialization", "interface", "is", "label", "library", "mod", "nil", "not",
+    "object", "of", "or", "otherwise", "packed", "procedure", "program", "property", "raise",
+    "record", "repeat", "resourcestring", "set", "shl", "shr", "string", "then", "threadvar",
+    "to", "try", "type", "unit", "until", "uses", "var", "while", "with", "xor",
 };
 
+constexpr std::array<uint32_t, 16> kReservedFirst = FirstLetters(kReserved);
+
 constexpr std::array<std::string_view, 9> kTextTypes = {
-    "string",     "ansistring",    "unicodestring", "widestring", "shortstring",
-    "utf8string", "rawbytestring", "tfilename",     "tcaption"};
+    "ansistring", "rawbytestring", "shortstring", "string", "tcaption", "tfilename",
+    "unicodestring", "utf8string", "widestring",
+};
 constexpr std::array<std::string_view, 10> kWholeTypes = {
-    "integer", "shortint", "smallint", "longint",  "int64",
-    "byte",    "word",     "cardinal", "longword", "qword"};
-constexpr std::array<std::string_view, 5> kRealTypes = {"single", "double", "extended", "real",
-                                                        "currency"};
+    "byte", "cardinal", "int64", "integer", "longint", "longword", "qword", "shortint",
+    "smallint", "word",
+};
+constexpr std::array<std::string_view, 5> kRealTypes = {
+    "currency", "double", "extended", "real", "single",
+};
 
 // A recursive-descent reader of constant expressions.
 class TExpression {
@@ -201,6 +229,14 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 TTypeKind KindOfType(std::string_view typeWord) {
+  static constexpr std::array<uint32_t, 16> kFirst = [] {
+    std::array<uint32_t, 16> masks = FirstLetters(kWholeTypes);
+    for (const auto& more : {FirstLetters(kTextTypes), FirstLetters(kRealTypes),
+                             FirstLetters(std::array<std::string_view, 1>{"boolean"})})
+      for (size_t i = 0; i < masks.size(); ++i) masks[i] |= more[i];
+    return masks;
+  }();
+  if (!MayBeOneOf(typeWord, kFirst)) return TTypeKind::Unknown;
   if (OneOf(typeWord, kWholeTypes)) return TTypeKind::Whole;
   if (SameName(typeWord, "boolean")) return TTypeKind::Boolean;
   if (OneOf(typeWord, kTextTypes)) return TTypeKind::Text;
@@ -218,22 +254,32 @@ std::string CanonicalType(std::string_view typeWord) {
   return lower;
 }
 
+bool SameType(std::string_view a, std::string_view b) {
+  a = TrimBlanks(a);
+  b = TrimBlanks(b);
+  return SameName(a, b) || CanonicalType(a) == CanonicalType(b);
+}
+
 bool IsIdentifier(std::string_view text) {
   if (text.empty() || !IsLetter(text[0])) return false;
   return std::all_of(text.begin(), text.end(), [](char c) { return IsLetter(c) || IsDigit(c); });
 }
 
-bool IsReservedWord(std::string_view word) { return OneOf(word, kReserved); }
+bool IsReservedWord(std::string_view word) {
+  return MayBeOneOf(word, kReservedFirst) && OneOf(word, kReserved);
+}
 
 bool IsReservedInClass(std::string_view word) {
   static constexpr std::array<std::string_view, 6> words = {
-      "private", "protected", "public", "published", "strict", "self"};
-  return IsReservedWord(word) || OneOf(word, words);
+      "private", "protected", "public", "published", "self", "strict"};
+  static constexpr std::array<uint32_t, 16> first = FirstLetters(words);
+  return IsReservedWord(word) || (MayBeOneOf(word, first) && OneOf(word, words));
 }
 
 bool IsReservedAsParameter(std::string_view word) {
   static constexpr std::array<std::string_view, 2> words = {"out", "self"};
-  return IsReservedWord(word) || OneOf(word, words);
+  static constexpr std::array<uint32_t, 16> first = FirstLetters(words);
+  return IsReservedWord(word) || (MayBeOneOf(word, first) && OneOf(word, words));
 }
 
 bool IsConstantExpression(std::string_view text, bool whole) {

@@ -26,6 +26,9 @@ TTypeKind KindOfType(std::string_view typeWord);
 // and "LongInt" are one type, "string" and "AnsiString" too.  Lower case.
 std::string CanonicalType(std::string_view typeWord);
 
+// Do two type words name the same type (CanonicalType), blanks aside?
+bool SameType(std::string_view a, std::string_view b);
+
 // Is `text` one Pascal identifier (a letter or "_", then letters, digits and
 // "_")?  Says nothing of reserved words.
 bool IsIdentifier(std::string_view text);

@@ -129,7 +129,7 @@ int GenerationRun(const TRunOptions& options) {
     }
   }
   if (!wellFormed) platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
-  platform::WriteStderr(diagnostics.Report(input));
+  diagnostics.Report(input, [](std::string_view piece) { platform::WriteStderr(piece); });
   if (!wellFormed) {
     saveSettings();
     return 1;

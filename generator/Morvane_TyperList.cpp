@@ -9,6 +9,18 @@
 
 namespace morvane {
 
+namespace {
+
+// Lines that start with a blank: how many fields a file can add.
+size_t CountFieldLines(std::string_view text) {
+  size_t count = text.starts_with(' ') ? 1 : 0;
+  for (size_t at = text.find("\n "); at != std::string_view::npos; at = text.find("\n ", at + 1))
+    ++count;
+  return count;
+}
+
+}  // namespace
+
 void TTyperList::AddClass(std::string_view className, std::string_view parentName,
                           std::optional<std::string_view> firstFieldName, size_t line,
                           bool reported) {
@@ -90,7 +102,7 @@ bool TTyperList::ReadFieldLine(std::string_view line, size_t lineNumber) {
 bool TTyperList::Read() {
   std::string_view text = FText;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  TDefinitionChecker checker(FDiagnostics);
+  TDefinitionChecker checker(FDiagnostics, &FArena, CountFieldLines(text));
   FChecker = &checker;
   // Empty lines after the last line that is not empty are no classes.
   std::string_view lines = text;

@@ -93,7 +93,7 @@ class TTyperList {
   // Every field name read so far, so that "redeclared" is one look-up
   // instead of a walk over all classes.
   TNameIndex FFieldNames{&FArena};
-  TDiagnostics FDiagnostics;
+  TDiagnostics FDiagnostics{&FArena};
   // Set while reading: follows every class and field.
   TDefinitionChecker* FChecker = nullptr;
 };

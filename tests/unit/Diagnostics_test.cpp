@@ -193,3 +193,34 @@ TEST(Diagnostics, OtherSettingsSpellTheMessages) {
 
 }  // namespace
 }  // namespace morvane
+
+namespace morvane {
+namespace {
+
+// A deep chain and fifty classes below it that redeclare the root's field:
+// far more comparisons than the look through the ancestors allows, so the
+// walk over the inheritance tree decides, with the same verdicts.
+TEST(Diagnostics, DeepChainsAreCheckedByTheTreeWalk) {
+  ApplySettings(TOption());
+  std::string text = "T0\n  Fx:integer;1\n";
+  for (int c = 1; c < 300; ++c) {
+    text += "T" + std::to_string(c) + "(T" + std::to_string(c - 1) + ")\n";
+    for (int f = 0; f < 8; ++f)
+      text += "  Fa" + std::to_string(c) + "_" + std::to_string(f) + ":integer;1\n";
+  }
+  for (int leaf = 0; leaf < 50; ++leaf) text += "TLeaf" + std::to_string(leaf) + "(T299)\n  Fx:integer;2\n";
+  TTyperList clean;
+  EXPECT_TRUE(clean.ReadDefinitionsText(text));
+  EXPECT_EQ(clean.Diagnostics().Report("d.txt"), "");
+  TTyperList wrong;
+  EXPECT_TRUE(wrong.ReadDefinitionsText(text + "TLast(T299)\n  Fx:string;2\nTOther\n  Fx:integer;3\n"));
+  EXPECT_EQ(wrong.Diagnostics().Report("d.txt"),
+            "d.txt:2795: warning: field Fx is string here but integer in the ancestor T0, so "
+            "\"override\" fails: use the same type\r\n"
+            "d.txt:2797: warning: field Fx is generated with \"override\" (a class above declares "
+            "it), but no ancestor of TOther declares it: rename the field, or derive the class "
+            "from one that has it\r\n");
+}
+
+}  // namespace
+}  // namespace morvane
