@@ -64,6 +64,11 @@ bool IsKnownParent(std::string_view name) {
 
 // --- TDiagnostics -------------------------------------------------------------
 
+TDiagnostics::~TDiagnostics() {
+  for (const TDiagnostic& d : FItems)
+    FMemory->deallocate(const_cast<char*>(d.FText.data()), d.FText.size() + 1, 1);
+}
+
 void TDiagnostics::Add(size_t line, bool error, bool malformed, std::string_view text) {
   char* kept = static_cast<char*>(FMemory->allocate(text.size() + 1, 1));
   text.copy(kept, text.size());
@@ -112,6 +117,12 @@ TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, std::pmr::memory_resou
       FSetAllSelf(cAll + cSelf),
       FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")) {
   FFields.reserve(fieldLines + 2);  // and the INI class's two
+}
+
+void TDefinitionChecker::Reserve(size_t headerLines) {
+  FClasses.reserve(headerLines);
+  FClassNames.reserve(headerLines);
+  FVarNames.reserve(headerLines);
 }
 
 void TDefinitionChecker::NoClass() {
@@ -434,7 +445,7 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
     root[c] = parent < 0 ? static_cast<uint32_t>(c) : root[parent];
     const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
     if (!fielded) continue;
-    const auto fields = fielded->GetFields();
+    const auto& fields = fielded->GetFields();
     for (size_t f = 0; f < fields.size(); ++f) {
       const TFielder& field = fields[f];
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
@@ -486,7 +497,7 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
     stack.push_back({c, childStart[c], pushes.size()});
     const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
     if (!fielded) return;
-    const auto fields = fielded->GetFields();
+    const auto& fields = fielded->GetFields();
     for (size_t f = 0; f < fields.size(); ++f) {
       const TFielder& field = fields[f];
       const std::string_view item = Item(TrimBlanks(field.Name()));
@@ -548,7 +559,7 @@ bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) 
     if (FClasses[c].FParent < 0) continue;
     const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
     if (!fielded) continue;
-    const auto fields = fielded->GetFields();
+    const auto& fields = fielded->GetFields();
     for (size_t f = 0; f < fields.size(); ++f) {
       const TFielder& field = fields[f];
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
@@ -559,7 +570,7 @@ bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) 
       for (; owner >= 0 && !declared; owner = declared ? owner : FClasses[owner].FParent) {
         const auto* ancestor = dynamic_cast<const TFielderList*>(classes[owner]);
         if (!ancestor) continue;
-        const auto theirs = ancestor->GetFields();
+        const auto& theirs = ancestor->GetFields();
         if (theirs.size() >= budget) return false;
         budget -= theirs.size();
         for (const TFielder& other : theirs)
@@ -615,7 +626,7 @@ void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
   for (size_t c = 0; c < ini; ++c) {
     const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
     if (!fielded) continue;
-    const auto fields = fielded->GetFields();
+    const auto& fields = fielded->GetFields();
     for (size_t f = 0; f < fields.size(); ++f) {
       const TFielder& field = fields[f];
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];

@@ -43,6 +43,10 @@ class TDiagnostics {
  public:
   explicit TDiagnostics(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
       : FMemory(memory), FItems(memory) {}
+  ~TDiagnostics();
+
+  TDiagnostics(const TDiagnostics&) = delete;
+  TDiagnostics& operator=(const TDiagnostics&) = delete;
 
   void Warn(size_t line, std::string_view text) { Add(line, false, false, text); }
   // `malformed`: the line breaks the definition file's grammar.
@@ -127,6 +131,8 @@ class TDefinitionChecker {
   // the number of field lines at most, makes room for them at once.
   TDefinitionChecker(TDiagnostics& out, std::pmr::memory_resource* memory, size_t fieldLines);
 
+  // Makes room for this many classes at once.
+  void Reserve(size_t headerLines);
   // A class header line (or an empty line) as read, before its class
   // exists; false when the line has its own message, so that its class's
   // name is not reported again.

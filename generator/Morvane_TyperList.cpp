@@ -1,5 +1,7 @@
 #include "Morvane_TyperList.h"
 
+#include <algorithm>
+
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
 #include "Morvane_TextReader.h"
@@ -102,7 +104,9 @@ bool TTyperList::ReadFieldLine(std::string_view line, size_t lineNumber) {
 bool TTyperList::Read() {
   std::string_view text = FText;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  TDefinitionChecker checker(FDiagnostics, &FArena, CountFieldLines(text));
+  const size_t fieldLines = CountFieldLines(text);
+  TDefinitionChecker checker(FDiagnostics, &FArena, fieldLines);
+  checker.Reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1 - fieldLines);
   FChecker = &checker;
   // Empty lines after the last line that is not empty are no classes.
   std::string_view lines = text;
