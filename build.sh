@@ -15,6 +15,8 @@ TEST_PACKAGES=(
   fonts-ipafont-gothic                           # Japanese captions
   fp-compiler fp-units-fcl                       # compiling generated units
   g++-mingw-w64-x86-64-posix wine64              # the Windows build, run under Wine
+  dpkg-dev file man-db groff-base                # the Debian package, the manual page
+  time util-linux                                # fault tests: peak memory, setpriv, flock
 )
 
 install_missing() {

@@ -13,18 +13,27 @@ namespace morvane {
 
 class Error : public std::runtime_error {
  public:
-  // `format` holds "%s" once, or not at all; `arg` replaces it.
-  Error(std::string format, std::string arg = {});
+  // `format` holds "%s" once, or not at all; `arg` replaces it.  `reason`
+  // is the system's word for why ("Permission denied"), or empty.
+  Error(std::string format, std::string arg = {}, std::string reason = {});
 
-  const std::string& format() const { return format_; }
-  const std::string& arg() const { return arg_; }
+  const std::string& format() const { return FFormat; }
+  const std::string& arg() const { return FArg; }
+  // The system's reason, in its own bytes.  An error built by ThrowIoError
+  // ends its message with it; a message in fixed words ("%s に書き込めません")
+  // leaves it out, and the generator's report adds it after ": ".
+  const std::string& Reason() const { return FReason; }
 
  private:
-  std::string format_;
-  std::string arg_;
+  std::string FFormat;
+  std::string FArg;
+  std::string FReason;
 };
 
 // "<path>: <what>: <system reason for errno>", for failed file operations.
 [[noreturn]] void ThrowIoError(const std::string& path, const char* what, int err);
+// The same with a reason in our own words ("not a regular file (FIFO)").
+[[noreturn]] void ThrowIoError(const std::string& path, const char* what,
+                               const std::string& reason);
 
 }  // namespace morvane

@@ -1,5 +1,7 @@
 #include "Morvane_IniFile.h"
 
+#include <algorithm>
+
 #include "Morvane_Error.h"
 #include "Morvane_FileName.h"
 #include "Morvane_OutputFile.h"
@@ -43,45 +45,91 @@ std::optional<KeyValue> KeyValueOf(std::string_view line) {
 
 std::string_view ValueOf(std::string_view line) { return KeyValueOf(line)->value; }
 
+constexpr std::string_view kCrLf = "\r\n";
+
 }  // namespace
 
-TIniFile::TIniFile(std::string file_name) : file_name_(std::move(file_name)) {
-  if (!platform::FileExists(file_name_)) return;
-  std::pmr::string data;
-  try {
-    data = platform::ReadFile(file_name_);
-  } catch (const Error&) {
-    return;  // unreadable reads as empty, as with the profile functions
+size_t TIniFile::TNoCaseHash::operator()(std::string_view text) const {
+  size_t hash = 14695981039346656037ull;
+  for (unsigned char c : text) {
+    hash ^= c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    hash *= 1099511628211ull;
   }
-  // Each line keeps its own line end, so that it is written back as it was.
-  for (TTextReader reader(data); !reader.Eof();) {
-    const std::string_view text = reader.ReadLine();
-    lines_.push_back({std::string(text), std::string(reader.LineEnd())});
-  }
+  return hash;
 }
 
-std::optional<size_t> TIniFile::FindKey(std::string_view section, std::string_view key) const {
-  bool inside = false;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (auto name = SectionOf(lines_[i].text)) {
-      inside = SameText(*name, section);
-    } else if (inside) {
-      if (auto kv = KeyValueOf(lines_[i].text); kv && SameText(kv->key, key)) return i;
-    }
+bool TIniFile::TNoCaseEqual::operator()(std::string_view a, std::string_view b) const {
+  return SameText(a, b);
+}
+
+TIniFile::TIniFile(std::string fileName, TIniLoad load) : FFileName(std::move(fileName)) {
+  std::optional<std::pmr::string> data;
+  try {
+    data = platform::ReadFileIfAny(FFileName);
+  } catch (const Error&) {
+    if (load == TIniLoad::FolderIsAnError || !platform::DirectoryExists(FFileName)) throw;
   }
-  return std::nullopt;
+  if (!data) return;
+  FText = std::move(*data);
+  // Each line keeps its own line end, so that it is written back as it was.
+  // Lines and section headers are found here, once; keys are indexed per
+  // section when it is first asked about.  Counted first, so that the
+  // lines take their room once.
+  const size_t lines = static_cast<size_t>(std::count(FText.begin(), FText.end(), '\n')) + 1;
+  FLines.reserve(lines);
+  FIsHeader.reserve(lines);
+  for (TTextReader reader(FText); !reader.Eof();) {
+    const std::string_view text = reader.ReadLine();
+    const auto section = SectionOf(text);
+    if (section) FSections[*section].FHeaders.push_back(FLines.size());
+    FIsHeader.push_back(section.has_value());
+    FLines.push_back({text, reader.LineEnd()});
+  }
+  FRead = FLines.size();
+}
+
+TIniFile::TSection* TIniFile::Find(std::string_view section) const {
+  const auto found = FSections.find(section);
+  if (found == FSections.end()) return nullptr;
+  TSection& s = found->second;
+  if (!s.FIndexed) {
+    // Every section of the name; the first key of a name wins.  A new key
+    // goes after the last non-blank line of the first section.
+    s.FLast = s.FHeaders.front();
+    for (const size_t header : s.FHeaders) {
+      for (size_t i = header + 1; i < FRead && !FIsHeader[i]; ++i) {
+        const std::string_view text = FLines[i].FText;
+        if (auto kv = KeyValueOf(text)) s.FKeys.try_emplace(kv->key, i);
+        if (header == s.FHeaders.front() && !Trim(text).empty()) s.FLast = i;
+      }
+    }
+    s.FIndexed = true;
+  }
+  return &s;
+}
+
+const TIniFile::TLine* TIniFile::FindKey(std::string_view section, std::string_view key) const {
+  const TSection* s = Find(section);
+  if (!s) return nullptr;
+  const auto at = s->FKeys.find(key);
+  return at == s->FKeys.end() ? nullptr : &FLines[at->second];
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view fallback) const {
-  auto at = FindKey(section, key);
-  return std::string(at ? ValueOf(lines_[*at].text) : fallback);
+  const TLine* line = FindKey(section, key);
+  return std::string(line ? ValueOf(line->FText) : fallback);
 }
 
 int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
                               int32_t fallback) const {
-  auto at = FindKey(section, key);
-  return at ? StrToIntDef(ValueOf(lines_[*at].text), fallback) : fallback;
+  const TLine* line = FindKey(section, key);
+  return line ? StrToIntDef(ValueOf(line->FText), fallback) : fallback;
+}
+
+size_t TIniFile::AddLine(std::string text) {
+  FLines.push_back({FWritten.emplace_back(std::move(text)), kCrLf});
+  return FLines.size() - 1;
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key,
@@ -93,55 +141,74 @@ void TIniFile::WriteString(std::string_view section, std::string_view key,
     return text;
   };
 
-  if (auto at = FindKey(section, key)) {
-    // Keep the stored spelling of the key; only the value changes.
-    Line& line = lines_[*at];
-    line.text = make_line(KeyValueOf(line.text)->key);
-    // A value that ends in CR followed by a lone LF would read back as a
-    // CR LF line end, without its CR.
-    if (line.end == "\n" && line.text.back() == '\r') line.end = "\r\n";
-  } else {
-    // After the last non-blank line of the first section of that name.
-    std::optional<size_t> insert_at;
-    bool inside = false;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-      if (auto name = SectionOf(lines_[i].text)) {
-        if (insert_at) break;
-        inside = SameText(*name, section);
-        if (inside) insert_at = i + 1;
-      } else if (inside && !Trim(lines_[i].text).empty()) {
-        insert_at = i + 1;
-      }
-    }
-    if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = "\r\n";
-    if (insert_at) {
-      lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*insert_at),
-                    Line{make_line(key), "\r\n"});
-    } else {
-      std::string header;
-      header.append("[").append(section).append("]");
-      lines_.push_back({std::move(header), "\r\n"});
-      lines_.push_back({make_line(key), "\r\n"});
+  TSection* s = Find(section);
+  if (s) {
+    if (const auto at = s->FKeys.find(key); at != s->FKeys.end()) {
+      // Keep the stored spelling of the key; only the value changes.  The
+      // old text stays with the object, so the index may keep pointing
+      // into it.
+      TLine& line = FLines[at->second];
+      line.FText = FWritten.emplace_back(make_line(KeyValueOf(line.FText)->key));
+      // A value that ends in CR followed by a lone LF would read back as a
+      // CR LF line end, without its CR.
+      if (line.FEnd == "\n" && line.FText.back() == '\r') line.FEnd = kCrLf;
+      FChanged = true;
+      if (FUpdating == 0) Save();
+      return;
     }
   }
-  Save();
+
+  if (FRead > 0 && FLines[FRead - 1].FEnd.empty()) FLines[FRead - 1].FEnd = kCrLf;
+  if (!s) {
+    // A new section at the end.
+    std::string header;
+    header.append("[").append(section).append("]");
+    const size_t at = AddLine(std::move(header));
+    FTail.push_back(at);
+    s = &FSections[FWritten.emplace_back(section)];
+    s->FIndexed = s->FAdded = true;
+    s->FLast = at;
+  }
+  const size_t at = AddLine(make_line(key));
+  FAfter[s->FLast].push_back(at);
+  s->FLast = at;
+  s->FKeys.try_emplace(KeyValueOf(FLines[at].FText)->key, at);
+  FChanged = true;
+  if (FUpdating == 0) Save();
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
   WriteString(section, key, std::to_string(value));
 }
 
-void TIniFile::Save() const {
+void TIniFile::EndUpdate() {
+  if (--FUpdating == 0 && FChanged) Save();
+}
+
+void TIniFile::Save() {
   try {
-    TOutputFile out(file_name_);
-    for (const Line& line : lines_) {
-      out.Write(line.text);
-      out.Write(line.end);
-    }
+    TOutputFile out(FFileName, true);
+    // The lines in file order, each followed by the lines added after it
+    // (which may have lines added after them in turn), then new sections.
+    std::vector<size_t> pending;
+    auto write = [&](size_t first) {
+      pending.push_back(first);
+      while (!pending.empty()) {
+        const size_t at = pending.back();
+        pending.pop_back();
+        out.Write(FLines[at].FText);
+        out.Write(FLines[at].FEnd);
+        if (const auto after = FAfter.find(at); after != FAfter.end())
+          pending.insert(pending.end(), after->second.rbegin(), after->second.rend());
+      }
+    };
+    for (size_t at = 0; at < FRead; ++at) write(at);
+    for (const size_t at : FTail) write(at);
     out.Commit();
-  } catch (const Error&) {
-    throw Error("%s に書き込めません", file_name_);
+  } catch (const Error& e) {
+    throw Error("%s に書き込めません", FFileName, e.Reason());
   }
+  FChanged = false;
 }
 
 }  // namespace morvane

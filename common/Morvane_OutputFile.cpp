@@ -7,16 +7,13 @@
 
 namespace morvane {
 
-TOutputFile::TOutputFile(std::string target) : FTarget(std::move(target)) {
+TOutputFile::TOutputFile(std::string target, bool sync) : FTarget(std::move(target)), FSync(sync) {
   FFile = platform::CreateTempBeside(FTarget, FTempPath);
   std::setvbuf(FFile, nullptr, _IONBF, 0);  // the sink's buffer is the only one
 }
 
 TOutputFile::~TOutputFile() {
-  if (FFile) {
-    std::fclose(FFile);
-    platform::RemoveFileQuietly(FTempPath);
-  }
+  if (FFile) platform::DiscardTempFile(FFile, FTempPath);
 }
 
 void TOutputFile::Drain(std::string_view bytes) {
@@ -28,17 +25,7 @@ void TOutputFile::Commit() {
   Flush();
   std::FILE* file = FFile;
   FFile = nullptr;
-  if (std::fclose(file) != 0) {
-    const int err = errno;
-    platform::RemoveFileQuietly(FTempPath);
-    ThrowIoError(FTarget, "cannot write", err);
-  }
-  try {
-    platform::ReplaceFile(FTempPath, FTarget);
-  } catch (...) {
-    platform::RemoveFileQuietly(FTempPath);
-    throw;
-  }
+  platform::CommitTempFile(file, FTempPath, FTarget, FSync);
 }
 
 }  // namespace morvane

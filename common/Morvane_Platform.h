@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory_resource>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,9 @@ namespace morvane::platform {
 
 // --- The running program -------------------------------------------------
 
-// Full path of the running executable, as the system reports it.
+// Full path of the running executable: as the system reports it, else
+// argv[0] (given to InitProcess) made absolute or looked up along PATH.
+// Raises Error when neither gives it, rather than guessing.
 std::string ExecutablePath();
 
 // The executable's file name as the maker ships it ("Morvane" here,
@@ -38,25 +41,64 @@ bool SameFile(const std::string& a, const std::string& b);
 std::string ExpandFileName(const std::string& path);
 
 // The whole file as bytes, kept in `memory`; raises Error naming the path on
-// failure.
+// failure.  Only regular files are read: a FIFO, a device or a socket is
+// refused at once, without waiting for a writer or reading without end.
 std::pmr::string ReadFile(const std::string& path,
                           std::pmr::memory_resource* memory = std::pmr::get_default_resource());
 
-// Creates a new, empty temporary file in the directory of `target`, opened
-// for binary writing, with the permissions a new `target` would get (or the
-// existing target's).  Sets `temp_path`.  Raises Error naming `target`.
-std::FILE* CreateTempBeside(const std::string& target, std::string& temp_path);
+// The whole file, or nullopt when nothing is at `path` (no such name, a
+// dangling link, a folder on the way missing or no folder).  Anything else
+// that cannot be read raises Error naming the path and the reason: no right
+// to read it, a folder in its place, no regular file.
+std::optional<std::pmr::string> ReadFileIfAny(
+    const std::string& path, std::pmr::memory_resource* memory = std::pmr::get_default_resource());
 
-// Puts `temp_path` in the place of `target`, replacing any existing file in
-// one step.  Raises Error naming `target`.
+// A new file that is written to take the place of `target` in one step, in
+// the target's folder (same file system, so the final rename is atomic),
+// opened for binary writing.  It gets the earlier target's permission bits
+// without setuid, setgid and sticky, and its owner and group where the
+// system allows; with no earlier target, the permissions a new file gets.
+// `tempPath` is set to its name; on Linux the file has no name at all
+// until it is committed (`tempPath` empty), so that no end of the process
+// can leave it behind.  A temporary name is never longer than the target's
+// own name where that would pass the system's limit.  Raises Error naming
+// `target` when the folder is missing or the target exists and is not a
+// regular file (a folder, a device, a FIFO, a socket), which stays as it is.
 //
-// On POSIX systems both follow symbolic links: when `target` is a link, the
-// temporary goes beside the file it names and replaces that file; the link
-// stays a link.
-void ReplaceFile(const std::string& temp_path, const std::string& target);
+// On POSIX systems links are followed: when `target` is a link, the file
+// goes beside the file it names and replaces that file; the link stays a
+// link.
+std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath);
+
+// Puts the file from CreateTempBeside in the place of `target`, replacing
+// any earlier file in one step; with `sync`, its data reach the disk before
+// it takes the place.  Closes `file` in any case; on failure the temporary
+// file is gone and Error naming `target` is raised.
+void CommitTempFile(std::FILE* file, const std::string& tempPath, const std::string& target,
+                    bool sync);
+
+// Closes and removes a file from CreateTempBeside that is not wanted.
+void DiscardTempFile(std::FILE* file, const std::string& tempPath);
 
 // Removes a file, ignoring failure (clean-up of temporaries).
 void RemoveFileQuietly(const std::string& path);
+
+// An exclusive advisory lock for rewriting `target`, held from construction
+// to destruction; others who take it for a file of the same folder wait.
+// It is taken on the folder the file is written in (links followed), which
+// stays while the file is replaced; where the folder cannot be opened (or
+// on Windows) the object locks nothing.
+class TFolderLock {
+ public:
+  explicit TFolderLock(const std::string& target);
+  ~TFolderLock();
+
+  TFolderLock(const TFolderLock&) = delete;
+  TFolderLock& operator=(const TFolderLock&) = delete;
+
+ private:
+  long FHandle = -1;
+};
 
 // --- Memory --------------------------------------------------------------
 
@@ -68,11 +110,13 @@ void FreePages(void* pages, size_t size);
 
 // --- Console -------------------------------------------------------------
 
-// Prepares the process, first thing in main: reads the user's locale, picks
-// the character set that ToConsoleCharset converts to, and has a file-size
-// limit reported as a write error (so temporaries get cleaned up) rather
-// than killing the process.
-void InitProcess();
+// Prepares the process, first thing in main: keeps `argv0` (argv[0]) for
+// ExecutablePath, reads the user's locale, picks the character set that
+// ToConsoleCharset converts to, and has a file-size limit or a closed pipe
+// on standard output or error reported as a write error rather than killing
+// the process.  A process ended by SIGINT, SIGTERM or SIGHUP first removes
+// the temporary files it has named.
+void InitProcess(const char* argv0 = nullptr);
 
 // Our own UTF-8 texts in the console's character set (Shift-JIS locales get
 // code page 932).  Unreachable character sets leave the text as it is.

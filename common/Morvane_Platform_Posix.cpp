@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +10,10 @@
 #include <csignal>
 #include <clocale>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "Morvane_Error.h"
@@ -19,12 +22,133 @@
 
 namespace morvane::platform {
 
+namespace {
+
+// argv[0] as main received it (it lives as long as the process), for
+// ExecutablePath when the system cannot tell.
+const char* g_argv0 = nullptr;
+
+// Named temporary files of this process, for the signal handler to remove:
+// a slot's name is complete before the slot is marked in use, so the
+// handler never sees half a name.  The generator has at most two at once.
+struct TTempSlot {
+  volatile sig_atomic_t FInUse;
+  char FPath[PATH_MAX];
+};
+TTempSlot g_temp_slots[4];
+
+// The signals that end the process and give it a chance to clean up.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void RemoveTempsAndEnd(int signal) {
+  for (TTempSlot& slot : g_temp_slots)
+    if (slot.FInUse) unlink(slot.FPath);
+  // The handler was reset on entry (SA_RESETHAND); the signal is blocked
+  // until the handler returns, and then ends the process as it would have.
+  raise(signal);
+}
+
+// Keeps the ending signals waiting while a temporary file is named, renamed
+// or removed, so that the handler never runs halfway through.
+class TSignalsHeld {
+ public:
+  TSignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kEndingSignals) sigaddset(&set, signal);
+    sigprocmask(SIG_BLOCK, &set, &FBefore);
+  }
+  ~TSignalsHeld() { sigprocmask(SIG_SETMASK, &FBefore, nullptr); }
+  TSignalsHeld(const TSignalsHeld&) = delete;
+  TSignalsHeld& operator=(const TSignalsHeld&) = delete;
+
+ private:
+  sigset_t FBefore;
+};
+
+// Called with the signals held.
+void RegisterTemp(const std::string& path) {
+  if (path.size() >= PATH_MAX) return;
+  for (TTempSlot& slot : g_temp_slots) {
+    if (!slot.FInUse) {
+      std::memcpy(slot.FPath, path.c_str(), path.size() + 1);
+      slot.FInUse = 1;
+      return;
+    }
+  }
+}
+
+// Called with the signals held.
+void UnregisterTemp(const std::string& path) {
+  for (TTempSlot& slot : g_temp_slots)
+    if (slot.FInUse && path == slot.FPath) slot.FInUse = 0;
+}
+
+// `path` when it names an executable regular file.
+bool IsExecutableFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The absolute, link-free form of an existing `path`; empty (with errno)
+// when there is none.
+std::string RealPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+}  // namespace
+
 std::string ExecutablePath() {
-  std::string path(PATH_MAX, '\0');
-  ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-  if (n <= 0) return {};
-  path.resize(static_cast<size_t>(n));
-  return path;
+  // The system's word: the link /proc/self/exe.
+  std::string why_not_proc;
+  for (size_t size = PATH_MAX;; size *= 4) {
+    std::string path(size, '\0');
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n < 0) {
+      why_not_proc = std::strerror(errno);
+      break;
+    }
+    if (static_cast<size_t>(n) < size) {
+      path.resize(static_cast<size_t>(n));
+      if (!path.empty() && path[0] == '/') return path;
+      why_not_proc = "no absolute path";
+      break;
+    }
+    if (size > (1u << 20)) {
+      why_not_proc = std::strerror(ENAMETOOLONG);
+      break;
+    }
+  }
+
+  // Else argv[0]: a path when it holds a slash, else a name along PATH.
+  const std::string arg0 = g_argv0 ? g_argv0 : "";
+  std::string why_not_arg0 = "not found along PATH";
+  if (arg0.empty()) {
+    why_not_arg0 = "empty";
+  } else if (arg0.find('/') != std::string::npos) {
+    std::string real = RealPath(arg0);
+    if (!real.empty()) return real;
+    why_not_arg0 = std::strerror(errno);
+  } else if (const char* search = std::getenv("PATH")) {
+    std::string_view rest = search;
+    for (;;) {
+      const size_t colon = rest.find(':');
+      std::string folder(rest.substr(0, colon));
+      if (folder.empty()) folder = ".";  // an empty entry is the current folder
+      const std::string candidate = folder + "/" + arg0;
+      if (IsExecutableFile(candidate)) {
+        std::string real = RealPath(candidate);
+        if (!real.empty()) return real;
+        why_not_arg0 = std::strerror(errno);
+        break;
+      }
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  throw Error("%s", "cannot locate the running executable (/proc/self/exe: " + why_not_proc +
+                        "; argv[0] \"" + arg0 + "\": " + why_not_arg0 + ")");
 }
 
 std::string_view OriginalExecutableName() { return "Morvane"; }
@@ -62,22 +186,55 @@ std::string ExpandFileName(const std::string& path) {
 
 namespace {
 
-int OpenForReading(const std::string& path, size_t& size) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowIoError(path, "cannot open", errno);
+// Why a file of this kind is neither read nor replaced.
+std::string NotRegular(mode_t mode) {
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  const char* kind = S_ISFIFO(mode)  ? "FIFO"
+                     : S_ISCHR(mode) ? "character device"
+                     : S_ISBLK(mode) ? "block device"
+                     : S_ISSOCK(mode) ? "socket"
+                                      : "special file";
+  return std::string("not a regular file (") + kind + ")";
+}
+
+// Opens a regular file for reading and gives its size.  Anything else is
+// refused: looked at before it is opened (a device is not even opened),
+// opened without waiting (a FIFO without writer would block the open) and
+// looked at again once open (it may have been replaced meanwhile).  Returns
+// -1 when `missingIsNothing` and nothing is at `path`.
+int OpenForReading(const std::string& path, size_t& size, bool missingIsNothing = false) {
   struct stat st;
-  size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
+  if (stat(path.c_str(), &st) != 0) {
+    if (missingIsNothing && (errno == ENOENT || errno == ENOTDIR)) return -1;
+    ThrowIoError(path, "cannot open", errno);
+  }
+  if (!S_ISREG(st.st_mode)) ThrowIoError(path, "cannot read", NotRegular(st.st_mode));
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (missingIsNothing && errno == ENOENT) return -1;
+    ThrowIoError(path, "cannot open", errno);
+  }
+  if (fstat(fd, &st) != 0) {
+    const int err = errno;
+    close(fd);
+    ThrowIoError(path, "cannot read", err);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    ThrowIoError(path, "cannot read", NotRegular(st.st_mode));
+  }
+  // Reads wait as usual from here on.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  size = static_cast<size_t>(st.st_size);
   return fd;
 }
 
-}  // namespace
-
-std::pmr::string ReadFile(const std::string& path, std::pmr::memory_resource* memory) {
-  size_t size;
-  const int fd = OpenForReading(path, size);
+// The rest of the open regular file `fd` of `size` bytes, kept in `memory`.
+std::pmr::string ReadOpen(int fd, size_t size, const std::string& path,
+                          std::pmr::memory_resource* memory) {
   // Straight into the string, sized for the file as it is now (one byte
   // more, so that its end needs no second buffer); should it grow meanwhile,
-  // or be no regular file, the string grows with it.
+  // the string grows with it.
   std::pmr::string data(size + 1, '\0', memory);
   size_t used = 0;
   for (;;) {
@@ -95,6 +252,22 @@ std::pmr::string ReadFile(const std::string& path, std::pmr::memory_resource* me
   close(fd);
   data.resize(used);
   return data;
+}
+
+}  // namespace
+
+std::pmr::string ReadFile(const std::string& path, std::pmr::memory_resource* memory) {
+  size_t size;
+  const int fd = OpenForReading(path, size);
+  return ReadOpen(fd, size, path, memory);
+}
+
+std::optional<std::pmr::string> ReadFileIfAny(const std::string& path,
+                                              std::pmr::memory_resource* memory) {
+  size_t size;
+  const int fd = OpenForReading(path, size, true);
+  if (fd < 0) return std::nullopt;
+  return ReadOpen(fd, size, path, memory);
 }
 
 namespace {
@@ -117,46 +290,201 @@ std::string FollowLinks(const std::string& target) {
   ThrowIoError(target, "cannot write", ELOOP);
 }
 
+// Raises Error naming `target` when something other than a regular file is
+// at `path` (the target with links followed); fills `st` when anything is.
+bool RegularOrNothing(const std::string& path, const std::string& target, struct stat& st) {
+  if (stat(path.c_str(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) ThrowIoError(target, "cannot write", NotRegular(st.st_mode));
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::string_view folder = ExtractFilePath(path);
+  return folder.empty() ? std::string(".") : std::string(folder);
+}
+
+// A name for a temporary file beside `path` with `suffix` (the six X of
+// mkostemp, or six characters chosen here): ".NAME.XXXXXX", where NAME is
+// cut at the end when the whole would be longer than the system's limit
+// for one name, so that it is never longer than `path`'s own name then.
+std::string TempName(const std::string& path, std::string_view suffix) {
+  std::string_view name = ExtractFileName(path);
+  const size_t added = 2 + suffix.size();
+  if (name.size() + added > NAME_MAX) name = name.substr(0, name.size() - added);
+  std::string temp(ExtractFilePath(path));
+  return temp.append(".").append(name).append(".").append(suffix);
+}
+
+// Six characters for a temporary name that no other run picks at the same
+// time.
+std::string RandomSuffix() {
+  static unsigned counter = 0;
+  unsigned long long seed = static_cast<unsigned long long>(getpid()) * 0x9E3779B97F4A7C15ull ^
+                            static_cast<unsigned long long>(time(nullptr)) ^
+                            reinterpret_cast<uintptr_t>(&counter) ^
+                            (++counter * 0xBF58476D1CE4E5B9ull);
+  std::string suffix(6, 'a');
+  constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (char& c : suffix) {
+    seed ^= seed >> 29;
+    seed *= 0x94D049BB133111EBull;
+    c = kLetters[(seed >> 32) % kLetters.size()];
+  }
+  return suffix;
+}
+
+#ifdef O_TMPFILE
+// Gives the unnamed file `fd` the name `name`; 0 or -1 with errno.
+int LinkUnnamed(int fd, const std::string& name) {
+  if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno == EEXIST) return -1;
+  // Without the right to link a descriptor directly: through /proc.
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+}
+#endif
+
 }  // namespace
 
-std::FILE* CreateTempBeside(const std::string& target, std::string& temp_path) {
+std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
   const std::string path = FollowLinks(target);
-  if (DirectoryExists(path)) ThrowIoError(target, "cannot write", EISDIR);
+  struct stat earlier;
+  const bool hasEarlier = RegularOrNothing(path, target, earlier);
 
-  mode_t mode;
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+  int fd = -1;
+  tempPath.clear();
+#ifdef O_TMPFILE
+  // An unnamed file, which vanishes with the process whatever ends it.  It
+  // needs a name later, which is given through /proc/self/fd when the
+  // system does not allow it directly; without /proc, a named file.
+  if (access("/proc/self/fd", X_OK) == 0 || geteuid() == 0) {
+    fd = open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+      ThrowIoError(target, "cannot write", errno);
   }
-
-  // A dot-file beside the target: same file system, so the rename is atomic.
-  temp_path.assign(ExtractFilePath(path)).append(".").append(ExtractFileName(path)).append(".XXXXXX");
-  int fd = mkostemp(temp_path.data(), O_CLOEXEC);
-  if (fd < 0) ThrowIoError(target, "cannot write", errno);
-  // mkostemp makes the file private; give it the mode the output will have.
-  if (fchmod(fd, mode) != 0) {
-    // The output then stays private to its owner: harmless, keep going.
+#endif
+  if (fd < 0) {
+    // A named file beside the target, removed by the signal handler should
+    // the process be ended meanwhile.
+    TSignalsHeld held;
+    std::string name = TempName(path, "XXXXXX");
+    fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) ThrowIoError(target, "cannot write", errno);
+    RegisterTemp(name);
+    tempPath = std::move(name);
+    if (!hasEarlier) {
+      // mkostemp makes the file private; give it what a new file gets.
+      const mode_t mask = umask(0);
+      umask(mask);
+      fchmod(fd, 0666 & ~mask);
+    }
+  }
+  if (hasEarlier) {
+    // The earlier file's owner and group where allowed (root, or a group of
+    // ours), then its permission bits without setuid, setgid and sticky.
+    // Failing that, the file stays as created: harmless, keep going.
+    if (fchown(fd, earlier.st_uid, earlier.st_gid) != 0 && fchown(fd, -1, earlier.st_gid) != 0) {
+    }
+    fchmod(fd, earlier.st_mode & 0777);
   }
   std::FILE* file = fdopen(fd, "wb");
   if (!file) {
-    int err = errno;
+    const int err = errno;
     close(fd);
-    RemoveFileQuietly(temp_path);
+    if (!tempPath.empty()) DiscardTempFile(nullptr, tempPath);
     ThrowIoError(target, "cannot write", err);
   }
   return file;
 }
 
-void ReplaceFile(const std::string& temp_path, const std::string& target) {
-  if (rename(temp_path.c_str(), FollowLinks(target).c_str()) != 0)
-    ThrowIoError(target, "cannot write", errno);
+void CommitTempFile(std::FILE* file, const std::string& tempPath, const std::string& target,
+                    bool sync) {
+  const int fd = fileno(file);
+  int err = 0;
+  std::string reason;
+  if (std::fflush(file) != 0 || (sync && fsync(fd) != 0)) err = errno;
+  std::string path;
+  if (!err) {
+    try {
+      path = FollowLinks(target);
+      struct stat st;
+      RegularOrNothing(path, target, st);  // nothing else came in its place
+    } catch (const Error& e) {
+      reason = e.Reason();
+    }
+  }
+
+  if (tempPath.empty()) {
+#ifdef O_TMPFILE
+    if (!err && reason.empty()) {
+      TSignalsHeld held;
+      // The target's own name when it is free; else a temporary name, at
+      // once renamed over the target (the signals wait meanwhile).
+      if (LinkUnnamed(fd, path) == 0) {
+        // In place, and no other name ever existed.
+      } else if (errno != EEXIST) {
+        err = errno;
+      } else {
+        std::string name;
+        int linked = -1;
+        for (int tries = 0; tries < 100; ++tries) {
+          name = TempName(path, RandomSuffix());
+          linked = LinkUnnamed(fd, name);
+          if (linked == 0 || errno != EEXIST) break;
+        }
+        if (linked != 0) {
+          err = errno;
+        } else if (rename(name.c_str(), path.c_str()) != 0) {
+          err = errno;
+          unlink(name.c_str());
+        }
+      }
+    }
+#endif
+    if (std::fclose(file) != 0 && !err && reason.empty()) err = errno;
+  } else {
+    if (std::fclose(file) != 0 && !err) err = errno;
+    TSignalsHeld held;
+    if (!err && reason.empty() && rename(tempPath.c_str(), path.c_str()) != 0) err = errno;
+    if (err || !reason.empty()) unlink(tempPath.c_str());
+    UnregisterTemp(tempPath);
+  }
+  if (!reason.empty()) ThrowIoError(target, "cannot write", reason);
+  if (err) ThrowIoError(target, "cannot write", err);
+}
+
+void DiscardTempFile(std::FILE* file, const std::string& tempPath) {
+  if (file) std::fclose(file);
+  if (tempPath.empty()) return;
+  TSignalsHeld held;
+  unlink(tempPath.c_str());
+  UnregisterTemp(tempPath);
 }
 
 void RemoveFileQuietly(const std::string& path) { unlink(path.c_str()); }
+
+TFolderLock::TFolderLock(const std::string& target) {
+  std::string folder;
+  try {
+    folder = FolderOf(FollowLinks(target));
+  } catch (const Error&) {
+    return;  // a loop of links: the write reports it
+  }
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      close(fd);
+      return;
+    }
+  }
+  FHandle = fd;
+}
+
+TFolderLock::~TFolderLock() {
+  if (FHandle >= 0) close(static_cast<int>(FHandle));  // closing releases the lock
+}
 
 // --- Memory --------------------------------------------------------------
 
@@ -199,8 +527,21 @@ std::string IconvName(std::string_view codeset) {
 
 }  // namespace
 
-void InitProcess() {
+void InitProcess(const char* argv0) {
+  g_argv0 = argv0;
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  for (int signal : kEndingSignals) {
+    struct sigaction action = {};
+    action.sa_handler = RemoveTempsAndEnd;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+    struct sigaction before;
+    // A signal that the process was started to ignore stays ignored.
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+      sigaction(signal, &action, nullptr);
+  }
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
   if (!codeset || IsPassThrough(codeset)) return;
@@ -220,26 +561,6 @@ std::string ToConsoleCharset(std::string_view utf8) {
     return std::string(utf8);  // not representable there: better UTF-8 than half a line
   out.resize(out.size() - out_left);
   return out;
-}
-
-namespace {
-
-void WriteAll(std::FILE* stream, std::string_view bytes, const char* name) {
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size())
-    ThrowIoError(name, "cannot write", errno);
-}
-
-}  // namespace
-
-void WriteStdout(std::string_view bytes) { WriteAll(stdout, bytes, "standard output"); }
-
-void WriteStderr(std::string_view bytes) {
-  WriteAll(stderr, bytes, "standard error");
-  std::fflush(stderr);
-}
-
-void FlushStdout() {
-  if (std::fflush(stdout) != 0) ThrowIoError("standard output", "cannot write", errno);
 }
 
 }  // namespace morvane::platform

@@ -15,8 +15,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-// windows.h maps ReplaceFile to ReplaceFileA; ours is a different function.
-#undef ReplaceFile
 
 #include <fcntl.h>
 #include <io.h>
@@ -85,18 +83,18 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // Closes a file handle when the scope ends.
 class THandle {
  public:
-  explicit THandle(HANDLE handle) : handle_(handle) {}
+  explicit THandle(HANDLE handle) : FHandle(handle) {}
   ~THandle() {
-    if (Valid()) CloseHandle(handle_);
+    if (Valid()) CloseHandle(FHandle);
   }
   THandle(const THandle&) = delete;
   THandle& operator=(const THandle&) = delete;
 
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
+  bool Valid() const { return FHandle != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return FHandle; }
 
  private:
-  HANDLE handle_;
+  HANDLE FHandle;
 };
 
 DWORD Attributes(const std::string& path) {
@@ -111,13 +109,13 @@ std::string ExecutablePath() {
   std::string path(MAX_PATH, '\0');
   for (;;) {
     DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
+    if (n == 0) ThrowLastError("the running executable", "cannot locate");
     // A full buffer means the name may have been cut: try a bigger one.
     if (n < path.size()) {
       path.resize(n);
       return path;
     }
-    if (path.size() >= 32768) return {};
+    if (path.size() >= 32768) ThrowIoError("the running executable", "cannot locate", ENAMETOOLONG);
     path.resize(path.size() * 2);
   }
 }
@@ -174,10 +172,32 @@ std::string ExpandFileName(const std::string& path) {
   }
 }
 
-std::pmr::string ReadFile(const std::string& path, std::pmr::memory_resource* memory) {
-  THandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.Valid()) ThrowLastError(path, "cannot open");
+namespace {
+
+// Opens a file for reading; only files on a disk are read (a pipe, a console
+// or a device such as NUL is refused).  An invalid handle when
+// `missingIsNothing` and nothing is at `path`.
+HANDLE OpenForReading(const std::string& path, bool missingIsNothing = false) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (missingIsNothing && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
+      return INVALID_HANDLE_VALUE;
+    if (error == ERROR_ACCESS_DENIED && DirectoryExists(path))
+      ThrowIoError(path, "cannot read", EISDIR);
+    ThrowIoError(path, "cannot open", ErrnoOf(error));
+  }
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    ThrowIoError(path, "cannot read", std::string("not a regular file (device or pipe)"));
+  }
+  return file;
+}
+
+std::pmr::string ReadOpen(HANDLE handle, const std::string& path,
+                          std::pmr::memory_resource* memory) {
+  THandle file(handle);
   std::pmr::string data(memory);
   LARGE_INTEGER size;
   if (GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0 &&
@@ -194,24 +214,44 @@ std::pmr::string ReadFile(const std::string& path, std::pmr::memory_resource* me
   return data;
 }
 
+}  // namespace
 
-std::FILE* CreateTempBeside(const std::string& target, std::string& temp_path) {
+std::pmr::string ReadFile(const std::string& path, std::pmr::memory_resource* memory) {
+  return ReadOpen(OpenForReading(path), path, memory);
+}
+
+std::optional<std::pmr::string> ReadFileIfAny(const std::string& path,
+                                              std::pmr::memory_resource* memory) {
+  HANDLE file = OpenForReading(path, true);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  return ReadOpen(file, path, memory);
+}
+
+std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
   if (DirectoryExists(target)) ThrowIoError(target, "cannot write", EISDIR);
+  // A device name (NUL, CON, COM1...) or a pipe is no file to replace.
+  {
+    THandle existing(CreateFileA(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (existing.Valid() && GetFileType(existing.Get()) != FILE_TYPE_DISK)
+      ThrowIoError(target, "cannot write", std::string("not a regular file (device or pipe)"));
+  }
 
   // A new file in the target's own folder, so that the final move is a
   // rename on one volume.  CREATE_NEW fails when the name is taken, which
   // makes the creation exclusive; another name is then tried.  The new file
   // gets the folder's inherited permissions, as a newly written target would.
-  const std::string stem =
-      std::string(ExtractFilePath(target)) + "." + std::string(ExtractFileName(target)) + ".";
+  // The name is cut where it would pass the limit of 255 for one name.
+  std::string_view name = ExtractFileName(target);
+  if (name.size() + 8 > 255) name = name.substr(0, name.size() - 8);
+  const std::string stem = std::string(ExtractFilePath(target)) + "." + std::string(name) + ".";
   static unsigned counter = 0;
   const unsigned seed = static_cast<unsigned>(GetCurrentProcessId()) * 2654435761u ^
                         static_cast<unsigned>(GetTickCount());
   for (int attempt = 0;; ++attempt) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%06x", (seed + 7919u * counter++) & 0xFFFFFFu);
-    temp_path = stem + suffix;
-    HANDLE handle = CreateFileA(temp_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    tempPath = stem + suffix;
+    HANDLE handle = CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
@@ -222,31 +262,55 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& temp_path) {
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
     if (fd < 0) {
       CloseHandle(handle);
-      RemoveFileQuietly(temp_path);
+      RemoveFileQuietly(tempPath);
       ThrowIoError(target, "cannot write", EMFILE);
     }
     std::FILE* file = _fdopen(fd, "wb");
     if (!file) {
       int err = errno;
       _close(fd);
-      RemoveFileQuietly(temp_path);
+      RemoveFileQuietly(tempPath);
       ThrowIoError(target, "cannot write", err);
     }
     return file;
   }
 }
 
-void ReplaceFile(const std::string& temp_path, const std::string& target) {
+void CommitTempFile(std::FILE* file, const std::string& tempPath, const std::string& target,
+                    bool sync) {
+  int err = 0;
+  if (std::fflush(file) != 0) err = errno;
+  if (!err && sync &&
+      !FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))))
+    err = ErrnoOf(GetLastError());
+  if (std::fclose(file) != 0 && !err) err = errno;
+  if (err) {
+    RemoveFileQuietly(tempPath);
+    ThrowIoError(target, "cannot write", err);
+  }
   // A plain rename refuses an existing target on Windows; this one replaces
   // it in one step.
-  if (!MoveFileExA(temp_path.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    ThrowLastError(target, "cannot write");
+  if (!MoveFileExA(tempPath.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    err = ErrnoOf(GetLastError());
+    RemoveFileQuietly(tempPath);
+    ThrowIoError(target, "cannot write", err);
+  }
+}
+
+void DiscardTempFile(std::FILE* file, const std::string& tempPath) {
+  if (file) std::fclose(file);
+  RemoveFileQuietly(tempPath);
 }
 
 void RemoveFileQuietly(const std::string& path) {
   DeleteFileA(path.c_str());
 }
+
+// Windows has no advisory lock on a folder; this one locks nothing.
+TFolderLock::TFolderLock(const std::string&) {}
+
+TFolderLock::~TFolderLock() {}
 
 // --- Memory --------------------------------------------------------------
 
@@ -266,7 +330,7 @@ UINT g_console_code_page = CP_UTF8;
 
 }  // namespace
 
-void InitProcess() {
+void InitProcess(const char*) {
   // No "insert a disk" boxes from a console program: a missing drive is an
   // ordinary error.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
@@ -299,28 +363,6 @@ std::string ToConsoleCharset(std::string_view utf8) {
                       out_size, nullptr, &lossy);
   if (lossy) return std::string(utf8);
   return out;
-}
-
-namespace {
-
-void WriteAll(std::FILE* stream, std::string_view bytes, const char* name) {
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size())
-    ThrowIoError(name, "cannot write", errno);
-}
-
-}  // namespace
-
-void WriteStdout(std::string_view bytes) {
-  WriteAll(stdout, bytes, "standard output");
-}
-
-void WriteStderr(std::string_view bytes) {
-  WriteAll(stderr, bytes, "standard error");
-  std::fflush(stderr);
-}
-
-void FlushStdout() {
-  if (std::fflush(stdout) != 0) ThrowIoError("standard output", "cannot write", errno);
 }
 
 }  // namespace morvane::platform

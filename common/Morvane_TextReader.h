@@ -10,35 +10,35 @@ namespace morvane {
 
 class TTextReader {
  public:
-  explicit TTextReader(std::string_view text) : rest_(text) {}
+  explicit TTextReader(std::string_view text) : FRest(text) {}
 
-  bool Eof() const { return rest_.empty(); }
+  bool Eof() const { return FRest.empty(); }
 
   // The next line, without its line end.
   std::string_view ReadLine() {
-    const size_t lf = rest_.find('\n');
-    std::string_view line = rest_.substr(0, lf);
+    const size_t lf = FRest.find('\n');
+    std::string_view line = FRest.substr(0, lf);
     if (lf == std::string_view::npos) {
-      rest_ = {};
-      end_ = {};
+      FRest = {};
+      FLineEnd = {};
       return line;
     }
-    rest_.remove_prefix(lf + 1);
-    end_ = "\n";
+    FRest.remove_prefix(lf + 1);
+    FLineEnd = "\n";
     if (!line.empty() && line.back() == '\r') {
       line.remove_suffix(1);
-      end_ = "\r\n";
+      FLineEnd = "\r\n";
     }
     return line;
   }
 
   // The line end of the line last read: "\r\n", "\n", or "" for a last line
   // without one.
-  std::string_view LineEnd() const { return end_; }
+  std::string_view LineEnd() const { return FLineEnd; }
 
  private:
-  std::string_view rest_;
-  std::string_view end_;
+  std::string_view FRest;
+  std::string_view FLineEnd;
 };
 
 }  // namespace morvane

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +32,15 @@ class TTextSink {
   // Appends `bytes` to the text.
   void Write(std::string_view bytes);
 
+  // Appends `count` copies of `repeated`, then the pieces (string literals
+  // or texts): one line of a unit, with one claim.
+  template <typename... Pieces>
+  void Append(size_t count, std::string_view repeated, const Pieces&... pieces) {
+    char* out = Claim(count * repeated.size() + (std::string_view(pieces).size() + ... + size_t{0}));
+    for (size_t i = 0; i < count; ++i) out = Copy(out, repeated);
+    ((out = Copy(out, std::string_view(pieces))), ...);
+  }
+
  protected:
   // Drains what the buffer holds and empties it.
   void Flush();
@@ -38,6 +49,36 @@ class TTextSink {
   // Takes the buffered text; called with the oldest text first.
   virtual void Drain(std::string_view bytes) = 0;
   char* ClaimAfterFlush(size_t size);
+
+  // Every line of a unit passes through Append, as pieces of a few bytes
+  // each: they are copied inline with at most two loads and two stores
+  // (overlapping for sizes between the powers of two) rather than by a call,
+  // which earns about a tenth of the run at 100k fields.
+  static char* Copy(char* out, std::string_view text) {
+    const char* in = text.data();
+    const size_t n = text.size();
+    if (n >= 8) {
+      if (n <= 16) CopyPair<uint64_t>(out, in, n);
+      else std::memcpy(out, in, n);
+    } else if (n >= 4) {
+      CopyPair<uint32_t>(out, in, n);
+    } else if (n > 0) {
+      out[0] = in[0];
+      out[n / 2] = in[n / 2];
+      out[n - 1] = in[n - 1];
+    }
+    return out + n;
+  }
+  // Copies n bytes, sizeof(Word) <= n <= 2 * sizeof(Word): the first and the
+  // last word of the text.
+  template <typename Word>
+  static void CopyPair(char* out, const char* in, size_t n) {
+    Word first, last;
+    std::memcpy(&first, in, sizeof(Word));
+    std::memcpy(&last, in + n - sizeof(Word), sizeof(Word));
+    std::memcpy(out, &first, sizeof(Word));
+    std::memcpy(out + n - sizeof(Word), &last, sizeof(Word));
+  }
 
   std::unique_ptr<char[]> FBuffer;
   size_t FCapacity;

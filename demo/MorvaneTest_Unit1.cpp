@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 TForm1* Form1 = nullptr;
 std::unique_ptr<TParam> Param;
@@ -29,12 +31,17 @@ std::string ToStdString(const QLineEdit* edit) {
   return edit->text().toStdString();
 }
 
-// Client area and the grid inside each group box, in pixels.
-constexpr int kClientWidth = 748;
-constexpr int kClientHeight = 146;
-constexpr int kColumnWidth = 82;
-constexpr int kRowHeight = 20;
-constexpr int kRowTops[] = {32, 56, 80, 104};
+// The grid of each group box is measured on its controls in the font the
+// window gets: a column as wide as the widest caption or label asks, a row as
+// high as the tallest button or edit box, never smaller than 82 x 20 pixels.
+// The spaces between them are fixed.
+constexpr int kMinColumnWidth = 82;
+constexpr int kMinRowHeight = 20;
+constexpr int kColumnGap = 6;     // between two columns
+constexpr int kRowGap = 4;        // between two rows
+constexpr int kLabelGap = 1;      // between a label and its display box
+constexpr int kBoxMargin = 8;     // inside a box, left, right and bottom
+constexpr int kClientMargin = 8;  // around and between the two boxes
 
 }  // namespace
 
@@ -70,26 +77,22 @@ TForm1::~TForm1() {
 void TForm1::CreateControls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("ClientArea"));
-  client->setFixedSize(kClientWidth, kClientHeight);
   setCentralWidget(client);
 
   auto* Bevel1 = new QFrame(client);
   Bevel1->setObjectName(QStringLiteral("Bevel1"));
   Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-  Bevel1->setGeometry(0, 0, kClientWidth, kClientHeight);
 
   GroupBox2 = new QGroupBox(QStringLiteral("継承しないメソッド"), client);
   GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-  GroupBox2->setGeometry(8, 8, 361, 129);
   GroupBox1 = new QGroupBox(QStringLiteral("継承するメソッド"), client);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-  GroupBox1->setGeometry(376, 8, 361, 129);
 
   // One column per data class: display box (with its label), set button,
   // input box, initialise button, from top to bottom.
   struct Column {
     QGroupBox* box;
-    int left;
+    int index;  // 0 to 3, from left to right
     QLineEdit* TForm1::*display;
     const char* displayName;
     const char* label;
@@ -106,58 +109,63 @@ void TForm1::CreateControls() {
     Handler initialHandler;
   };
   const Column columns[] = {
-      {GroupBox2, 8, &TForm1::edtZeroGetSelf, "edtZeroGetSelf", "Zero.GetSelf",
+      {GroupBox2, 0, &TForm1::edtZeroGetSelf, "edtZeroGetSelf", "Zero.GetSelf",
        &TForm1::btnZeroSetSelf, "btnZeroSetSelf", "ZeroSetSelf", &TForm1::btnZeroSetSelfClick,
        &TForm1::edtZeroSelf, "edtZeroSelf", "aaa", &TForm1::btnZeroInitialSelf,
        "btnZeroInitialSelf", "ZeroInitialSelf", &TForm1::btnZeroInitialSelfClick},
-      {GroupBox2, 96, &TForm1::edtOptionGetSelf, "edtOptionGetSelf", "Option.GetSelf",
+      {GroupBox2, 1, &TForm1::edtOptionGetSelf, "edtOptionGetSelf", "Option.GetSelf",
        &TForm1::btnOptionSetSelf, "btnOptionSetSelf", "OptionSetSelf",
        &TForm1::btnOptionSetSelfClick, &TForm1::edtOptionSelf, "edtOptionSelf", "bbb",
        &TForm1::btnOptionInitialSelf, "btnOptionInitialSelf", "Option.InitialSelf",
        &TForm1::btnOptionInitialSelfClick},
-      {GroupBox2, 184, &TForm1::edtIniterGetSelf, "edtIniterGetSelf", "TIniter.GetSelf",
+      {GroupBox2, 2, &TForm1::edtIniterGetSelf, "edtIniterGetSelf", "TIniter.GetSelf",
        &TForm1::btnIniterSetSelf, "btnIniterSetSelf", "IniterSetSelf",
        &TForm1::btnIniterSetSelfClick, &TForm1::edtIniterSelf, "edtIniterSelf", "ccc",
        &TForm1::btnIniterInitialSelf, "btnIniterInitialSelf", "IniterInitialSelf",
        &TForm1::btnIniterInitialSelfClick},
-      {GroupBox2, 272, &TForm1::edtParamGetSelf, "edtParamGetSelf", "Param.GetSelf",
+      {GroupBox2, 3, &TForm1::edtParamGetSelf, "edtParamGetSelf", "Param.GetSelf",
        &TForm1::btnParamSetSelf, "btnParamSetSelf", "ParamSetSelf", &TForm1::btnParamSetSelfClick,
        &TForm1::edtParamSelf, "edtParamSelf", "ddd", &TForm1::btnParamInitialSelf,
        "btnParamInitialSelf", "ParamInitialSelf", &TForm1::btnParamInitialSelfClick},
-      {GroupBox1, 8, &TForm1::edtZeroGet, "edtZeroGet", "Zero.Get", &TForm1::btnZeroSet,
+      {GroupBox1, 0, &TForm1::edtZeroGet, "edtZeroGet", "Zero.Get", &TForm1::btnZeroSet,
        "btnZeroSet", "ZeroSet", &TForm1::btnZeroSetClick, &TForm1::edtZero, "edtZero", "eee",
        &TForm1::btnZeroInitial, "btnZeroInitial", "ZeroInitial", &TForm1::btnZeroInitialClick},
-      {GroupBox1, 96, &TForm1::edtOptionGet, "edtOptionGet", "Option.Get", &TForm1::btnOptionSet,
+      {GroupBox1, 1, &TForm1::edtOptionGet, "edtOptionGet", "Option.Get", &TForm1::btnOptionSet,
        "btnOptionSet", "OptionSet", &TForm1::btnOptionSetClick, &TForm1::edtOption, "edtOption",
        "fff", &TForm1::btnOptionInitial, "btnOptionInitial", "OptionInitial",
        &TForm1::btnOptionInitialClick},
-      {GroupBox1, 184, &TForm1::edtIniterGet, "edtIniterGet", "TIniter.Get", &TForm1::btnIniterSet,
+      {GroupBox1, 2, &TForm1::edtIniterGet, "edtIniterGet", "TIniter.Get", &TForm1::btnIniterSet,
        "btnIniterSet", "IniterSet", &TForm1::btnIniterSetClick, &TForm1::edtIniter, "edtIniter",
        "ggg", &TForm1::btnIniterInitial, "btnIniterInitial", "IniterInitial",
        &TForm1::btnIniterInitialClick},
-      {GroupBox1, 270, &TForm1::edtParamGet, "edtParamGet", "Param.Get", &TForm1::btnParamSet,
+      {GroupBox1, 3, &TForm1::edtParamGet, "edtParamGet", "Param.Get", &TForm1::btnParamSet,
        "btnParamSet", "ParamSet", &TForm1::btnParamSetClick, &TForm1::edtParam, "edtParam", "hhh",
        &TForm1::btnParamInitial, "btnParamInitial", "ParamInitial", &TForm1::btnParamInitialClick},
   };
 
-  auto button = [this](const Column& column, const char* name, const char* caption, int top,
+  auto button = [this](const Column& column, const char* name, const char* caption,
                        Handler handler) {
     auto* result = new QPushButton(QString::fromUtf8(caption), column.box);
     result->setObjectName(QString::fromUtf8(name));
-    result->setGeometry(column.left, top, kColumnWidth, kRowHeight);
     connect(result, &QPushButton::clicked, this, [this, result, handler] { Run(handler, result); });
     return result;
   };
-  auto edit = [this](const Column& column, const char* name, int top) {
+  auto edit = [this](const Column& column, const char* name) {
     auto* result = new QLineEdit(column.box);
     result->setObjectName(QString::fromUtf8(name));
-    result->setGeometry(column.left, top, kColumnWidth, kRowHeight);
     result->installEventFilter(this);  // the window's shortcuts come first
     return result;
   };
 
+  // The controls of a column from top to bottom: label, then the four rows.
+  struct TColumnControls {
+    const Column* FColumn;
+    QLabel* FLabel;
+    QWidget* FRows[4];
+  };
+  std::vector<TColumnControls> placed;
   for (const Column& column : columns) {
-    QLineEdit* display = edit(column, column.displayName, kRowTops[0]);
+    QLineEdit* display = edit(column, column.displayName);
     display->setReadOnly(true);
     display->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab
     QPalette face = display->palette();
@@ -165,20 +173,57 @@ void TForm1::CreateControls() {
     display->setPalette(face);
     auto* label = new QLabel(QString::fromUtf8(column.label), column.box);
     label->setObjectName(QString::fromUtf8(column.displayName) + QStringLiteral("Label"));
-    label->setGeometry(column.left, kRowTops[0] - 15, kColumnWidth, 14);
     label->setBuddy(display);
     this->*column.display = display;
 
-    this->*column.set =
-        button(column, column.setName, column.setCaption, kRowTops[1], column.setHandler);
+    this->*column.set = button(column, column.setName, column.setCaption, column.setHandler);
 
-    QLineEdit* input = edit(column, column.inputName, kRowTops[2]);
+    QLineEdit* input = edit(column, column.inputName);
     input->setText(QString::fromUtf8(column.inputText));
     this->*column.input = input;
 
-    this->*column.initial = button(column, column.initialName, column.initialCaption, kRowTops[3],
-                                   column.initialHandler);
+    this->*column.initial =
+        button(column, column.initialName, column.initialCaption, column.initialHandler);
+    placed.push_back({&column, label, {display, this->*column.set, input, this->*column.initial}});
   }
+
+  // One grid for both boxes, from what the controls ask for in this font.
+  int columnWidth = kMinColumnWidth;
+  int rowHeight = kMinRowHeight;
+  int labelHeight = 0;
+  for (const TColumnControls& each : placed) {
+    columnWidth = std::max(columnWidth, each.FLabel->sizeHint().width());
+    labelHeight = std::max(labelHeight, each.FLabel->sizeHint().height());
+    for (const QWidget* row : each.FRows) {
+      const QSize wanted = row->sizeHint();
+      if (qobject_cast<const QPushButton*>(row))
+        columnWidth = std::max(columnWidth, wanted.width());
+      rowHeight = std::max(rowHeight, wanted.height());
+    }
+  }
+  // The box's own frame and title come first; the style knows their size.
+  const QMargins frame = GroupBox2->contentsMargins();
+  const int labelTop = frame.top();
+  const int firstRowTop = labelTop + labelHeight + kLabelGap;
+  const int boxWidth =
+      frame.left() + kBoxMargin + 4 * columnWidth + 3 * kColumnGap + kBoxMargin + frame.right();
+  const int boxHeight = firstRowTop + 4 * rowHeight + 3 * kRowGap + kBoxMargin + frame.bottom();
+  const int boxWidthWithTitles = std::max(
+      {boxWidth, GroupBox2->minimumSizeHint().width(), GroupBox1->minimumSizeHint().width()});
+
+  for (const TColumnControls& each : placed) {
+    const int left = frame.left() + kBoxMargin + each.FColumn->index * (columnWidth + kColumnGap);
+    each.FLabel->setGeometry(left, labelTop, columnWidth, labelHeight);
+    for (int row = 0; row < 4; ++row)
+      each.FRows[row]->setGeometry(left, firstRowTop + row * (rowHeight + kRowGap), columnWidth,
+                                   rowHeight);
+  }
+  GroupBox2->setGeometry(kClientMargin, kClientMargin, boxWidthWithTitles, boxHeight);
+  GroupBox1->setGeometry(2 * kClientMargin + boxWidthWithTitles, kClientMargin, boxWidthWithTitles,
+                         boxHeight);
+  const QSize clientSize(3 * kClientMargin + 2 * boxWidthWithTitles, 2 * kClientMargin + boxHeight);
+  client->setFixedSize(clientSize);
+  Bevel1->setGeometry(QRect(QPoint(0, 0), clientSize));
 }
 
 QAction* TForm1::NewAction(const char* name, const char* caption, const QKeySequence& shortcut,

@@ -1,7 +1,7 @@
 // Fuzz target: the definition reader and the whole unit emission, in memory.
 //
 // Input: one byte for Tab (a signed 8-bit number, so -128 to 127), then the
-// twelve string settings in file order (UseUnit, cTIniter, cCheck, cAll,
+// string settings in file order (UseUnit, cTIniter, cCheck, cAll,
 // cSelf, cFileName, cSection, cIniRead, cIniWrite, cInitial, cTIniFileMine,
 // cSuper), each as one length byte and that many bytes (a length byte of 255
 // keeps the default and takes no bytes), then the bytes of the definition
@@ -15,10 +15,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "Morvane_Error.h"
 #include "Morvane_Run.h"
@@ -33,15 +32,6 @@ constexpr const char* kInputPath = "/nonexistent-morvane-fuzz/Fuzz.txt";
 constexpr std::string_view kHead = "unit Fuzz;\r\n";
 constexpr std::string_view kTail = "\r\nend.\r\n";
 constexpr uint8_t kKeepDefault = 255;
-
-// Reports the failed condition (the replay build has no libFuzzer report).
-#define Check(condition) \
-  ((condition) ? void() : Fail(#condition, __LINE__))
-
-[[noreturn]] void Fail(const char* condition, int line) {
-  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
-  std::abort();
-}
 
 }  // namespace
 

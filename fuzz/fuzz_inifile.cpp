@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "Morvane_Common.h"
 #include "Morvane_Error.h"
@@ -37,15 +38,6 @@
 namespace {
 
 using morvane::AnsiLowerCase;
-
-// Reports the failed condition (the replay build has no libFuzzer report).
-#define Check(condition) \
-  ((condition) ? void() : Fail(#condition, __LINE__))
-
-[[noreturn]] void Fail(const char* condition, int line) {
-  std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, line, condition);
-  std::abort();
-}
 
 // One private directory per process, made on first use and removed at exit.
 const std::string& WorkDir() {

@@ -28,6 +28,10 @@ void ReportUncaught(const std::exception& e) {
       line = platform::ToConsoleCharset(format.substr(0, at)) + error->arg() +
              platform::ToConsoleCharset(format.substr(at + 2));
     }
+    // A message in fixed words ("%s に書き込めません") is followed by the
+    // system's reason, when there is one, on the same line.
+    const std::string& reason = error->Reason();
+    if (!reason.empty() && !line.ends_with(": " + reason)) line += ": " + reason;
   } else {
     line = e.what();
   }
@@ -41,7 +45,10 @@ void ReportUncaught(const std::exception& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  morvane::platform::InitProcess();
+  // A closed standard output or error is a write error from here on, not
+  // the end of the process: the run reports it (where it still can) and
+  // exits with 1, and whatever it was writing is cleaned up.
+  morvane::platform::InitProcess(argc > 0 ? argv[0] : nullptr);
   try {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const morvane::TCommandLineResult command = morvane::HandleCommandLine(args);

@@ -20,25 +20,25 @@ constexpr std::string_view kVersion = "1.0";
 
 // Collects console lines: our own UTF-8 words are converted to the console's
 // character set, names that come from the system are kept as they are.
-class ConsoleLines {
+class TConsoleLines {
  public:
-  ConsoleLines& Text(std::string_view utf8) {
-    out_ += platform::ToConsoleCharset(utf8);
+  TConsoleLines& Text(std::string_view utf8) {
+    FText += platform::ToConsoleCharset(utf8);
     return *this;
   }
-  ConsoleLines& Raw(std::string_view bytes) {
-    out_ += bytes;
+  TConsoleLines& Raw(std::string_view bytes) {
+    FText += bytes;
     return *this;
   }
-  void End() { out_ += "\r\n"; }
+  void End() { FText += "\r\n"; }
   void Line(std::string_view utf8 = {}) { Text(utf8).End(); }
   void Lines(std::span<const std::string_view> lines) {
     for (std::string_view line : lines) Line(line);
   }
-  std::string& str() { return out_; }
+  std::string& str() { return FText; }
 
  private:
-  std::string out_;
+  std::string FText;
 };
 
 // The detailed description of the definition file and of what is generated.
@@ -87,16 +87,28 @@ constexpr std::string_view kDetails[] = {
     "",
 };
 
+// After the simple help, for "--help" and "-h": the switches that are not in
+// the classic texts, and where the settings come from.  Columns as in the
+// detailed text (a Japanese character is two columns wide).
+constexpr std::string_view kOptions[] = {
+    "",
+    " --settings ファイル  設定ファイルを指定する。省略時は環境変数MORVANE_SETTINGS、",
+    "                      それもなければ実行ファイルと同じ場所の同名の.iniを使う。",
+    " --strict             警告をエラーとし、ユニットを書かない。",
+    " --check              何も書かず、ユニットが最新なら0、違えば1で終わる。",
+    " -h, --help           この説明を表示する。",
+};
+
 }  // namespace
 
 std::string HelpText(THelpLevel level, std::string_view exePath) {
   const bool detailed = level == THelpLevel::Detailed;
-  const bool simple = level == THelpLevel::Simple;
+  const bool simple = level == THelpLevel::Simple || level == THelpLevel::Options;
   const bool bannerOnly = level == THelpLevel::Version;
   const std::string_view exeName = ExtractFileName(exePath);
   const std::string program = ChangeFileExt(exeName, "");
 
-  ConsoleLines out;
+  TConsoleLines out;
   auto usage = [&] { out.Raw(program).Text(" 作成元ファイル名|[/?[?]]").End(); };
 
   if (!bannerOnly) {
@@ -126,6 +138,7 @@ std::string HelpText(THelpLevel level, std::string_view exePath) {
   if (!SameText(exeName, platform::OriginalExecutableName()))
     out.Text(" ( \"").Raw(exeName).Text("\" is not original name )").End();
   out.Text(" ").Text(MORVANE_RIGHTS).End();
+  if (level == THelpLevel::Options) out.Lines(kOptions);
   return std::move(out.str());
 }
 

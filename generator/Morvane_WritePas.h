@@ -7,7 +7,6 @@
 // TWriterScope installs.
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -45,52 +44,9 @@ class TWritePas {
   }
 
  private:
-  // One claim per call: the size of the indent and all pieces, then copies.
   template <typename... Pieces>
   void PutAt(int indent, const Pieces&... pieces) {
-    const size_t levels = indent > 0 ? static_cast<size_t>(indent) : 0;
-    const std::string_view unit = IndentUnit;
-    char* out = FSink.Claim(levels * unit.size() + (SizeOf(pieces) + ... + size_t{0}));
-    for (size_t i = 0; i < levels; ++i) out = Copy(out, unit);
-    ((out = Copy(out, pieces)), ...);
-  }
-
-  // A literal's size is known when compiling, so its copy is a few moves.
-  template <size_t N>
-  static constexpr size_t SizeOf(const char (&)[N]) {
-    return N - 1;
-  }
-  static size_t SizeOf(std::string_view text) { return text.size(); }
-  template <size_t N>
-  static char* Copy(char* out, const char (&literal)[N]) {
-    std::memcpy(out, literal, N - 1);
-    return out + N - 1;
-  }
-  static char* Copy(char* out, std::string_view bytes) {
-    const char* in = bytes.data();
-    const size_t n = bytes.size();
-    if (n >= 8) {
-      if (n <= 16) {
-        CopyPair<uint64_t>(out, in, n);
-      } else {
-        std::memcpy(out, in, n);
-      }
-    } else if (n >= 4) {
-      CopyPair<uint32_t>(out, in, n);
-    } else if (n > 0) {
-      out[0] = in[0];
-      out[n / 2] = in[n / 2];
-      out[n - 1] = in[n - 1];
-    }
-    return out + n;
-  }
-  template <typename Word>
-  static void CopyPair(char* out, const char* in, size_t n) {
-    Word first, last;
-    std::memcpy(&first, in, sizeof(Word));
-    std::memcpy(&last, in + n - sizeof(Word), sizeof(Word));
-    std::memcpy(out, &first, sizeof(Word));
-    std::memcpy(out + n - sizeof(Word), &last, sizeof(Word));
+    FSink.Append(indent > 0 ? static_cast<size_t>(indent) : 0, IndentUnit, pieces...);
   }
 
   TTextSink& FSink;

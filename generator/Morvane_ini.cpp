@@ -1,5 +1,8 @@
 #include "Morvane_ini.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "Morvane_Common.h"
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
@@ -79,22 +82,84 @@ void TIniter::SetAllSelf(const std::string& FileName, const std::string& Section
   SetSelfSection(Section);
 }
 
+namespace {
+
+// What no settings file can hold for a key (a value cannot hold a line
+// feed): the key is missing.
+constexpr std::string_view kMissing = "\n";
+
+// The stored Tab when it is usable.
+std::optional<int32_t> UsableTab(const TIniFile& ini, const std::string& section) {
+  // A missing key or one that is no number gives the fallback, whichever.
+  const int32_t tab = ini.ReadInteger(section, "Tab", 0);
+  if (tab != ini.ReadInteger(section, "Tab", 1) || tab > kMaxTab) return std::nullopt;
+  return tab;
+}
+
+// The stored value of a string setting when it is usable.
+std::optional<std::string> UsableString(const TIniFile& ini, const std::string& section,
+                                        std::string_view key) {
+  std::string value = ini.ReadString(section, key, kMissing);
+  if (value == kMissing || (key != "UseUnit" && value.size() > kMaxName)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
 // The defaults are the fixed ones, not the current values.
 void TIniter::iniRead() {
-  TIniFileMine IniFile(FFileName);
-  const int32_t tab = IniFile.ReadInteger(FSection, "Tab", kDefaultTab);
-  TOption::SetSelfTab(tab <= kMaxTab ? tab : kDefaultTab);
-#define MORVANE_READ(key, fallback) TOption::SetSelf##key(IniFile.ReadString(FSection, #key, fallback));
+  TIniFileMine IniFile(FFileName, TIniLoad::FolderIsAnError);
+  FRepair.clear();
+  const std::optional<int32_t> tab = UsableTab(IniFile, FSection);
+  if (!tab) FRepair.push_back("Tab");
+  TOption::SetSelfTab(tab.value_or(kDefaultTab));
+  auto read = [&](std::string_view key, std::string_view fallback) {
+    std::optional<std::string> value = UsableString(IniFile, FSection, key);
+    if (!value) FRepair.push_back(key);
+    return value ? std::move(*value) : std::string(fallback);
+  };
+#define MORVANE_READ(key, fallback) TOption::SetSelf##key(read(#key, fallback));
   MORVANE_STRING_SETTINGS(MORVANE_READ)
 #undef MORVANE_READ
+  FLoaded = static_cast<const TOption&>(*this);
+  FLoadedFile = FFileName;
+  FLoadedSection = FSection;
 }
 
 void TIniter::iniWrite() {
+  const bool loadedHere = FFileName == FLoadedFile && FSection == FLoadedSection;
+  auto marked = [&](std::string_view key) {
+    return std::find(FRepair.begin(), FRepair.end(), key) != FRepair.end();
+  };
+  bool anything = !loadedHere || !FRepair.empty() || GetSelfTab() != FLoaded.GetSelfTab();
+#define MORVANE_CHANGED(key, fallback) \
+  anything = anything || GetSelf##key() != FLoaded.GetSelf##key();
+  MORVANE_STRING_SETTINGS(MORVANE_CHANGED)
+#undef MORVANE_CHANGED
+  if (!anything) return;
+
+  platform::TFolderLock lock(FFileName);
   TIniFileMine IniFile(FFileName);
-  IniFile.CheckWriteInteger(FSection, "Tab", GetSelfTab());
-#define MORVANE_WRITE(key, fallback) IniFile.CheckWriteString(FSection, #key, GetSelf##key());
+  IniFile.BeginUpdate();
+  // A key is written when its value was set since loading (or belongs in
+  // another file), or when it was marked and the file still holds nothing
+  // usable for it; CheckWrite then leaves an equal value alone.
+  if (!loadedHere || GetSelfTab() != FLoaded.GetSelfTab() ||
+      (marked("Tab") && !UsableTab(IniFile, FSection)))
+    IniFile.CheckWriteInteger(FSection, "Tab", GetSelfTab());
+#define MORVANE_WRITE(key, fallback)                             \
+  if (!loadedHere || GetSelf##key() != FLoaded.GetSelf##key() || \
+      (marked(#key) && !UsableString(IniFile, FSection, #key)))  \
+    IniFile.CheckWriteString(FSection, #key, GetSelf##key());
   MORVANE_STRING_SETTINGS(MORVANE_WRITE)
 #undef MORVANE_WRITE
+  IniFile.EndUpdate();
+
+  // Saved: the file now holds what this object has.
+  FRepair.clear();
+  FLoaded = static_cast<const TOption&>(*this);
+  FLoadedFile = FFileName;
+  FLoadedSection = FSection;
 }
 
 void TIniter::iniRead(const std::string& Section, const std::string& FileName) {

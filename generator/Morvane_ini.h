@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -35,6 +37,9 @@ inline constexpr int32_t kDefaultTab = 2;
 // to gigabytes of blanks) and reads as the default, like one that is no
 // number.
 inline constexpr int32_t kMaxTab = 255;
+// A longer name setting is unusable in the same way (a damaged file would
+// make every identifier built from it that long) and reads as its default.
+inline constexpr size_t kMaxName = 255;
 
 class TOption {
  public:
@@ -94,9 +99,21 @@ class TIniter : public TOption {
   const std::string& GetSelfSection() const { return FSection; }
   virtual const std::string& GetSection() const { return GetSelfSection(); }
 
+  // Loads the settings.  A key that is missing or unusable (a Tab that is
+  // no number or wider than kMaxTab, a name longer than kMaxName) takes its
+  // default and is marked for the next save.  A settings file that exists
+  // but cannot be read, or a folder in its place, raises Error naming it.
   void iniRead(const std::string& Section, const std::string& FileName);
   void iniRead(const std::string& Section);
   void iniRead();
+  // Saves what this object has to: the keys marked at loading, and values
+  // set since.  The file is read again at this moment, under a lock that
+  // other runs take too, and only those keys are written into it where it
+  // does not already hold a usable value (someone else's value, written
+  // meanwhile, stays); every other line is kept as it is now.  The file is
+  // then replaced once, its data on the disk first; with nothing to write,
+  // it is neither read nor touched.  To another file or section than the
+  // one loaded, every key whose value differs is written.
   void iniWrite(const std::string& Section, const std::string& FileName);
   void iniWrite(const std::string& Section);
   void iniWrite();
@@ -104,6 +121,12 @@ class TIniter : public TOption {
  private:
   std::string FFileName;
   std::string FSection;
+  // What the last load found: the values then, the keys to repair, and
+  // where they came from.
+  TOption FLoaded;
+  std::vector<std::string_view> FRepair;
+  std::string FLoadedFile;
+  std::string FLoadedSection;
 };
 
 // The name values, one per name setting (cTIniter to cSuper), read by the

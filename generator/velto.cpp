@@ -19,7 +19,7 @@ THelpLevel LevelOf(std::string_view arg) {
   if (arg == "?") return THelpLevel::Simple;
   if (lower == "help") return THelpLevel::Simple;
   // What users of other command-line tools expect.
-  if (lower == "--help" || arg == "-h") return THelpLevel::Simple;
+  if (lower == "--help" || arg == "-h") return THelpLevel::Options;
   if (lower == "--version") return THelpLevel::Version;
   return THelpLevel::None;
 }

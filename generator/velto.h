@@ -13,7 +13,8 @@ namespace morvane {
 enum class THelpLevel {
   None,      // no help switch: the first argument is the input
   Short,     // no argument at all
-  Simple,    // "/?", "-?", "+?", "/help", "?", "help", "--help", "-h"
+  Simple,    // "/?", "-?", "+?", "/help", "?", "help"
+  Options,   // "--help", "-h": the simple help, then the switches and settings
   Detailed,  // "/??", "-??", "+??" (and anything starting so), "??..."
   Version,   // "--version": the banner alone
 };

@@ -4,12 +4,9 @@
 #include "MorvaneTest_Ini.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +14,7 @@
 #include "Morvane_Error.h"
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -38,19 +36,17 @@ std::string IniWith(const std::string& value) {
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
+  morvane::test::WriteBytes(path, text);
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return morvane::test::ReadBytesIfAny(path);
 }
 
 ino_t InodeOf(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
-  return st.st_ino;
+  const ino_t inode = morvane::test::Inode(path);
+  EXPECT_NE(inode, 0u) << path;
+  return inode;
 }
 
 // The four copies of the item: TZero's, TOption's, TIniter's, TParam's.

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -104,6 +106,7 @@ class WindowTest : public QObject {
   void windowSettings();
   void columns_data();
   void columns();
+  void captionsFit();
   void focusOrder();
   void actionsAndMenus();
   void fileMenuLeavesTheDisplay();
@@ -193,7 +196,6 @@ void WindowTest::cleanup() {
 
 void WindowTest::windowSettings() {
   QCOMPARE(form_->windowTitle(), "MorvaneTest");
-  QCOMPARE(form_->centralWidget()->size(), QSize(748, 146));
   QCOMPARE(form_->minimumSize(), form_->maximumSize());
   QCOMPARE(form_->size(), form_->minimumSize());
   const QPoint centre = form_->screen()->availableGeometry().center();
@@ -207,63 +209,79 @@ void WindowTest::windowSettings() {
   QVERIFY2(QFontDatabase::writingSystems(used).contains(QFontDatabase::Japanese),
            qPrintable("no Japanese in the font used: " + used));
 
-  QCOMPARE(Find<QWidget>("Bevel1")->geometry(), QRect(0, 0, 748, 146));
-  QCOMPARE(Find<QGroupBox>("GroupBox2")->title(), QStringLiteral("継承しないメソッド"));
-  QCOMPARE(Find<QGroupBox>("GroupBox2")->geometry(), QRect(8, 8, 361, 129));
-  QCOMPARE(Find<QGroupBox>("GroupBox1")->title(), QStringLiteral("継承するメソッド"));
-  QCOMPARE(Find<QGroupBox>("GroupBox1")->geometry(), QRect(376, 8, 361, 129));
+  // The sizes follow the font; the arrangement does not: a frame around the
+  // whole client area, two boxes of one size side by side, the left one
+  // first.
+  const QRect client = form_->centralWidget()->rect();
+  QCOMPARE(Find<QWidget>("Bevel1")->geometry(), client);
+  auto* left = Find<QGroupBox>("GroupBox2");
+  auto* right = Find<QGroupBox>("GroupBox1");
+  QCOMPARE(left->title(), QStringLiteral("継承しないメソッド"));
+  QCOMPARE(right->title(), QStringLiteral("継承するメソッド"));
+  QCOMPARE(left->size(), right->size());
+  QCOMPARE(left->y(), right->y());
+  QVERIFY(left->geometry().right() < right->x());
+  QVERIFY(client.contains(left->geometry()) && client.contains(right->geometry()));
 }
 
 void WindowTest::columns_data() {
   QTest::addColumn<QString>("box");
-  QTest::addColumn<int>("left");
+  QTest::addColumn<int>("index");             // 0 to 3, from left to right
   QTest::addColumn<QStringList>("names");     // display, set, input, initialise
   QTest::addColumn<QStringList>("captions");  // label, set, input text, initialise
   const QString left = "GroupBox2", right = "GroupBox1";
   QTest::newRow("Zero, not inherited")
-      << left << 8
+      << left << 0
       << QStringList{"edtZeroGetSelf", "btnZeroSetSelf", "edtZeroSelf", "btnZeroInitialSelf"}
       << QStringList{"Zero.GetSelf", "ZeroSetSelf", "aaa", "ZeroInitialSelf"};
   QTest::newRow("Option, not inherited")
-      << left << 96
+      << left << 1
       << QStringList{"edtOptionGetSelf", "btnOptionSetSelf", "edtOptionSelf",
                      "btnOptionInitialSelf"}
       << QStringList{"Option.GetSelf", "OptionSetSelf", "bbb", "Option.InitialSelf"};
   QTest::newRow("Initer, not inherited")
-      << left << 184
+      << left << 2
       << QStringList{"edtIniterGetSelf", "btnIniterSetSelf", "edtIniterSelf",
                      "btnIniterInitialSelf"}
       << QStringList{"TIniter.GetSelf", "IniterSetSelf", "ccc", "IniterInitialSelf"};
   QTest::newRow("Param, not inherited")
-      << left << 272
+      << left << 3
       << QStringList{"edtParamGetSelf", "btnParamSetSelf", "edtParamSelf", "btnParamInitialSelf"}
       << QStringList{"Param.GetSelf", "ParamSetSelf", "ddd", "ParamInitialSelf"};
   QTest::newRow("Zero, inherited")
-      << right << 8 << QStringList{"edtZeroGet", "btnZeroSet", "edtZero", "btnZeroInitial"}
+      << right << 0 << QStringList{"edtZeroGet", "btnZeroSet", "edtZero", "btnZeroInitial"}
       << QStringList{"Zero.Get", "ZeroSet", "eee", "ZeroInitial"};
   QTest::newRow("Option, inherited")
-      << right << 96 << QStringList{"edtOptionGet", "btnOptionSet", "edtOption", "btnOptionInitial"}
+      << right << 1 << QStringList{"edtOptionGet", "btnOptionSet", "edtOption", "btnOptionInitial"}
       << QStringList{"Option.Get", "OptionSet", "fff", "OptionInitial"};
   QTest::newRow("Initer, inherited")
-      << right << 184
-      << QStringList{"edtIniterGet", "btnIniterSet", "edtIniter", "btnIniterInitial"}
+      << right << 2 << QStringList{"edtIniterGet", "btnIniterSet", "edtIniter", "btnIniterInitial"}
       << QStringList{"TIniter.Get", "IniterSet", "ggg", "IniterInitial"};
   QTest::newRow("Param, inherited")
-      << right << 270 << QStringList{"edtParamGet", "btnParamSet", "edtParam", "btnParamInitial"}
+      << right << 3 << QStringList{"edtParamGet", "btnParamSet", "edtParam", "btnParamInitial"}
       << QStringList{"Param.Get", "ParamSet", "hhh", "ParamInitial"};
 }
 
 void WindowTest::columns() {
   QFETCH(QString, box);
-  QFETCH(int, left);
+  QFETCH(int, index);
   QFETCH(QStringList, names);
   QFETCH(QStringList, captions);
 
-  const int tops[] = {32, 56, 80, 104};
+  // One grid of cells of one size in both boxes: the column's cells lie
+  // where the Zero column's lie in the left box, moved right by the column's
+  // index times the distance between the Zero and the Option column.
+  const QStringList zero = {"edtZeroGetSelf", "btnZeroSetSelf", "edtZeroSelf",
+                            "btnZeroInitialSelf"};
+  const int pitch = Find<QWidget>("edtOptionGetSelf")->x() - Find<QWidget>("edtZeroGetSelf")->x();
+  QVERIFY(pitch > Find<QWidget>("edtZeroGetSelf")->width());
   for (int row = 0; row < 4; ++row) {
     auto* widget = Find<QWidget>(names[row]);
     QCOMPARE(widget->parentWidget()->objectName(), box);
-    QCOMPARE(widget->geometry(), QRect(left, tops[row], 82, 20));
+    const QRect cell = Find<QWidget>(zero[row])->geometry();
+    QCOMPARE(widget->geometry(), cell.translated(index * pitch, 0));
+    if (row > 0) QVERIFY(Find<QWidget>(zero[row - 1])->geometry().bottom() < cell.top());
+    QCOMPARE(cell.size(), Find<QWidget>(zero[0])->size());
   }
 
   auto* display = Find<QLineEdit>(names[0]);
@@ -282,6 +300,93 @@ void WindowTest::columns() {
   QCOMPARE(input->text(), captions[2]);
   QVERIFY(!input->isReadOnly());
   QCOMPARE(Find<QPushButton>(names[3])->text(), captions[3]);
+}
+
+// Every caption and label is whole on screen, in the font the window really
+// got: a button is at least as large as its style asks for its caption, a
+// label's text fits its width, a box's title fits the box, and no two
+// controls of a box overlap or touch (their texts would run into each
+// other); all of them lie under the box's title.  Every problem is listed.
+void WindowTest::captionsFit() {
+  QStringList problems;
+  auto name = [](const QWidget* widget) {
+    const QString text = widget->property("text").toString();
+    return widget->objectName() + (text.isEmpty() ? QString() : " \"" + text + "\"");
+  };
+  auto size = [](const QSize& extent) {
+    return QString("%1x%2").arg(extent.width()).arg(extent.height());
+  };
+  for (const char* boxName : {"GroupBox2", "GroupBox1"}) {
+    auto* box = Find<QGroupBox>(boxName);
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.textAlignment = box->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect title =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const int titleWidth = box->fontMetrics().horizontalAdvance(box->title());
+    if (title.width() < titleWidth || !box->rect().contains(title))
+      problems << QString("%1: title needs %2 pixels, has %3")
+                      .arg(name(box))
+                      .arg(titleWidth)
+                      .arg(title.width());
+
+    QList<QWidget*> controls;
+    for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (qobject_cast<QLabel*>(child) || qobject_cast<QLineEdit*>(child) ||
+          qobject_cast<QPushButton*>(child))
+        controls << child;
+    QCOMPARE(controls.size(), 4 * 5);  // per column: label, display, set, input, initialise
+
+    for (QWidget* control : controls) {
+      const QRect area = control->geometry();
+      if (auto* label = qobject_cast<QLabel*>(control)) {
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        if (needed > label->contentsRect().width() || label->sizeHint().height() > area.height())
+          problems << QString("%1: text needs %2, label is %3")
+                          .arg(name(label))
+                          .arg(size({needed, label->sizeHint().height()}))
+                          .arg(size(area.size()));
+      } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        const QSize needed = button->sizeHint();
+        if (needed.width() > area.width() || needed.height() > area.height())
+          problems << QString("%1: caption needs %2, button is %3")
+                          .arg(name(button))
+                          .arg(size(needed))
+                          .arg(size(area.size()));
+      } else {
+        const int needed = control->sizeHint().height();
+        if (needed > area.height())
+          problems << QString("%1: needs %2 pixels high, is %3")
+                          .arg(name(control))
+                          .arg(needed)
+                          .arg(area.height());
+      }
+      if (!box->contentsRect().contains(area) || area.top() <= title.bottom())
+        problems << QString("%1: outside the box or under its title").arg(name(control));
+    }
+    // One pixel at least between any two: grown by one, they must still not meet.
+    for (int i = 0; i < controls.size(); ++i)
+      for (int j = i + 1; j < controls.size(); ++j)
+        if (controls[i]->geometry().adjusted(0, 0, 1, 1).intersects(controls[j]->geometry()) ||
+            controls[j]->geometry().adjusted(0, 0, 1, 1).intersects(controls[i]->geometry()))
+          problems << QString("%1 and %2 overlap or touch")
+                          .arg(name(controls[i]))
+                          .arg(name(controls[j]));
+  }
+  auto* left = Find<QGroupBox>("GroupBox2");
+  auto* right = Find<QGroupBox>("GroupBox1");
+  if (left->geometry().adjusted(0, 0, 1, 1).intersects(right->geometry()))
+    problems << "the two boxes overlap or touch";
+  for (QGroupBox* box : {left, right})
+    if (!form_->centralWidget()->rect().contains(box->geometry()))
+      problems << box->objectName() + " reaches out of the window";
+  for (const QString& problem : problems) qWarning().noquote() << problem;
+  QVERIFY2(problems.isEmpty(),
+           qPrintable(QString("%1 problems, listed above").arg(problems.size())));
 }
 
 // Tab runs through the right box, then the left; set buttons, input boxes,

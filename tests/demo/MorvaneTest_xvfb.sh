@@ -3,8 +3,10 @@
 # presses and mouse clicks through xdotool; checks the INI file it writes
 # beside itself.
 #
-#   MorvaneTest_xvfb.sh MORVANETEST SCREENSHOT_DIR
+#   MorvaneTest_xvfb.sh MORVANETEST WHERE SCREENSHOT_DIR
 #
+# WHERE (MorvaneTest_where) tells where the controls lie in the window: their
+# size follows the font.
 # Exit code 77 (skipped) when xvfb-run or xdotool is missing.  Screenshots
 # (ImageMagick's import, when there) go to SCREENSHOT_DIR: MorvaneTest.png
 # (the window at its first start) and ErrorBox.png.
@@ -18,12 +20,14 @@ if [[ "${1:-}" != --inside ]]; then
     fi
   done
   program=$(realpath "$1")
-  shots=$2
+  where=$(realpath "$2")
+  shots=$3
   mkdir -p "$shots"
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   # The INI file lands beside the executable: a copy in a directory of our own.
   cp "$program" "$work/MorvaneTest"
+  cp "$where" "$work/MorvaneTest_where"
   unset QT_QPA_PLATFORM
   # Not exec: the shell stays, so its EXIT trap removes the work directory.
   status=0
@@ -41,7 +45,15 @@ fail() {
   exit 1
 }
 
-# Starts the program and waits for its window; sets pid, window, menu_height.
+# The middle of every control that a test clicks, from the window's corner.
+declare -A middle
+places=$("$work/MorvaneTest_where" edtZeroSelf edtIniterSelf btnIniterSetSelf edtZero) ||
+  fail "MorvaneTest_where"
+while read -r name x y; do
+  middle[$name]="$x $y"
+done <<<"$places"
+
+# Starts the program and waits for its window; sets pid and window.
 start() {
   "$work/MorvaneTest" &
   pid=$!
@@ -50,20 +62,14 @@ start() {
   # No window manager here: give the window the keyboard ourselves.
   xdotool windowfocus --sync "$window"
   sleep 0.5
-  local height
-  height=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p')
-  menu_height=$((height - 146))
 }
 
-# Clicks the middle of a control: its box's left edge, column left, row top.
+# Clicks the middle of a control.
 click() {
-  local box_left=$1 column_left=$2 row_top=$3
-  xdotool mousemove --window "$window" $((box_left + column_left + 41)) \
-    $((menu_height + 8 + row_top + 10)) click 1
+  # shellcheck disable=SC2086  # "x y"
+  xdotool mousemove --window "$window" ${middle[$1]} click 1
   sleep 0.2
 }
-LEFT_BOX=8
-RIGHT_BOX=376
 
 # Waits for the program to end and checks that it ended well.
 finish() {
@@ -96,12 +102,12 @@ shoot() {
 #    input box ends the program (instead of cutting), which saves that copy.
 start
 shoot "$window" MorvaneTest.png
-click $LEFT_BOX 8 80                # edtZeroSelf
+click edtZeroSelf
 xdotool key ctrl+a
-click $LEFT_BOX 184 80              # edtIniterSelf
+click edtIniterSelf
 xdotool type --delay 50 xyz
-click $LEFT_BOX 184 56              # btnIniterSetSelf
-click $RIGHT_BOX 8 80               # edtZero
+click btnIniterSetSelf
+click edtZero
 xdotool key ctrl+x
 finish "mouse and shortcuts"
 expect_ini "mouse and shortcuts" xyz

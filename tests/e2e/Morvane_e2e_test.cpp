@@ -4,8 +4,15 @@
 #include <iconv.h>
 #include <locale.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <numeric>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "Process.h"
 #include "TestSupport.h"
@@ -36,10 +43,27 @@ bool HasLocale(const char* name) {
   return true;
 }
 
-ino_t Inode(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+// The lines, each ended by CR LF.
+std::string CrLf(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) text.append(line).append("\r\n");
+  return text;
 }
+
+// The unit for the one line "TSample", named `unit`, with `companion` (whole
+// lines) copied in after the variables; default settings but for UseUnit.
+std::string OneClassUnit(std::string_view unit, const std::string& companion = "",
+                         std::string_view useUnit = "Morvane_common") {
+  return CrLf({"unit " + std::string(unit) + ";", "interface", "uses", "  SysUtils,",
+               "  " + std::string(useUnit) + ",", "  IniFiles;", "type", "  TSample = class",
+               "    private", "    protected", "    published", "    public", "  end;", "var",
+               "  OSample:TSample;"}) +
+         (companion.empty() ? "" : "\r\n" + companion) + CrLf({"", "implementation", "end."});
+}
+
+// The banner that ends the short, simple and detailed help.
+const std::string kBanner = CrLf({"\"Morvane.exe\" for command-prompt of WindowsXP  version 1.0",
+                                  " Copyright (C) 2026 The Morvane developers"});
 
 // A folder with its own copy of the generator, so its settings are private.
 class Generator : public ::testing::Test {
@@ -50,8 +74,11 @@ class Generator : public ::testing::Test {
     exe_ = dir_ / name;
     fs::copy_file(MORVANE_EXE, exe_, fs::copy_options::overwrite_existing);
   }
-  RunResult Morvane(std::vector<std::string> args, const char* locale = kUtf8) {
-    return test::Run(exe_, args, dir_.path().string(), {locale});
+  // Runs the copy in the folder; MORVANE_SETTINGS is unset unless `env` sets it.
+  RunResult Morvane(std::vector<std::string> args, const char* locale = kUtf8,
+                    std::vector<std::string> env = {}) {
+    env.insert(env.begin(), {locale, "MORVANE_SETTINGS"});
+    return test::Run(exe_, args, dir_.path().string(), env);
   }
   std::string Path(const std::string& name) const { return dir_ / name; }
   std::string Listing() const { return ListDir(dir_.path()); }
@@ -71,15 +98,21 @@ TEST_F(Generator, HelpTexts) {
       {{"Sample.txt", "/?"}, "help/simple.txt"},
       {{"/HELP"}, "help/simple.txt"},
       {{"help"}, "help/simple.txt"},
-      {{"--help"}, "help/simple.txt"},
+      {{"--help"}, "help/options.txt"},
+      {{"-h"}, "help/options.txt"},
+      {{"--settings", "x.ini", "-h"}, "help/options.txt"},
       {{"/??", "Sample.txt"}, "help/detailed.txt"},
       {{"??x"}, "help/detailed.txt"},
       {{"-??"}, "help/detailed.txt"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(
+        c.fixture + std::string(" for") +
+        std::accumulate(c.args.begin(), c.args.end(), std::string(),
+                        [](std::string all, const std::string& a) { return all + " " + a; }));
     RunResult r = Morvane(c.args);
-    EXPECT_EQ(r.exit_code, 0) << c.fixture;
-    EXPECT_EQ(r.out, Fixture(c.fixture)) << c.fixture;
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, Fixture(c.fixture));
     EXPECT_EQ(r.err, "");
   }
   EXPECT_EQ(Listing(), "Morvane") << "help reads and writes no file";
@@ -88,10 +121,10 @@ TEST_F(Generator, HelpTexts) {
 TEST_F(Generator, VersionSwitchPrintsTheBannerOnly) {
   RunResult r = Morvane({"--version"});
   EXPECT_EQ(r.exit_code, 0);
-  const std::string shortHelp = Fixture("help/short.txt");
-  // The banner is the last two lines of every help text.
-  size_t at = shortHelp.rfind("\"Morvane.exe\"");
-  EXPECT_EQ(r.out, shortHelp.substr(at));
+  EXPECT_EQ(r.out, kBanner);
+  EXPECT_EQ(r.err, "");
+  for (const char* help : {"help/short.txt", "help/simple.txt", "help/detailed.txt"})
+    EXPECT_TRUE(Fixture(help).ends_with("\r\n" + kBanner)) << help;
 }
 
 TEST_F(Generator, HelpInShiftJisLocale) {
@@ -118,8 +151,12 @@ TEST_F(Generator, HelpInShiftJisLocale) {
 TEST_F(Generator, ExecutableNameOtherThanTheOriginal) {
   Install("gen");
   EXPECT_EQ(Morvane({}).out, Fixture("help/short_gen.txt"));
-  Install("MORVANE");  // letter case does not count
-  EXPECT_EQ(Morvane({}).out.find("is not original name"), std::string::npos);
+  Install("MORVANE");  // letter case does not count: no "not original name" line
+  std::string expected = Fixture("help/short.txt");
+  const size_t usage = expected.find("\r\nMorvane ");
+  ASSERT_NE(usage, std::string::npos);
+  expected.replace(usage, std::string("\r\nMorvane ").size(), "\r\nMORVANE ");
+  EXPECT_EQ(Morvane({}).out, expected);
 }
 
 TEST_F(Generator, RefusalsTouchNothingAndFail) {
@@ -184,7 +221,117 @@ TEST_F(Generator, SettingsChangeTheUnit) {
   EXPECT_EQ(Morvane({"MorvaneTest_Ini.txt"}).exit_code, 0);
   EXPECT_EQ(ReadBytes(Path("MorvaneTest_Ini.pas")), Fixture("units/MorvaneTest_Ini.pas"));
   // The missing keys were added after the one that was there.
-  EXPECT_EQ(ReadBytes(Path("Morvane.ini")).substr(0, 33), "[Morvane]\r\nUseUnit=myobj\r\nTab=2\r\n");
+  EXPECT_EQ(ReadBytes(Path("Morvane.ini")),
+            CrLf({"[Morvane]", "UseUnit=myobj", "Tab=2", "cTIniter=TIniter", "cCheck=Check",
+                  "cAll=All", "cSelf=Self", "cFileName=FFileName", "cSection=FSection",
+                  "cIniRead=iniRead", "cIniWrite=iniWrite", "cInitial=Initial",
+                  "cTIniFileMine=TIniFileMine", "cSuper=Super"}));
+}
+
+// Where the settings file is: --settings FILE (or --settings=FILE) anywhere
+// on the line, else MORVANE_SETTINGS, else beside the executable.  Its
+// section is named after the executable wherever it is.
+struct TSettingsCase {
+  const char* FName;
+  std::vector<std::string> FArgs;
+  std::vector<std::string> FEnv;
+  std::string FCreated;  // the settings file the run creates, in conf/
+};
+
+void PrintTo(const TSettingsCase& c, std::ostream* os) { *os << c.FName; }
+
+class SettingsFile : public Generator, public ::testing::WithParamInterface<TSettingsCase> {};
+
+TEST_P(SettingsFile, IsCreatedWhereTheRunIsTold) {
+  const TSettingsCase& c = GetParam();
+  fs::create_directory(Path("conf"));
+  WriteBytes(Path("Sample.txt"), Fixture("defs/Sample.txt"));
+  RunResult r = Morvane(c.FArgs, kUtf8, c.FEnv);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadBytes(Path("Sample.pas")), Fixture("units/Sample.pas"));
+  EXPECT_EQ(ReadBytes(Path("conf/" + c.FCreated)), Fixture("settings/first_run.ini"));
+  EXPECT_EQ(ListDir(Path("conf")), c.FCreated);
+  EXPECT_EQ(Listing(), "Morvane Sample.pas Sample.txt conf") << "nothing beside the executable";
+
+  // A second run reads it from there: its values are followed.
+  WriteBytes(Path("conf/" + c.FCreated), "[Morvane]\r\nUseUnit=myobj\r\n");
+  WriteBytes(Path("Sample.txt"), "TSample\n");
+  EXPECT_EQ(Morvane(c.FArgs, kUtf8, c.FEnv).exit_code, 0);
+  EXPECT_EQ(ReadBytes(Path("Sample.pas")), OneClassUnit("Sample", "", "myobj"));
+  EXPECT_EQ(Listing(), "Morvane Sample.pas Sample.txt conf");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Where, SettingsFile,
+    ::testing::Values(
+        TSettingsCase{
+            "SwitchWithFileName", {"--settings", "conf/my.ini", "Sample.txt"}, {}, "my.ini"},
+        TSettingsCase{"SwitchWithEquals", {"--settings=conf/my.ini", "Sample.txt"}, {}, "my.ini"},
+        TSettingsCase{
+            "SwitchAfterTheInput", {"Sample.txt", "--settings", "conf/my.ini"}, {}, "my.ini"},
+        TSettingsCase{"Environment", {"Sample.txt"}, {"MORVANE_SETTINGS=conf/env.ini"}, "env.ini"},
+        TSettingsCase{"SwitchOverEnvironment", {"Sample.txt", "--settings=conf/my.ini"},
+                      {"MORVANE_SETTINGS=conf/env.ini"}, "my.ini"}),
+    [](const auto& info) { return std::string(info.param.FName); });
+
+TEST_F(Generator, SettingsSwitchWithoutFileNameFails) {
+  WriteBytes(Path("Sample.txt"), "TSample\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"Sample.txt", "--settings"}, {"--settings"}}) {
+    SCOPED_TRACE(args.front());
+    RunResult r = Morvane(args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Morvane: --settings needs a file name\r\n");
+    EXPECT_EQ(Listing(), "Morvane Sample.txt") << "no unit, no settings";
+  }
+}
+
+// The unit is committed before the settings are saved: settings that
+// cannot be saved are reported (exit 1), but the unit is there.
+class UnwritableSettings : public Generator {
+ protected:
+  void SetUp() override {
+    Generator::SetUp();
+    fs::create_directory(Path("work"));
+    WriteBytes(Path("work/Sample.txt"), Fixture("defs/Sample.txt"));
+  }
+  void TearDown() override {
+    // So that the folder can be removed, whatever failed.
+    fs::permissions(dir_.path(), fs::perms::owner_all, fs::perm_options::add);
+  }
+  // Runs on work/Sample.txt: the unit is written, the settings error
+  // reported with the system's `reason`.
+  void ExpectUnitAndSettingsError(const std::string& reason) {
+    RunResult r = Morvane({"work/Sample.txt"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              (fs::canonical(dir_.path()) / "Morvane.ini").string() + " に書き込めません: " +
+                  reason + "\r\n");
+    EXPECT_EQ(ReadBytes(Path("work/Sample.pas")), Fixture("units/Sample.pas"));
+    EXPECT_EQ(ListDir(Path("work")), "Sample.pas Sample.txt");
+  }
+};
+
+// The settings file is a link to a name under a regular file: nothing can
+// be created there, not even by root.
+TEST_F(UnwritableSettings, LinkUnderARegularFile) {
+  WriteBytes(Path("blocker"), "a regular file\n");
+  fs::create_symlink("blocker/Morvane.ini", Path("Morvane.ini"));
+  ExpectUnitAndSettingsError("Not a directory");
+  EXPECT_EQ(ReadBytes(Path("blocker")), "a regular file\n");
+  EXPECT_EQ(fs::read_symlink(Path("Morvane.ini")), "blocker/Morvane.ini");
+  EXPECT_EQ(Listing(), "Morvane Morvane.ini blocker work");
+}
+
+TEST_F(UnwritableSettings, ReadOnlyFolderOfTheExecutable) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+  fs::permissions(dir_.path(), fs::perms::owner_write, fs::perm_options::remove);
+  ExpectUnitAndSettingsError("Permission denied");
+  EXPECT_EQ(Listing(), "Morvane work");
 }
 
 TEST_F(Generator, CompanionFileAndUnitNames) {
@@ -193,21 +340,18 @@ TEST_F(Generator, CompanionFileAndUnitNames) {
   EXPECT_EQ(Morvane({"Sample.txt"}).exit_code, 0);
   EXPECT_EQ(ReadBytes(Path("Sample.pas")), Fixture("units/Sample_one_class_const.pas"));
 
-  // No extension: "defs" -> "defs.pas", companion "defs.const" (empty: two empty lines).
+  // No extension: "defs" -> "defs.pas", companion "defs.const" (empty, it
+  // still gives one empty line).
   WriteBytes(Path("defs"), "TSample\n");
   WriteBytes(Path("defs.const"), "");
   EXPECT_EQ(Morvane({"defs"}).exit_code, 0);
-  std::string expected = Fixture("units/Sample_one_class.pas");
-  expected.replace(0, 12, "unit defs;");
-  expected.insert(expected.find("\r\nimplementation"), "\r\n\r\n");
-  EXPECT_EQ(ReadBytes(Path("defs.pas")), expected);
+  EXPECT_EQ(ReadBytes(Path("defs.pas")), OneClassUnit("defs", "\r\n"));
 
   // The unit name is not checked; an input may be its own companion file.
   WriteBytes(Path("my defs.const"), "TSample\n");
   EXPECT_EQ(Morvane({"my defs.const"}).exit_code, 0);
-  const std::string unit = ReadBytes(Path("my defs.pas"));
-  EXPECT_EQ(unit.substr(0, 16), "unit my defs;\r\ni");
-  EXPECT_NE(unit.find("OSample:TSample;\r\n\r\nTSample\r\n\r\nimplementation"), std::string::npos);
+  EXPECT_EQ(ReadBytes(Path("my defs.pas")), OneClassUnit("my defs", "TSample\r\n"));
+  EXPECT_EQ(OneClassUnit("Sample"), Fixture("units/Sample_one_class.pas"));
 }
 
 TEST_F(Generator, EveryMalformedLineIsReportedInOneRun) {
@@ -265,30 +409,26 @@ TEST_F(Generator, CheckComparesAndWritesNothing) {
 
 TEST_F(Generator, MalformedDefinitionsKeepTheEarlierUnit) {
   WriteBytes(Path("Sample.pas"), "earlier output");
-  WriteBytes(Path("Sample.txt"), "TA\n  Fa:string;1\n   Fb:string;2\n");
-  RunResult r = Morvane({"Sample.txt"});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "不思議な対象データがある。\r\n");
-  EXPECT_EQ(r.err, "Sample.txt:3: a field line must start with exactly 2 spaces\r\n");
-  EXPECT_EQ(ReadBytes(Path("Sample.pas")), "earlier output");
-  // The settings are saved all the same.
-  EXPECT_EQ(ReadBytes(Path("Morvane.ini")), Fixture("settings/first_run.ini"));
-  EXPECT_EQ(Listing(), "Morvane Morvane.ini Sample.pas Sample.txt");
-
   const struct {
-    const char* text;
-    const char* err;
-  } others[] = {
+    const char* FText;
+    const char* FErr;
+  } cases[] = {
+      {"TA\n  Fa:string;1\n   Fb:string;2\n",
+       "Sample.txt:3: a field line must start with exactly 2 spaces\r\n"},
       {"  Fa:string;1\n", "Sample.txt:1: field line before the first class header\r\n"},
       {"TA\n  Fa string\n", "Sample.txt:2: no ':' in the field line\r\n"},
   };
-  for (const auto& c : others) {
-    WriteBytes(Path("Sample.txt"), c.text);
-    RunResult o = Morvane({"Sample.txt"});
-    EXPECT_EQ(o.exit_code, 1);
-    EXPECT_EQ(o.out, "不思議な対象データがある。\r\n");
-    EXPECT_EQ(o.err, c.err);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FErr);
+    WriteBytes(Path("Sample.txt"), c.FText);
+    RunResult r = Morvane({"Sample.txt"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "不思議な対象データがある。\r\n");
+    EXPECT_EQ(r.err, c.FErr);
     EXPECT_EQ(ReadBytes(Path("Sample.pas")), "earlier output");
+    // The settings are saved all the same.
+    EXPECT_EQ(ReadBytes(Path("Morvane.ini")), Fixture("settings/first_run.ini"));
+    EXPECT_EQ(Listing(), "Morvane Morvane.ini Sample.pas Sample.txt");
   }
 }
 
@@ -306,7 +446,7 @@ TEST_F(Generator, RunTimeErrorsChangeNoFile) {
   fs::create_directory(Path("Sample.pas"));
   r = Morvane({"Sample.txt"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.err.find("Sample.pas"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "Sample.pas: cannot write: Is a directory\r\n");
   EXPECT_EQ(Listing(), "Morvane Sample.pas Sample.txt");
 }
 

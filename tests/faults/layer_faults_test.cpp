@@ -1,15 +1,14 @@
 // Faults at the layers below the generator run: the output file that appears
 // whole or not at all, the INI file on damaged contents and on a path that
-// cannot be written, and the settings' reading of an unusable Tab.
+// cannot be written, special files in the place of either, and the
+// settings' reading of unusable values and their saving beside others'
+// changes.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,7 +16,9 @@
 #include "Morvane_Common.h"
 #include "Morvane_Error.h"
 #include "Morvane_OutputFile.h"
+#include "Morvane_Platform.h"
 #include "Morvane_ini.h"
+#include "TestSupport.h"
 
 namespace morvane {
 namespace {
@@ -27,29 +28,20 @@ using namespace std::string_literals;
 
 class LayerFaults : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "morvane-faults.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
   void TearDown() override {
     // Whatever failed, no temporary file may be left behind.
-    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+    for (const auto& entry : fs::recursive_directory_iterator(FDir.path()))
       EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
-    fs::remove_all(dir_);
   }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return FDir / name; }
 
   static void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    test::WriteBytes(path, bytes);
   }
-  static std::string Get(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static std::string Get(const std::string& path) { return test::ReadBytes(path); }
 
-  fs::path dir_;
+  test::TempDir FDir;
 };
 
 // --- Output file ---------------------------------------------------------------
@@ -227,6 +219,159 @@ TEST_F(LayerFaults, SettingsTabBeyondTheLimitReadsAsDefault) {
     settings.iniRead("gen", Path("gen.ini"));
     EXPECT_EQ(settings.GetTab(), c.used);
   }
+}
+
+// --- Special files -------------------------------------------------------------
+
+// What each layer makes of a FIFO (or a folder) where it expects a regular
+// file: refused at once, without waiting for a writer, and left as it is.
+struct SpecialCase {
+  const char* name;
+  bool folder;                                        // a folder, else a FIFO
+  std::function<void(const std::string&)> use;        // what is done on the path
+  std::string message;                                // the error, after the path; "" none
+};
+
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
+
+class SpecialFiles : public LayerFaults, public ::testing::WithParamInterface<SpecialCase> {};
+
+TEST_P(SpecialFiles, AreRefusedAtOnceAndKept) {
+  const SpecialCase& c = GetParam();
+  const std::string path = Path("special");
+  if (c.folder) {
+    fs::create_directory(path);
+  } else {
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  }
+  if (c.message.empty()) {
+    EXPECT_NO_THROW(c.use(path));
+  } else {
+    try {
+      c.use(path);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), path + c.message);
+    }
+  }
+  EXPECT_EQ(fs::status(path).type(), c.folder ? fs::file_type::directory : fs::file_type::fifo);
+}
+
+const std::string kNotFifo = ": not a regular file (FIFO)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpecialFiles,
+    ::testing::Values(
+        SpecialCase{"ReadFileFifo", false, [](auto& p) { platform::ReadFile(p); },
+                    ": cannot read" + kNotFifo},
+        SpecialCase{"ReadFileIfAnyFifo", false, [](auto& p) { platform::ReadFileIfAny(p); },
+                    ": cannot read" + kNotFifo},
+        SpecialCase{"IniFileFifo", false, [](auto& p) { TIniFile ini(p); },
+                    ": cannot read" + kNotFifo},
+        SpecialCase{"OutputFifo", false, [](auto& p) { TOutputFile out(p); },
+                    ": cannot write" + kNotFifo},
+        SpecialCase{"IniFolderReadsAsMissing", true, [](auto& p) { TIniFile ini(p); }, ""},
+        SpecialCase{"IniFolderIsAnError", true,
+                    [](auto& p) { TIniFile ini(p, TIniLoad::FolderIsAnError); },
+                    ": cannot read: Is a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LayerFaults, NothingAtThePathIsNoError) {
+  EXPECT_FALSE(platform::ReadFileIfAny(Path("missing")).has_value());
+  EXPECT_FALSE(platform::ReadFileIfAny(Path("missing/below")).has_value());
+  Put(Path("file"), "x");
+  EXPECT_FALSE(platform::ReadFileIfAny(Path("file/below")).has_value());
+}
+
+// --- Written files ---------------------------------------------------------------
+
+// The earlier file's permission bits stay, without setuid, setgid and sticky.
+TEST_F(LayerFaults, RewrittenFileKeepsItsModeWithoutSpecialBits) {
+  Put(Path("X.pas"), "earlier\r\n");
+  ASSERT_EQ(chmod(Path("X.pas").c_str(), 07751), 0);
+  TOutputFile out(Path("X.pas"));
+  out.Write("new\r\n");
+  out.Commit();
+  struct stat st;
+  ASSERT_EQ(stat(Path("X.pas").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0751u);
+  EXPECT_EQ(Get(Path("X.pas")), "new\r\n");
+}
+
+// A name of 255 bytes, the longest there is: its temporary name fits too.
+TEST_F(LayerFaults, OutputWithTheLongestNameIsWrittenNewAndOver) {
+  const std::string path = Path(std::string(251, 'n') + ".pas");
+  for (const char* text : {"first\r\n", "second\r\n"}) {
+    TOutputFile out(path);
+    out.Write(text);
+    out.Commit();
+    EXPECT_EQ(Get(path), text);
+  }
+}
+
+// Writes between BeginUpdate and EndUpdate make one save, or none.
+TEST_F(LayerFaults, IniUpdateSavesOnceOrNotAtAll) {
+  const std::string path = Path("u.ini");
+  Put(path, "[S]\r\na=1\r\n");
+  struct stat before, after;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  {
+    TIniFileMine ini(path);
+    ini.BeginUpdate();
+    ini.CheckWriteString("S", "a", "1");
+    ini.EndUpdate();
+  }
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino) << "nothing to write, yet written";
+  {
+    TIniFileMine ini(path);
+    ini.BeginUpdate();
+    ini.WriteString("S", "b", "2");
+    fs::remove(path);  // a save now would put the file back at once
+    ini.WriteString("T", "c", "3");
+    ini.WriteString("S", "a", "4");
+    EXPECT_FALSE(fs::exists(path));
+    ini.EndUpdate();
+  }
+  EXPECT_EQ(Get(path), "[S]\r\na=4\r\nb=2\r\n[T]\r\nc=3\r\n");
+}
+
+// --- Settings ------------------------------------------------------------------
+
+// A name setting longer than any name anyone means (a damaged file) reads
+// as its default, like an unusable Tab, and the save puts the default back.
+TEST_F(LayerFaults, SettingsNameBeyondTheLimitReadsAsDefault) {
+  const std::string longest(kMaxName, 'n'), longer(kMaxName + 1, 'n');
+  Put(Path("gen.ini"), "[gen]\r\ncSelf=" + longest + "\r\ncSuper=" + longer + "\r\n");
+  TIniter settings;
+  settings.iniRead("gen", Path("gen.ini"));
+  EXPECT_EQ(settings.GetcSelf(), longest);
+  EXPECT_EQ(settings.GetcSuper(), "Super");
+  settings.iniWrite();
+  EXPECT_EQ(TIniFile(Path("gen.ini")).ReadString("gen", "cSuper", ""), "Super");
+  EXPECT_EQ(TIniFile(Path("gen.ini")).ReadString("gen", "cSelf", ""), longest);
+}
+
+// The save writes only what this run has to add or repair, into the file
+// as it is at the save: what others changed meanwhile stays.
+TEST_F(LayerFaults, SettingsSaveKeepsChangesMadeMeanwhile) {
+  const std::string path = Path("gen.ini");
+  Put(path, "[gen]\r\nTab=x\r\nUseUnit=mine\r\n");
+  TIniter settings;
+  settings.iniRead("gen", path);
+  EXPECT_EQ(settings.GetTab(), kDefaultTab);
+  // Meanwhile someone repairs Tab, changes UseUnit, adds cSelf and a line.
+  Put(path, "; note\r\n[gen]\r\nTab=4\r\nUseUnit=theirs\r\ncSelf=Own\r\n");
+  settings.iniWrite();
+  EXPECT_EQ(Get(path),
+            "; note\r\n[gen]\r\nTab=4\r\nUseUnit=theirs\r\ncSelf=Own\r\ncTIniter=TIniter\r\n"
+            "cCheck=Check\r\ncAll=All\r\ncFileName=FFileName\r\ncSection=FSection\r\n"
+            "cIniRead=iniRead\r\ncIniWrite=iniWrite\r\ncInitial=Initial\r\n"
+            "cTIniFileMine=TIniFileMine\r\ncSuper=Super\r\n");
+  // Saved: a second save has nothing left to do and does not touch the file.
+  fs::remove(path);
+  settings.iniWrite();
+  EXPECT_FALSE(fs::exists(path));
 }
 
 }  // namespace

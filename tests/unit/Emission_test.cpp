@@ -1,6 +1,11 @@
 // Whole units, from definition file to text, against units worked out by
-// hand; then the rules that decide single lines.
+// hand; then the rules that decide single lines, each on its block.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "Generate.h"
 #include "Morvane_Error.h"
@@ -8,21 +13,6 @@
 #include "TestSupport.h"
 
 namespace morvane::test {
-
-Generated Generate(const std::string& definitions, const TOption& settings,
-                   const std::string& input) {
-  ApplySettings(settings);
-  TTyperList list;
-  Generated result;
-  result.ok = list.ReadDefinitionsText(definitions) && !list.Diagnostics().HasErrors();
-  if (!result.ok) return result;
-  TStringSink sink;
-  TWritePas writer(sink);
-  TWriterScope scope(writer);
-  WriteUnit(list, input, settings.GetUseUnit());
-  result.unit = sink.Text();
-  return result;
-}
 
 namespace {
 
@@ -61,78 +51,143 @@ TEST(WholeUnit, EverySettingThatNamesSomethingIsFollowed) {
   EXPECT_EQ(g.unit, Fixture("units/Sample_custom.pas"));
 }
 
-// Lines of a unit, for the rules that decide one line.
-bool HasLine(const std::string& unit, const std::string& line) {
-  return unit.find("\r\n" + line + "\r\n") != std::string::npos;
+// The rules that decide single lines, each shown on the whole block of lines
+// it decides: from the first line that is exactly `FFirst` through the next
+// line that is exactly `FLast`.
+struct TBlockCase {
+  const char* FWhat;
+  std::string FDefinitions;
+  std::string FFirst, FLast;
+  std::vector<std::string> FBlock;        // the block's lines, without line ends
+  void (*FSettings)(TOption&) = nullptr;  // nullptr: the defaults
+};
+
+void PrintTo(const TBlockCase& c, std::ostream* os) { *os << c.FWhat; }
+
+// The lines, each ended by CR LF.
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text.append(line).append("\r\n");
+  return text;
 }
 
-TEST(Emission, InitialValuesByTypeWord) {
-  Generated g = Generate(
-      "TA\n"
-      "  Fi:integer;12x\n"    // integers are copied as written
-      "  Fb0:boolean;0\n"
-      "  Fb2:boolean;2\n"
-      "  Fbm:boolean;-1\n"
-      "  Fbh:boolean; $0\n"
-      "  FI:Integer;5\n"      // type words in any letter case
-      "  Fd:double;-1.5e3\n"  // every number type is copied as written
-      "  Fbt:Boolean;TRUE\n"
-      "  Fs:string;\n"
-      "  Fq:string;it's\n"    // apostrophes are not doubled
-      "  FFileName:string;\n"
-      "  FSection:char;\n"
-      "  FFileName:string;x\n");
-  ASSERT_TRUE(g.ok);
-  for (const char* line : {
-           "  Fi := 12x;", "  Fb0 := False;", "  Fb2 := True;", "  Fbm := True;",
-           "  Fbh := False;", "  FI := 5;", "  Fd := -1.5e3;", "  Fbt := True;", "  Fs := '';", "  Fq := 'it's';",
-           "  FFileName := ExpandFileName(ChangeFileExt(ParamStr(0),'.ini'));",
-           "  FSection := ChangeFileExt(ExtractFileName(ParamStr(0)),'');", "  FFileName := 'x';"})
-    EXPECT_TRUE(HasLine(g.unit, line)) << line;
+// The block of `unit` from its first line `first` through the next line
+// `last`; a note saying which line is missing when there is none.
+std::string Block(const std::string& unit, const std::string& first, const std::string& last) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < unit.size();) {
+    const size_t end = unit.find("\r\n", at);
+    if (end == std::string::npos) return "(no line end after the last line)";
+    lines.push_back(unit.substr(at, end - at));
+    at = end + 2;
+  }
+  const auto from = std::find(lines.begin(), lines.end(), first);
+  if (from == lines.end()) return "(no line \"" + first + "\")";
+  const auto to = std::find(from, lines.end(), last);
+  if (to == lines.end()) return "(no line \"" + last + "\" after \"" + first + "\")";
+  return CrLf({from, to + 1});
 }
 
-TEST(Emission, ClassWithoutParentOrFields) {
-  Generated g = Generate("\nX\nTB\n  Fa:s;1\n");
-  ASSERT_TRUE(g.ok);
-  EXPECT_TRUE(HasLine(g.unit, "   = class"));
-  EXPECT_TRUE(HasLine(g.unit, "  O:;"));
-  EXPECT_TRUE(HasLine(g.unit, "  O:X;"));
-  EXPECT_TRUE(HasLine(g.unit, "      procedure Initial;virtual;"));
-  EXPECT_FALSE(HasLine(g.unit, "  Inherited Create;"));
-  EXPECT_TRUE(HasLine(g.unit, "  Inherited Destroy;"));
-  EXPECT_EQ(g.unit.find("iniRead"), std::string::npos) << "no INI class, no INI methods";
-}
+void Tab0(TOption& settings) { settings.SetSelfTab(0); }
 
-TEST(Emission, TwoIniClassesShareOneBodyPerMethod) {
-  Generated g = Generate("TA\n  Fa:s;1\nTIniter(TA)\nTIniter(TA)\n");
-  ASSERT_TRUE(g.ok);
-  const std::string heads =
-      "\r\nprocedure TIniter.iniRead;\r\nprocedure TIniter.iniRead;\r\nvar\r\n";
-  EXPECT_NE(g.unit.find(heads), std::string::npos);
-  EXPECT_NE(g.unit.find("\r\nprocedure TIniter.iniWrite;\r\nprocedure TIniter.iniWrite;\r\nvar\r\n"),
-            std::string::npos);
-  EXPECT_TRUE(HasLine(g.unit, "  Inherited SetSelfa(IniFile.Reads(FSection,'a','1'));"));
-}
+class EmittedBlock : public ::testing::TestWithParam<TBlockCase> {};
 
-TEST(Emission, FieldsRepeatedBeforeTheIniClassAreEachPersisted) {
-  Generated g = Generate("TA\n  Fk:string;1\nTB(TA)\n  Fk:string;2\nTIniter(TB)\n");
-  ASSERT_TRUE(g.ok);
-  const std::string reads =
-      "  Inherited SetSelfk(IniFile.Readstring(FSection,'k','1'));\r\n"
-      "  Inherited SetSelfk(IniFile.Readstring(FSection,'k','2'));\r\n";
-  EXPECT_NE(g.unit.find(reads), std::string::npos);
-}
-
-TEST(Emission, TabZeroIndentsNothing) {
+TEST_P(EmittedBlock, IsExactly) {
+  const TBlockCase& c = GetParam();
   TOption settings;
-  settings.SetSelfTab(0);
-  Generated g = Generate("TSample", settings);
+  if (c.FSettings) c.FSettings(settings);
+  Generated g = Generate(c.FDefinitions, settings);
   ASSERT_TRUE(g.ok);
-  EXPECT_EQ(g.unit,
-            "unit Sample;\r\ninterface\r\nuses\r\nSysUtils,\r\nMorvane_common,\r\nIniFiles;\r\n"
-            "type\r\nTSample = class\r\nprivate\r\nprotected\r\npublished\r\npublic\r\nend;\r\n"
-            "var\r\nOSample:TSample;\r\n\r\nimplementation\r\nend.\r\n");
+  EXPECT_EQ(Block(g.unit, c.FFirst, c.FLast), CrLf(c.FBlock));
 }
+
+const char* const kTypeWords =
+    "TA\n"
+    "  Fi:integer;12x\n"  // integers are copied as written
+    "  Fb0:boolean;0\n"
+    "  Fb2:boolean;2\n"
+    "  Fbm:boolean;-1\n"
+    "  Fbh:boolean; $0\n"
+    "  FI:Integer;5\n"  // type words in any letter case
+    "  Fd:double;-1.5e3\n"  // every number type is copied as written
+    "  Fbt:Boolean;TRUE\n"
+    "  Fs:string;\n"
+    "  Fq:string;it's\n"  // apostrophes are not doubled
+    "  FFileName:string;\n"
+    "  FSection:char;\n"
+    "  FFileName:string;x\n";
+
+// A nameless class, a class without parent or fields, a class with fields
+// but no parent; no INI class.
+const char* const kNoParents = "\nX\nTB\n  Fa:s;1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Emission, EmittedBlock,
+    ::testing::Values(
+        TBlockCase{"initial values by type word", kTypeWords, "procedure TA.InitialSelf;", "end;",
+                   {"procedure TA.InitialSelf;", "begin", "  Fi := 12x;", "  Fb0 := False;",
+                    "  Fb2 := True;", "  Fbm := True;", "  Fbh := False;", "  FI := 5;",
+                    "  Fd := -1.5e3;", "  Fbt := True;",
+                    "  Fs := '';", "  Fq := 'it's';",
+                    "  FFileName := ExpandFileName(ChangeFileExt(ParamStr(0),'.ini'));",
+                    "  FSection := ChangeFileExt(ExtractFileName(ParamStr(0)),'');",
+                    "  FFileName := 'x';", "end;"}},
+        TBlockCase{"classes without fields declare nothing", kNoParents, "type", "  TB = class",
+                   {"type", "   = class", "    private", "    protected", "    published",
+                    "    public", "  end;", "  X = class", "    private", "    protected",
+                    "    published", "    public", "  end;", "  TB = class"}},
+        TBlockCase{"a class without parent has a virtual Initial", kNoParents, "  TB = class",
+                   "  end;",
+                   {"  TB = class", "    private", "      Fa:s;", "    protected", "    published",
+                    "    public", "      procedure InitialSelf;", "      procedure InitialSuper;",
+                    "      procedure Initial;virtual;", "      procedure SetAllSelf(a:s);",
+                    "      procedure SetSelfa(a:s);", "      procedure Seta(a:s);virtual;",
+                    "      function GetSelfa:s;", "      function Geta:s;virtual;", "",
+                    "      constructor Create;", "      destructor Destroy;override;", "  end;"}},
+        TBlockCase{"every class has its variable, nameless or not", kNoParents, "var", "",
+                   {"var", "  O:;", "  O:X;", "  OB:TB;", ""}},
+        TBlockCase{"no parent, no INI class: implementation", kNoParents,
+                   "implementation", "end.",
+                   {"implementation", "", "procedure TB.InitialSelf;", "begin", "  Fa := '1';",
+                    "end;", "procedure TB.InitialSuper;", "begin", "end;", "procedure TB.Initial;",
+                    "begin", "  InitialSelf;", "  InitialSuper;", "end;",
+                    "procedure TB.SetAllSelf(a:s);", "begin", "  SetSelfa(a);", "end;",
+                    "procedure TB.SetSelfa(a:s);", "begin", "  Fa := a;", "end;",
+                    "procedure TB.Seta(a:s);", "begin", "  SetSelfa(a);", "end;",
+                    "function TB.GetSelfa:s;", "begin", "  Result := Fa;", "end;",
+                    "function TB.Geta:s;", "begin", "  Result := GetSelfa;", "end;", "",
+                    "constructor TB.Create;", "begin", "  InitialSelf;", "  InitialSuper;", "end;",
+                    "destructor TB.Destroy;", "begin", "  Inherited Destroy;", "end;", "end."}},
+        TBlockCase{"two INI classes share one body per method",
+                   "TA\n  Fa:s;1\nTIniter(TA)\nTIniter(TA)\n", "procedure TIniter.iniRead;", "end.",
+                   {"procedure TIniter.iniRead;", "procedure TIniter.iniRead;", "var",
+                    "  IniFile:TIniFileMine;", "begin",
+                    "  IniFile := TIniFileMine.Create(FFileName);", "",
+                    "  Inherited SetSelfa(IniFile.Reads(FSection,'a','1'));", "",
+                    "  IniFile.Free;", "end;", "procedure TIniter.iniWrite;",
+                    "procedure TIniter.iniWrite;", "var", "  IniFile:TIniFileMine;", "begin",
+                    "  IniFile := TIniFileMine.Create(FFileName);", "",
+                    "  IniFile.CheckWrites(FSection,'a',Fa);", "", "  IniFile.Free;", "end;",
+                    "end."}},
+        TBlockCase{"repeated fields are each persisted",
+                   "TA\n  Fk:string;1\nTB(TA)\n  Fk:string;2\nTIniter(TB)\n",
+                   "procedure TIniter.iniRead;", "end.",
+                   {"procedure TIniter.iniRead;", "var", "  IniFile:TIniFileMine;", "begin",
+                    "  IniFile := TIniFileMine.Create(FFileName);", "",
+                    "  Inherited SetSelfk(IniFile.Readstring(FSection,'k','1'));",
+                    "  Inherited SetSelfk(IniFile.Readstring(FSection,'k','2'));", "",
+                    "  IniFile.Free;", "end;", "procedure TIniter.iniWrite;", "var",
+                    "  IniFile:TIniFileMine;", "begin",
+                    "  IniFile := TIniFileMine.Create(FFileName);", "",
+                    "  IniFile.CheckWritestring(FSection,'k',Fk);",
+                    "  IniFile.CheckWritestring(FSection,'k',Fk);", "", "  IniFile.Free;",
+                    "end;", "end."}},
+        TBlockCase{"Tab 0 indents nothing", "TSample", "unit Sample;", "end.",
+                   {"unit Sample;", "interface", "uses", "SysUtils,", "Morvane_common,",
+                    "IniFiles;", "type", "TSample = class", "private", "protected", "published",
+                    "public", "end;", "var", "OSample:TSample;", "", "implementation", "end."},
+                   Tab0}),
+    [](const ::testing::TestParamInfo<TBlockCase>& info) { return TestName(info.param.FWhat); });
 
 TEST(Emission, BadBooleanStopsBeforeAnyText) {
   for (const char* text : {"TA\n  Fz:boolean;\n", "TA\n  Fz:boolean;1 \n",

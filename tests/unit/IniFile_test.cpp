@@ -1,7 +1,6 @@
 #include "Morvane_IniFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -12,14 +11,10 @@
 namespace morvane {
 namespace {
 
+using test::Inode;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
-
-ino_t Inode(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
 
 TEST(IniFile, ReadsLikeTheProfileFunctions) {
   TempDir dir;
@@ -119,6 +114,7 @@ TEST(IniFileMine, WritesOnlyWhatChanged) {
   const std::string path = dir / "a.ini";
   WriteBytes(path, "[S]\r\nText=abc\r\nNum=5\r\nMax=2147483647\r\n");
   const ino_t before = Inode(path);
+  ASSERT_NE(before, 0u);
   {
     TIniFileMine ini(path);
     ini.CheckWriteString("S", "Text", "abc");

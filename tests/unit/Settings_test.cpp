@@ -1,7 +1,6 @@
 #include "Morvane_ini.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
@@ -31,13 +30,13 @@ TEST(Settings, FirstSaveWritesEveryKeyInOrderAndLaterSavesNothing) {
   settings.iniWrite();
   EXPECT_EQ(ReadBytes(path), test::Fixture("settings/first_run.ini"));
 
-  struct stat before, after;
-  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  const ino_t before = test::Inode(path);
+  ASSERT_NE(before, 0u);
   TIniter again;
   again.iniRead("Morvane", path);
   again.iniWrite();
-  ASSERT_EQ(stat(path.c_str(), &after), 0);
-  EXPECT_EQ(before.st_ino, after.st_ino) << "unchanged settings must leave the file alone";
+  EXPECT_EQ(test::Inode(path), before) << "unchanged settings must leave the file alone";
+  EXPECT_EQ(ReadBytes(path), test::Fixture("settings/first_run.ini"));
 }
 
 TEST(Settings, StoredValuesOverDefaults) {

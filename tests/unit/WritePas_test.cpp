@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+
 #include "Morvane_Error.h"
 #include "Morvane_OutputFile.h"
+#include "Morvane_ini.h"
 #include "TestSupport.h"
 
 namespace morvane {
@@ -14,10 +18,16 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
+// Settings with this Tab, put in force.
+void ApplyTab(int32_t tab) {
+  TOption settings;
+  settings.SetSelfTab(tab);
+  ApplySettings(settings);
+}
+
 class WritePasTest : public ::testing::Test {
  protected:
-  void SetUp() override { IndentUnit = "  "; }
-  void TearDown() override { IndentUnit.clear(); }
+  void SetUp() override { ApplyTab(2); }
 };
 
 TEST_F(WritePasTest, IndentsInUnitsAndEndsLinesWithCrLf) {
@@ -42,12 +52,18 @@ TEST_F(WritePasTest, IndentsInUnitsAndEndsLinesWithCrLf) {
             "\x83\x41\xff\r\n");
 }
 
-TEST_F(WritePasTest, EmptyIndentUnitIndentsNothing) {
-  IndentUnit.clear();
-  TStringSink sink;
-  TWritePas w(sink);
-  w.WriteLineAt(3, "x");
-  EXPECT_EQ(sink.Text(), "x\r\n");
+TEST_F(WritePasTest, IndentUnitIsTabSpacesAndNoneForTabZeroOrLess) {
+  for (const auto& [tab, line] : {std::pair<int32_t, const char*>{4, "            x\r\n"},
+                                  {1, "   x\r\n"},
+                                  {0, "x\r\n"},
+                                  {-3, "x\r\n"}}) {
+    SCOPED_TRACE(tab);
+    ApplyTab(tab);
+    TStringSink sink;
+    TWritePas w(sink);
+    w.WriteLineAt(3, "x");
+    EXPECT_EQ(sink.Text(), line);
+  }
 }
 
 TEST(ItemName, DropsExactlyTheFirstCharacter) {
@@ -117,13 +133,19 @@ TEST_F(WritePasTest, FileGetsTheSameBytesAsMemoryAcrossBufferBoundaries) {
 TEST(OutputFile, FailsAtOnceWhenTheOutputCannotBeWritten) {
   TempDir dir;
   std::filesystem::create_directory(dir / "Taken.pas");
-  const std::string cases[] = {dir / "missing/Sample.pas", dir / "Taken.pas"};
-  for (const std::string& target : cases) {
+  const struct {
+    std::string FTarget, FMessage;
+  } cases[] = {
+      {dir / "missing/Sample.pas",
+       dir / "missing/Sample.pas: cannot write: No such file or directory"},
+      {dir / "Taken.pas", dir / "Taken.pas: cannot write: Is a directory"},
+  };
+  for (const auto& c : cases) {
     try {
-      TOutputFile out(target);
-      ADD_FAILURE() << "no error for " << target;
+      TOutputFile out(c.FTarget);
+      ADD_FAILURE() << "no error for " << c.FTarget;
     } catch (const Error& e) {
-      EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();
+      EXPECT_EQ(e.what(), c.FMessage);
     }
   }
   EXPECT_EQ(ListDir(dir.path()), "Taken.pas");

@@ -16,7 +16,7 @@ TEST(HelpLevel, FirstSwitchOnTheLineDecides) {
   };
   constexpr THelpLevel kNone = THelpLevel::None, kShort = THelpLevel::Short,
                        kSimple = THelpLevel::Simple, kDetailed = THelpLevel::Detailed,
-                       kVersion = THelpLevel::Version;
+                       kVersion = THelpLevel::Version, kOptions = THelpLevel::Options;
   const Case cases[] = {
       {{}, kShort},
       {{"Sample.txt"}, kNone},
@@ -26,7 +26,7 @@ TEST(HelpLevel, FirstSwitchOnTheLineDecides) {
       {{"??"}, kDetailed}, {{"??x"}, kDetailed},
       {{"?"}, kSimple},
       {{"help"}, kSimple}, {{"HELP"}, kSimple},
-      {{"--help"}, kSimple}, {{"--HELP"}, kSimple}, {{"-h"}, kSimple}, {{"--version"}, kVersion}, {{"--Version"}, kVersion},
+      {{"--help"}, kOptions}, {{"--HELP"}, kOptions}, {{"-h"}, kOptions}, {{"--version"}, kVersion}, {{"--Version"}, kVersion},
       // Not switches: looked for as files.
       {{"?x"}, kNone}, {{"/?x"}, kNone}, {{"/helpme"}, kNone}, {{"-"}, kNone}, {{"/"}, kNone}, {{""}, kNone},
       // A switch anywhere makes a help run; the first one wins.

@@ -12,7 +12,8 @@ struct RunResult {
 };
 
 // Runs `exe` with `args` in `cwd`; `env` entries ("NAME=value") are added to
-// (or replace those of) the current environment.
+// (or replace those of) the current environment, and an entry "NAME"
+// without "=" takes NAME out of it.
 RunResult Run(const std::string& exe, const std::vector<std::string>& args,
               const std::string& cwd, const std::vector<std::string>& env = {});
 

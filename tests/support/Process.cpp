@@ -19,15 +19,21 @@ RunResult Run(const std::string& exe, const std::vector<std::string>& args,
   TempDir capture;
   const std::string out_path = capture / "out", err_path = capture / "err";
 
+  // "NAME=" of an entry; the whole entry when it has no "=".
+  auto key = [](const std::string& entry) {
+    const size_t equals = entry.find('=');
+    return equals == std::string::npos ? entry + "=" : entry.substr(0, equals + 1);
+  };
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
     bool replaced = false;
     for (const auto& mine : env)
-      if (entry.substr(0, entry.find('=') + 1) == mine.substr(0, mine.find('=') + 1)) replaced = true;
+      if (key(entry) == key(mine)) replaced = true;
     if (!replaced) environment.push_back(entry);
   }
-  environment.insert(environment.end(), env.begin(), env.end());
+  for (const auto& mine : env)
+    if (mine.find('=') != std::string::npos) environment.push_back(mine);
 
   std::vector<char*> argv{const_cast<char*>(exe.c_str())};
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -1,5 +1,6 @@
 // Runs the reader and the emission in memory, as the generation run does,
-// with the settings given.
+// with the settings given (put in force first).  Raises Error when an
+// initial value fails its check, as the run does.
 #pragma once
 
 #include <string>
