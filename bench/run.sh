@@ -133,11 +133,17 @@ echo "Executable: $EXE"
 [[ -r /proc/loadavg ]] && echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
+# The generator with its standard error (its warnings: the generated files
+# do not compile, see make_defs.py) in a file, so that the terminal's speed
+# does not count.
+gen_run() { "$GEN" "$@" 2>"$WORK/warnings.txt"; }
+warning_counts=
+
 # --- Start-up ---------------------------------------------------------------
 
 printf 'TSample\n' >"$WORK/One.txt"
 "$GEN" "$WORK/One.txt" >/dev/null || die "the generator failed on a one-line file"
-best_of "$WORK/One.pas" "$GEN" "$WORK/One.txt"
+best_of "$WORK/One.pas" gen_run "$WORK/One.txt"
 echo "Start-up (one-line definition file): $(ms "$BEST") ms (CPU $(ms "$BEST_CPU") ms)"
 echo
 
@@ -151,16 +157,17 @@ for n in $SIZES; do
   out=$WORK/Defs$n.pas
   copy=$WORK/Copy$n.pas
   python3 "$ROOT/bench/make_defs.py" "$n" "$in" || die "could not write $in"
-  "$GEN" "$in" >/dev/null || die "the generator failed on $n fields"   # warm-up
+  gen_run "$in" >/dev/null || die "the generator failed on $n fields"   # warm-up
   [[ -s $out ]] || die "the generator wrote no output for $n fields"
+  warning_counts+=" $n: $(grep -c 'warning:' "$WORK/warnings.txt" || true);"
   if [[ -n ${COMPARE_WITH:-} ]]; then
     cp "$in" "$WORK/ref/"
-    "$WORK/ref/Morvane" "$WORK/ref/Defs$n.txt" >/dev/null || die "$COMPARE_WITH failed on $n fields"
+    "$WORK/ref/Morvane" "$WORK/ref/Defs$n.txt" >/dev/null 2>&1 || die "$COMPARE_WITH failed on $n fields"
     cmp -s "$out" "$WORK/ref/Defs$n.pas" || die "output for $n fields differs from that of $COMPARE_WITH"
     rm -f "$WORK/ref/Defs$n.txt" "$WORK/ref/Defs$n.pas"
   fi
 
-  best_of "$out" "$GEN" "$in"
+  best_of "$out" gen_run "$in"
   gen=$BEST gen_cpu=$BEST_CPU
   best_of "$copy" cp "$out" "$copy"
   cpt=$BEST cp_cpu=$BEST_CPU
@@ -185,6 +192,7 @@ echo
 echo "Times in ms, best of $RUNS: wall time (gen, cp) and CPU time, user + system (gen cpu, cp cpu)."
 echo "ratio: gen / cp wall time; scaling: gen wall time / that of the previous size;"
 echo "peak KiB: the generator's peak resident memory."
+echo "Warnings (standard error, into a file) per size:${warning_counts%;}."
 echo
 
 # --- Goals ------------------------------------------------------------------

@@ -29,6 +29,10 @@ bool FileExists(const std::string& path);
 
 bool DirectoryExists(const std::string& path);
 
+// Why there is no file at `path`, in the system's words ("No such file or
+// directory", "Is a directory"); empty when there is one.
+std::string WhyNoFile(const std::string& path);
+
 // True when both paths exist and name one and the same file (hard links,
 // letter case on a case-insensitive file system, "./x" and "x").
 bool SameFile(const std::string& a, const std::string& b);

@@ -136,6 +136,12 @@ bool DirectoryExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::string WhyNoFile(const std::string& path) {
+  DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::strerror(ErrnoOf(GetLastError()));
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? std::strerror(EISDIR) : "";
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   // File identity: the volume's serial number and the file's index on it.
   // Letter case, "X.PAS" against "X.pas", short 8.3 names, "." and ".."

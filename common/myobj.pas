@@ -1,6 +1,7 @@
 { myobj: the demo program's name for the common module. It holds no code of
-  its own; TIniFileMine is the very class of Morvane_common, so units
-  generated with the setting UseUnit=myobj compile against it unchanged. }
+  its own; TIniFileMine (with every Read and CheckWrite operation) and
+  TCaption are the very ones of Morvane_common, so units generated with the
+  setting UseUnit=myobj compile against it unchanged. }
 unit myobj;
 
 {$IFDEF FPC}
@@ -14,6 +15,7 @@ uses
 
 type
   TIniFileMine = Morvane_common.TIniFileMine;
+  TCaption = Morvane_common.TCaption;
 
 implementation
 

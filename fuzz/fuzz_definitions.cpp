@@ -7,11 +7,11 @@
 // keeps the default and takes no bytes), then the bytes of the definition
 // file.
 //
-// The run is the generator's own, minus the files: read the definitions; on
-// a malformed line there must be a reason with a line number; otherwise, once
-// the boolean initial values pass their check, the whole unit is written and
-// must be complete ("unit ..." to "end.").  Anything thrown past that check,
-// any crash and any undefined behaviour is a finding.
+// The run is the generator's own, minus the files: read and check the
+// definitions; every diagnostic has a reason and a line number in the file;
+// without errors the whole unit is written and must be complete ("unit ..."
+// to "end.").  Anything thrown, any crash and any undefined behaviour is a
+// finding.
 
 #include <algorithm>
 #include <cstdint>
@@ -55,23 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TWriterScope scope(writer);
   {
     TTyperList list;
-    if (list.ReadDefinitionsText(definitions)) {
-      Check(!list.Failure());
-      bool values_ok = true;
-      try {
-        list.CheckInitialValues(kInputPath);
-      } catch (const Error&) {
-        values_ok = false;
-      }
-      if (values_ok) {
-        WriteUnit(list, kInputPath, settings.GetUseUnit());
-        const std::string& text = sink.Text();
-        Check(text.starts_with(kHead) && text.ends_with(kTail));
-      }
-    } else {
-      const size_t lines = static_cast<size_t>(std::count(definitions.begin(), definitions.end(), '\n')) + 1;
-      const auto& failure = list.Failure();
-      Check(failure && failure->line >= 1 && failure->line <= lines && !failure->why.empty());
+    const bool wellFormed = list.ReadDefinitionsText(definitions);
+    const TDiagnostics& diagnostics = list.Diagnostics();
+    const size_t lines = static_cast<size_t>(std::count(definitions.begin(), definitions.end(), '\n')) + 1;
+    for (const TDiagnostic& d : diagnostics.Sorted())
+      Check(d.FLine >= 1 && d.FLine <= lines && !d.FText.empty());
+    Check(wellFormed == !diagnostics.HasMalformed());
+    if (wellFormed && !diagnostics.HasErrors()) {
+      WriteUnit(list, kInputPath, settings.GetUseUnit());
+      const std::string& text = sink.Text();
+      Check(text.starts_with(kHead) && text.ends_with(kTail));
     }
   }
   return 0;

@@ -191,7 +191,12 @@ TCommandLineResult HandleCommandLine(std::span<const std::string_view> args) {
   };
   const std::string& input = options.input;
   if (ExtractFileExt(input) == ".pas") return refuse(kRefusePas);
-  if (!platform::FileExists(input)) return refuse(kRefuseMissing);
+  if (!platform::FileExists(input)) {
+    const std::string why = platform::WhyNoFile(input);
+    TCommandLineResult refused = refuse(kRefuseMissing);
+    platform::WriteStderr(input + ": " + why + "\r\n");
+    return refused;
+  }
   // The output would be the input itself ("X.PAS" on a file system that
   // ignores letter case, or a link): never overwrite the definitions.
   if (platform::SameFile(input, TWritePas::OutputPath(input))) return refuse(kRefusePas);

@@ -8,24 +8,20 @@
 
 namespace morvane {
 
-std::optional<int32_t> TFielder::BooleanNumber() const { return TryStrToInt(FInitialText); }
-
-std::string TFielder::InvalidBooleanText() const {
-  std::string text = "field ";
-  text.append(FName).append(": '").append(FInitialText).append("' is not a valid integer value");
-  return text;
-}
-
-bool TFielder::HasValidInitialValue() const {
-  return FTypeName != "boolean" || BooleanNumber().has_value();
+std::optional<bool> TFielder::BooleanValue() const {
+  if (auto number = TryStrToInt(FInitialText)) return IntToBool(*number);
+  if (SameName(FInitialText, "True")) return true;
+  if (SameName(FInitialText, "False")) return false;
+  return std::nullopt;
 }
 
 std::string TFielder::InitialValueText() const {
-  if (FTypeName == "integer") return std::string(FInitialText);
-  if (FTypeName == "boolean") {
-    auto number = BooleanNumber();
-    if (!number) throw Error("%s", InvalidBooleanText());
-    return std::string(BoolToText(IntToBool(*number)));
+  if (FKind == TTypeKind::Whole || FKind == TTypeKind::Real) return std::string(FInitialText);
+  if (FKind == TTypeKind::Boolean) {
+    auto value = BooleanValue();
+    if (!value) throw Error("%s", "field " + std::string(FName) + ": '" + std::string(FInitialText) +
+                                      "' is not a valid boolean value");
+    return std::string(BoolToText(*value));
   }
   if (!FInitialText.empty()) {
     std::string quoted;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "Morvane_Pascal.h"
 #include "Morvane_WritePas.h"
 
 namespace morvane {
@@ -20,7 +21,8 @@ class TFielder {
         FTypeName(typeName),
         FInitialText(initialText),
         FRedeclared(redeclared),
-        FNotPersisted(notPersisted) {}
+        FNotPersisted(notPersisted),
+        FKind(KindOfType(typeName)) {}
 
   std::string_view Name() const { return FName; }
   std::string_view TypeName() const { return FTypeName; }
@@ -30,13 +32,15 @@ class TFielder {
 
   bool IsNamed(std::string_view text) const { return text == FName; }
 
-  // True unless the field is a "boolean" whose initial text is no integer.
-  bool HasValidInitialValue() const;
-  // "field Fzzz: 'abc' is not a valid integer value".
-  std::string InvalidBooleanText() const;
-  // The initial value as Pascal text: the number of an "integer", True or
-  // False for a "boolean", else a quoted string or one of the two
-  // file-name/section expressions.  Raises Error for an invalid boolean.
+  // The kind of the type word (letter case ignored).
+  TTypeKind Kind() const { return FKind; }
+  // The value of a boolean's initial text: a whole number (0 is False) or
+  // True or False in any letter case; empty when it is none of these.
+  std::optional<bool> BooleanValue() const;
+  // The initial value as Pascal text: the text as written for a number type
+  // ("integer", "double", ...), True or False for a "boolean", else a quoted
+  // string or one of the two file-name/section expressions.  Raises Error
+  // for an invalid boolean.
   std::string InitialValueText() const;
   // "override" for a redeclared field, else "virtual".
   std::string_view DirectiveText() const { return FRedeclared ? "override" : "virtual"; }
@@ -59,13 +63,13 @@ class TFielder {
 
  private:
   std::string_view Item() const { return ItemName(FName); }
-  std::optional<int32_t> BooleanNumber() const;
 
   std::string_view FName;
   std::string_view FTypeName;
   std::string_view FInitialText;
   bool FRedeclared;
   bool FNotPersisted;
+  TTypeKind FKind;
 };
 
 }  // namespace morvane

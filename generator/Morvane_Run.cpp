@@ -1,7 +1,10 @@
 #include "Morvane_Run.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
+#include "Morvane_Diagnostics.h"
 #include "Morvane_FileName.h"
 #include "Morvane_OutputFile.h"
 #include "Morvane_Platform.h"
@@ -55,30 +58,98 @@ std::string SettingsFileOf(const TRunOptions& options) {
   return fromEnvironment ? fromEnvironment : "";
 }
 
+namespace {
+
+// The unit text for a run with --check, written into memory.
+std::string UnitText(const TTyperList& list, const std::string& input, const std::string& useUnit) {
+  TStringSink sink;
+  {
+    TWritePas writer(sink);
+    TWriterScope scope(writer);
+    WriteUnit(list, input, useUnit);
+  }
+  return sink.Text();
+}
+
+// --check: is the unit on disk what this run would write?  One line on
+// standard error when it is not.
+int CheckUnit(const TTyperList& list, const std::string& input, const std::string& useUnit) {
+  const std::string unit = TWritePas::OutputPath(input);
+  if (!platform::FileExists(unit)) {
+    platform::WriteStderr(unit + ": missing: run Morvane " + input + " to write it\r\n");
+    return 1;
+  }
+  const std::pmr::string onDisk = platform::ReadFile(unit);
+  if (std::string_view(onDisk) != UnitText(list, input, useUnit)) {
+    platform::WriteStderr(unit + ": out of date: run Morvane " + input + " to write it again\r\n");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int GenerationRun(const TRunOptions& options) {
   const std::string& input = options.input;
+  bool warned = false;
+  if (!options.ignored.empty()) {
+    std::string line = "Morvane: warning: arguments after the input file are ignored:";
+    for (const std::string& arg : options.ignored) line.append(" ").append(arg);
+    platform::WriteStderr(line + "\r\n");
+    warned = true;
+  }
   TIniter settings(SettingsFileOf(options));
   ApplySettings(settings);
+  // --check writes nothing, the settings neither.
+  auto saveSettings = [&] {
+    if (!options.check) settings.Destroy();
+  };
 
   // Created before the reading, so that an output that cannot be written
   // is reported before anything else.
-  TOutputFile output(TWritePas::OutputPath(input));
+  std::optional<TOutputFile> output;
+  if (!options.check) output.emplace(TWritePas::OutputPath(input));
   TTyperList list;
-  if (!list.ReadDefinitions(input)) {
-    platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
-    const ReadFailure& failure = *list.Failure();
-    platform::WriteStderr(input + ":" + std::to_string(failure.line) + ": " + failure.why + "\r\n");
-    settings.Destroy();
+  const bool wellFormed = list.ReadDefinitions(input);
+  const TDiagnostics& diagnostics = list.Diagnostics();
+  {
+    // Settings that make invalid identifiers; the file is read again only
+    // to tell the lines of such keys.
+    const bool withFields = std::any_of(list.GetClasses().begin(), list.GetClasses().end(),
+                                        [](const TTyper* c) { return dynamic_cast<const TFielderList*>(c) != nullptr; });
+    TDiagnostics found;
+    CheckSettings(settings, "", settings.GetSection(), withFields, list.HasIniClass(), found);
+    if (!found.Empty()) {
+      const std::string& path = settings.GetFileName();
+      const std::string text = platform::FileExists(path) ? std::string(platform::ReadFile(path)) : "";
+      TDiagnostics lines;
+      CheckSettings(settings, text, settings.GetSection(), withFields, list.HasIniClass(), lines);
+      platform::WriteStderr(lines.Report(path));
+      warned = true;
+    }
+  }
+  if (!wellFormed) platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
+  diagnostics.Report(input, [](std::string_view piece) { platform::WriteStderr(piece); });
+  if (!wellFormed) {
+    saveSettings();
     return 1;
   }
-  list.CheckInitialValues(input);
+  // An initial value that no unit can take: an error of the run, which
+  // saves nothing.
+  if (diagnostics.HasErrors()) return 1;
+  if (options.strict && (warned || diagnostics.HasWarnings())) {
+    platform::WriteStderr(input + ": warnings are errors with --strict: no unit written\r\n");
+    saveSettings();
+    return 1;
+  }
+  if (options.check) return CheckUnit(list, input, settings.GetUseUnit());
   {
-    TWritePas writer(output);
+    TWritePas writer(*output);
     TWriterScope scope(writer);
     WriteUnit(list, input, settings.GetUseUnit());
   }
   // The unit first: settings that cannot be saved do not cost the unit.
-  output.Commit();
+  output->Commit();
   settings.iniWrite();
   settings.Destroy();
   return 0;

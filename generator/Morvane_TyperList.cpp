@@ -1,6 +1,8 @@
 #include "Morvane_TyperList.h"
 
-#include "Morvane_Error.h"
+#include <algorithm>
+
+#include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
 #include "Morvane_TextReader.h"
 #include "Morvane_TyperIni.h"
@@ -9,33 +11,52 @@
 
 namespace morvane {
 
+namespace {
+
+// Lines that start with a blank: how many fields a file can add.
+size_t CountFieldLines(std::string_view text) {
+  size_t count = text.starts_with(' ') ? 1 : 0;
+  for (size_t at = text.find("\n "); at != std::string_view::npos; at = text.find("\n ", at + 1))
+    ++count;
+  return count;
+}
+
+}  // namespace
+
 void TTyperList::AddClass(std::string_view className, std::string_view parentName,
-                          std::optional<std::string_view> firstFieldName) {
+                          std::optional<std::string_view> firstFieldName, size_t line,
+                          bool reported) {
   if (className == cTIniter) {
     FIniClassSeen = true;
     auto* ini = FArena.New<TTyperIni>(className, parentName, &FArena);
     FClasses.push_back(ini);
     FCurrent = ini;
+    if (FChecker) FChecker->Class(line, className, parentName, true, true, reported);
     AddField(TFielder(cFileName, "string", "", false, true));
     AddField(TFielder(cSection, "string", "", false, true));
   } else if (!firstFieldName) {
     FClasses.push_back(FArena.New<TTyper>(className, parentName));
     FCurrent = nullptr;
+    if (FChecker) FChecker->Class(line, className, parentName, false, false, reported);
   } else {
     auto* fielded = FArena.New<TFielderList>(className, parentName, &FArena);
     FClasses.push_back(fielded);
     FCurrent = fielded;
+    if (FChecker) FChecker->Class(line, className, parentName, true, false, reported);
   }
 }
 
-void TTyperList::AddField(const TFielder& field) {
+void TTyperList::AddField(const TFielder& field, size_t line, bool hasSemicolon) {
   FFieldNames.Insert(field.Name());
   FCurrent->AddField(field);
+  if (FChecker) FChecker->Field(line, field, hasSemicolon);
 }
 
 bool TTyperList::ReadDefinitions(const std::string& path) {
   FText = platform::ReadFile(path, &FArena);
-  return Read();
+  const bool wellFormed = Read();
+  CheckUnitName(ChangeFileExt(ExtractFileName(path), ""), FDiagnostics);
+  return wellFormed;
 }
 
 bool TTyperList::ReadDefinitionsText(std::string_view text) {
@@ -44,7 +65,7 @@ bool TTyperList::ReadDefinitionsText(std::string_view text) {
 }
 
 bool TTyperList::Fail(size_t lineNumber, std::string why) {
-  FFailure = ReadFailure{lineNumber, std::move(why)};
+  FDiagnostics.Fail(lineNumber, std::move(why), true);
   return false;
 }
 
@@ -68,24 +89,42 @@ bool TTyperList::ReadFieldLine(std::string_view line, size_t lineNumber) {
       semicolon == std::string_view::npos ? line : line.substr(semicolon + 1);
 
   if (FPending) {
-    AddClass(FPending->name, FPending->parent, name);
+    AddClass(FPending->name, FPending->parent, name, FPending->line, FPending->reported);
     FPending.reset();
   } else if (!FCurrent) {
     return Fail(lineNumber, "field line before the first class header");
   }
   // Asked after the class exists and before the field does: earlier fields
   // of the same class count, the new one does not.
-  AddField(TFielder(name, type, initial, HasField(name), HasIniClass()));
+  AddField(TFielder(name, type, initial, HasField(name), HasIniClass()), lineNumber,
+           semicolon != std::string_view::npos);
   return true;
 }
 
 bool TTyperList::Read() {
+  std::string_view text = FText;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const size_t fieldLines = CountFieldLines(text);
+  TDefinitionChecker checker(FDiagnostics, &FArena, fieldLines);
+  checker.Reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1 - fieldLines);
+  FChecker = &checker;
+  // Empty lines after the last line that is not empty are no classes.
+  std::string_view lines = text;
+  while (lines.ends_with('\n')) {
+    lines.remove_suffix(1);
+    if (lines.ends_with('\r')) lines.remove_suffix(1);
+  }
+  if (lines.empty()) {
+    checker.NoClass();
+    lines = text;
+  }
+
   bool result = true;
   size_t lineNumber = 0;
-
   // The first line is always read (an empty file is one empty line); the
   // end test follows each line, so a last line without line end counts.
-  TTextReader reader(FText);
+  // Every line is read, so that every malformed one is reported.
+  TTextReader reader(lines);
   do {
     const std::string_view line = reader.ReadLine();
     ++lineNumber;
@@ -93,29 +132,27 @@ bool TTyperList::Read() {
     if (line.empty() || line[0] != ' ') {
       // A class header: "TName" or "TName(TParent)"; the parent is what
       // follows the first "(" less the line's last character.
-      if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt);
+      if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt, FPending->line,
+                             FPending->reported);
+      const bool reported = !checker.HeaderLine(lineNumber, line);
       const size_t paren = line.find('(');
-      if (paren == std::string_view::npos) FPending = Pending{line, {}};
-      else FPending = Pending{line.substr(0, paren), line.substr(paren + 1, line.size() - paren - 2)};
+      if (paren == std::string_view::npos) {
+        FPending = Pending{line, {}, lineNumber, reported};
+      } else {
+        FPending = Pending{line.substr(0, paren), line.substr(paren + 1, line.size() - paren - 2),
+                           lineNumber, reported};
+      }
     } else if (!ReadFieldLine(line, lineNumber)) {
       result = false;
-      break;
     }
   } while (!reader.Eof());
 
-  if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt);
+  if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt, FPending->line,
+                         FPending->reported);
   FPending.reset();
+  checker.Finish(FClasses);
+  FChecker = nullptr;
   return result;
-}
-
-void TTyperList::CheckInitialValues(std::string_view inputPath) const {
-  for (const TTyper* c : FClasses) {
-    const auto* fielded = dynamic_cast<const TFielderList*>(c);
-    if (!fielded) continue;
-    for (const TFielder& field : fielded->GetFields())
-      if (!field.HasValidInitialValue())
-        throw Error("%s", std::string(inputPath) + ": " + field.InvalidBooleanText());
-  }
 }
 
 void TTyperList::WriteTypeSection() const {

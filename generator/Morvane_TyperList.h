@@ -20,17 +20,12 @@
 #include <vector>
 
 #include "Morvane_Arena.h"
+#include "Morvane_Diagnostics.h"
 #include "Morvane_FielderList.h"
 #include "Morvane_NameIndex.h"
 #include "Morvane_Typer.h"
 
 namespace morvane {
-
-// Where and why a definition file was found malformed.
-struct ReadFailure {
-  size_t line = 0;  // 1-based
-  std::string why;
-};
 
 class TTyperList {
  public:
@@ -40,27 +35,30 @@ class TTyperList {
   TTyperList& operator=(const TTyperList&) = delete;
 
   // Reads the definition file at `path` (raising Error when it cannot be
-  // read); false when a malformed line ended the reading (see Failure()).
+  // read), and checks it (see Diagnostics()); false when it has malformed
+  // lines.  A UTF-8 byte order mark at the start is skipped, and empty
+  // lines after the last line that is not empty make no class.
   bool ReadDefinitions(const std::string& path);
   // The same, from the file's bytes (the list keeps a copy).
   bool ReadDefinitionsText(std::string_view text);
-  const std::optional<ReadFailure>& Failure() const { return FFailure; }
+  // What reading found: malformed lines (errors), initial values that no
+  // unit can take (errors), and warnings, with their line numbers.
+  const TDiagnostics& Diagnostics() const { return FDiagnostics; }
 
   // Creates the definition of one class header and appends it: the
   // INI-persisting class (named by cTIniter) with its two automatic fields;
   // a class with fields when the header is followed by a field line
   // (`firstFieldName` set, even to an empty name); else a class without.
   // The names must outlive the list (views into its text, or name values).
+  // `line` is the header's line for the diagnostics (0 outside reading),
+  // `reported` true when the header line has had its own warning.
   void AddClass(std::string_view className, std::string_view parentName,
-                std::optional<std::string_view> firstFieldName);
+                std::optional<std::string_view> firstFieldName, size_t line = 0,
+                bool reported = false);
 
   // Does any class read so far have a field of exactly this name?
   bool HasField(std::string_view fieldName) const { return FFieldNames.Contains(fieldName); }
   bool HasIniClass() const { return FIniClassSeen; }
-
-  // Raises Error, naming `inputPath`, the first field and its text, when a
-  // "boolean" field's initial value is not a whole number.
-  void CheckInitialValues(std::string_view inputPath) const;
 
   void WriteTypeSection() const;
   void WriteImplementations() const;
@@ -72,7 +70,8 @@ class TTyperList {
  private:
   // The reading proper, over FText.
   bool Read();
-  void AddField(const TFielder& field);
+  // `line` 0 for an automatic field.
+  void AddField(const TFielder& field, size_t line = 0, bool hasSemicolon = true);
   // Reads one field line into the current class; false when malformed.
   bool ReadFieldLine(std::string_view line, size_t lineNumber);
   bool Fail(size_t lineNumber, std::string why);
@@ -85,6 +84,8 @@ class TTyperList {
   // The class header waiting for its first field line or the next header.
   struct Pending {
     std::string_view name, parent;
+    size_t line;
+    bool reported;
   };
   std::optional<Pending> FPending;
   // The class that field lines go to (the last class, when it has fields).
@@ -92,7 +93,9 @@ class TTyperList {
   // Every field name read so far, so that "redeclared" is one look-up
   // instead of a walk over all classes.
   TNameIndex FFieldNames{&FArena};
-  std::optional<ReadFailure> FFailure;
+  TDiagnostics FDiagnostics{&FArena};
+  // Set while reading: follows every class and field.
+  TDefinitionChecker* FChecker = nullptr;
 };
 
 }  // namespace morvane

@@ -163,19 +163,21 @@ TEST_F(Generator, RefusalsTouchNothingAndFail) {
   WriteBytes(Path("Sample.pas"), "earlier output");
   fs::create_directory(Path("folder.txt"));
   struct Case {
-    std::string arg, message;
+    std::string arg, message, err;
   };
+  // A missing input also gets the path and the system's reason.
   const Case cases[] = {
-      {"Sample.pas", "拡張子\".pas\"のファイルは指定できません\r\n"},
-      {"missing.txt", "指定のファイルがありません。\r\n"},
-      {"folder.txt", "指定のファイルがありません。\r\n"},
-      {"?x", "指定のファイルがありません。\r\n"},
+      {"Sample.pas", "拡張子\".pas\"のファイルは指定できません\r\n", ""},
+      {"missing.txt", "指定のファイルがありません。\r\n",
+       "missing.txt: No such file or directory\r\n"},
+      {"folder.txt", "指定のファイルがありません。\r\n", "folder.txt: Is a directory\r\n"},
+      {"?x", "指定のファイルがありません。\r\n", "?x: No such file or directory\r\n"},
   };
   for (const Case& c : cases) {
     RunResult r = Morvane({c.arg});
     EXPECT_EQ(r.exit_code, 1) << c.arg;
     EXPECT_EQ(r.out, c.message) << c.arg;
-    EXPECT_EQ(r.err, "") << c.arg;
+    EXPECT_EQ(r.err, c.err) << c.arg;
   }
   EXPECT_EQ(ReadBytes(Path("Sample.pas")), "earlier output");
   EXPECT_EQ(Listing(), "Morvane Sample.pas folder.txt");
@@ -199,7 +201,7 @@ TEST_F(Generator, GeneratesTheUnitAndSavesSettings) {
   RunResult r = Morvane({"work/Sample.txt", "ignored"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "Morvane: warning: arguments after the input file are ignored: ignored\r\n");
   EXPECT_EQ(ReadBytes(Path("work/Sample.pas")), Fixture("units/Sample.pas"));
   EXPECT_EQ(ReadBytes(Path("Morvane.ini")), Fixture("settings/first_run.ini"));
   EXPECT_EQ(Listing(), "Morvane Morvane.ini work");
@@ -352,6 +354,59 @@ TEST_F(Generator, CompanionFileAndUnitNames) {
   EXPECT_EQ(OneClassUnit("Sample"), Fixture("units/Sample_one_class.pas"));
 }
 
+TEST_F(Generator, EveryMalformedLineIsReportedInOneRun) {
+  WriteBytes(Path("Sample.txt"), "TA\n Fa:string;1\n\tFb:string;2\n   Fc:string;3\n");
+  RunResult r = Morvane({"Sample.txt"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "不思議な対象データがある。\r\n");
+  EXPECT_EQ(r.err,
+            "Sample.txt:2: a field line must start with exactly 2 spaces\r\n"
+            "Sample.txt:3: warning: the line starts with a tab, so it is read as a class header: "
+            "indent field lines with 2 spaces\r\n"
+            "Sample.txt:4: a field line must start with exactly 2 spaces\r\n");
+  EXPECT_EQ(Listing(), "Morvane Morvane.ini Sample.txt");
+}
+
+TEST_F(Generator, StrictMakesWarningsErrors) {
+  const std::string warning =
+      "Sample.txt:1: warning: class TF gives the variable name \"OF\", a reserved word: choose "
+      "another class name\r\n";
+  WriteBytes(Path("Sample.txt"), "TF\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--strict", "Sample.txt"}, {"Sample.txt", "--strict"}}) {
+    RunResult r = Morvane(args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, warning + "Sample.txt: warnings are errors with --strict: no unit written\r\n");
+    EXPECT_EQ(Listing(), "Morvane Morvane.ini Sample.txt") << "no unit; the settings are saved";
+  }
+  RunResult r = Morvane({"Sample.txt"});
+  EXPECT_EQ(r.exit_code, 0) << "without --strict a warning leaves the unit and the status alone";
+  EXPECT_EQ(r.err, warning);
+  EXPECT_EQ(Listing(), "Morvane Morvane.ini Sample.pas Sample.txt");
+}
+
+TEST_F(Generator, CheckComparesAndWritesNothing) {
+  WriteBytes(Path("Sample.txt"), Fixture("defs/Sample.txt"));
+  RunResult missing = Morvane({"--check", "Sample.txt"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "Sample.pas: missing: run Morvane Sample.txt to write it\r\n");
+  EXPECT_EQ(Listing(), "Morvane Sample.txt") << "neither unit nor settings";
+
+  WriteBytes(Path("Sample.pas"), Fixture("units/Sample.pas"));
+  RunResult same = Morvane({"Sample.txt", "--check"});
+  EXPECT_EQ(same.exit_code, 0);
+  EXPECT_EQ(same.out, "");
+  EXPECT_EQ(same.err, "");
+
+  WriteBytes(Path("Sample.pas"), Fixture("units/Sample.pas") + " ");
+  RunResult stale = Morvane({"--check", "Sample.txt"});
+  EXPECT_EQ(stale.exit_code, 1);
+  EXPECT_EQ(stale.err, "Sample.pas: out of date: run Morvane Sample.txt to write it again\r\n");
+  EXPECT_EQ(ReadBytes(Path("Sample.pas")), Fixture("units/Sample.pas") + " ");
+  EXPECT_EQ(Listing(), "Morvane Sample.pas Sample.txt");
+}
+
 TEST_F(Generator, MalformedDefinitionsKeepTheEarlierUnit) {
   WriteBytes(Path("Sample.pas"), "earlier output");
   const struct {
@@ -382,7 +437,8 @@ TEST_F(Generator, RunTimeErrorsChangeNoFile) {
   RunResult r = Morvane({"Sample.txt"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Sample.txt: field Fzzz: 'abc' is not a valid integer value\r\n");
+  EXPECT_EQ(r.err, "Sample.txt:2: the initial value \"abc\" of boolean field Fzzz is not a whole "
+                   "number, True or False: write 0 or 1\r\n");
   EXPECT_EQ(Listing(), "Morvane Sample.txt") << "no unit, no settings saved";
 
   // The output's place is taken by a folder.

@@ -132,7 +132,7 @@ group_output() {
   gen nowhere/Sample.txt
   expect_status 1
   expect_stdout "$missing_input"
-  expect_stderr ""
+  expect_stderr $'nowhere/Sample.txt: No such file or directory\r\n'
   expect_absent nowhere Morvane.ini
   finish
 
@@ -305,7 +305,7 @@ group_settings_path() {
   gen def.txt
   expect_status 1
   expect_stdout ""
-  expect_stderr $'def.txt: field Fb: \'yes\' is not a valid integer value\r\n'
+  expect_stderr $'def.txt:2: the initial value "yes" of boolean field Fb is not a whole number, True or False: write 0 or 1\r\n'
   expect_kept def.pas
   expect_absent Morvane.ini
   finish
@@ -328,11 +328,14 @@ same_units() {
   gen "a/$file"
   expect_status 0
   expect_stdout ""
-  expect_stderr ""
+  # Such names are no Pascal identifiers: the warnings quote them, and must
+  # carry their bytes as well.
+  [ -s "$cap/err" ] || fail "no warning about the names"
+  tr "$from" "$to" <"$cap/err" | sed 's|^a/|h/|' >"$cap/err.a"
   gen "h/$hfile"
   expect_status 0
   expect_stdout ""
-  expect_stderr ""
+  cmp -s "$cap/err" "$cap/err.a" || fail "bytes changed on the way: the warnings of h/$hfile"
   local aunit="a/${file%.*}.pas" hunit="h/${hfile%.*}.pas"
   [ -f "$hunit" ] || fail "no unit $hunit"
   cmp -s "$hunit" <(tr "$from" "$to" <"$aunit") || fail "bytes changed on the way: $hunit"
@@ -371,7 +374,8 @@ group_definitions() {
   gen Sample.txt
   expect_status 0
   expect_stdout ""
-  expect_stderr ""
+  # Warnings show each CR as \r: one line each.
+  expect_stderr 'Sample.txt:1: warning: the class header does not end with ")": write TName(TParent)'$'\r\n''Sample.txt:1: warning: class name "TOption\r  Fxxx:string;123\r  Fyyy:integer;456\r  Fzzz:boolean;1\rTIniter" is not a Pascal identifier: use letters, digits and "_", starting with a letter'$'\r\n''Sample.txt:1: warning: parent class name "TOption)\rTParam(TIniter)\r  Fxxx:string;789" is not a Pascal identifier: write TName(TParent)'$'\r\n'
   local class=$'TOption\r  Fxxx:string;123\r  Fyyy:integer;456\r  Fzzz:boolean;1\rTIniter'
   local parent=$'TOption)\rTParam(TIniter)\r  Fxxx:string;789'
   printf 'unit Sample;\r\ninterface\r\nuses\r\n  SysUtils,\r\n  Morvane_common,\r\n  IniFiles;\r\ntype\r\n  %s = class(%s)\r\n    private\r\n    protected\r\n    published\r\n    public\r\n  end;\r\nvar\r\n  O%s:%s;\r\n\r\nimplementation\r\nend.\r\n' \

@@ -9,9 +9,8 @@ Generated Generate(const std::string& definitions, const TOption& settings,
   ApplySettings(settings);
   TTyperList list;
   Generated result;
-  result.ok = list.ReadDefinitionsText(definitions);
+  result.ok = list.ReadDefinitionsText(definitions) && !list.Diagnostics().HasErrors();
   if (!result.ok) return result;
-  list.CheckInitialValues(input);
   TStringSink sink;
   TWritePas writer(sink);
   TWriterScope scope(writer);

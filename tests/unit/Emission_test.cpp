@@ -108,11 +108,13 @@ const char* const kTypeWords =
     "  Fb2:boolean;2\n"
     "  Fbm:boolean;-1\n"
     "  Fbh:boolean; $0\n"
-    "  FI:Integer;5\n"  // only "integer" is an integer
+    "  FI:Integer;5\n"  // type words in any letter case
+    "  Fd:double;-1.5e3\n"  // every number type is copied as written
+    "  Fbt:Boolean;TRUE\n"
     "  Fs:string;\n"
     "  Fq:string;it's\n"  // apostrophes are not doubled
     "  FFileName:string;\n"
-    "  FSection:double;\n"
+    "  FSection:char;\n"
     "  FFileName:string;x\n";
 
 // A nameless class, a class without parent or fields, a class with fields
@@ -124,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TBlockCase{"initial values by type word", kTypeWords, "procedure TA.InitialSelf;", "end;",
                    {"procedure TA.InitialSelf;", "begin", "  Fi := 12x;", "  Fb0 := False;",
-                    "  Fb2 := True;", "  Fbm := True;", "  Fbh := False;", "  FI := '5';",
+                    "  Fb2 := True;", "  Fbm := True;", "  Fbh := False;", "  FI := 5;",
+                    "  Fd := -1.5e3;", "  Fbt := True;",
                     "  Fs := '';", "  Fq := 'it's';",
                     "  FFileName := ExpandFileName(ChangeFileExt(ParamStr(0),'.ini'));",
                     "  FSection := ChangeFileExt(ExtractFileName(ParamStr(0)),'');",
@@ -187,23 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TBlockCase>& info) { return TestName(info.param.FWhat); });
 
 TEST(Emission, BadBooleanStopsBeforeAnyText) {
-  const struct {
-    const char* FDefinitions;
-    const char* FMessage;
-  } cases[] = {
-      {"TA\n  Fz:boolean;\n", "Sample.txt: field Fz: '' is not a valid integer value"},
-      {"TA\n  Fz:boolean;1 \n", "Sample.txt: field Fz: '1 ' is not a valid integer value"},
-      {"TA\n  Fz:boolean;2147483648\n",
-       "Sample.txt: field Fz: '2147483648' is not a valid integer value"},
-  };
-  for (const auto& c : cases) {
-    try {
-      Generate(c.FDefinitions);
-      ADD_FAILURE() << "no error for " << c.FDefinitions;
-    } catch (const Error& e) {
-      EXPECT_STREQ(e.what(), c.FMessage);
-    }
-  }
+  for (const char* text : {"TA\n  Fz:boolean;\n", "TA\n  Fz:boolean;1 \n",
+                           "TA\n  Fz:boolean;2147483648\n", "TA\n  Fz:boolean;yes\n"})
+    EXPECT_FALSE(Generate(text).ok) << text;
 }
 
 }  // namespace

@@ -63,9 +63,15 @@ TEST_P(ReadDefinitionsTest, BuildsTheModel) {
   ApplySettings(settings);
   TTyperList list;
   const bool ok = list.ReadDefinitionsText(c.FText);
-  const auto& failure = list.Failure();
-  EXPECT_EQ(ok, !failure.has_value());
-  EXPECT_EQ(failure ? std::to_string(failure->line) + ": " + failure->why : "", c.FFailure);
+  // The first malformed line, as "LINE: reason".
+  std::string failure;
+  for (const TDiagnostic& d : list.Diagnostics().Sorted())
+    if (d.FMalformed) {
+      failure = std::to_string(d.FLine) + ": " + std::string(d.FText);
+      break;
+    }
+  EXPECT_EQ(ok, failure.empty());
+  EXPECT_EQ(failure, c.FFailure);
   EXPECT_EQ(Describe(list), c.FModel);
 }
 
@@ -76,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TReadCase{"empty file: one nameless class", "", "class ()"},
         TReadCase{"line end after the last line adds nothing", "TA\n", "class TA()"},
-        TReadCase{"an extra empty line is a nameless class", "TA\n\n", "class TA() / class ()"},
+        TReadCase{"empty lines at the end make no class", "TA\n\n\r\n", "class TA()"},
+        TReadCase{"an empty line between classes is a nameless class", "TA\n\nTB",
+                  "class TA() / class () / class TB()"},
+        TReadCase{"a UTF-8 byte order mark is skipped", "\xEF\xBB\xBFTA\n", "class TA()"},
         TReadCase{"last line without line end", "TA\nTB", "class TA() / class TB()"},
         TReadCase{"CR LF line ends", "TA\r\n  Fa:string;x\r\n", "fields TA(){Fa|string|x|--}"},
         TReadCase{"a lone CR is no line end", "TA\r  Fa\r", "class TA\r  Fa\r()"},
@@ -101,11 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "2: a field line must start with exactly 2 spaces"},
         TReadCase{"no ':'", "TA\n  Fa string x\n", "class TA()",
                   "2: no ':' in the field line"},
-        TReadCase{"field line before the first header", "  Fa:s;1\nTA\n", "",
+        TReadCase{"field line before the first header", "  Fa:s;1\nTA\n", "class TA()",
                   "1: field line before the first class header"},
-        TReadCase{"malformed after some classes",
-                  "TA\n  Fa:s;1\nTB\n  Fb\nTC\n", "fields TA(){Fa|s|1|--} / class TB()",
-                  "4: no ':' in the field line"},
+        TReadCase{"malformed after some classes: the rest is still read",
+                  "TA\n  Fa:s;1\nTB\n  Fb\nTC\n",
+                  "fields TA(){Fa|s|1|--} / class TB() / class TC()", "4: no ':' in the field line"},
         TReadCase{"repeated names are redeclared",
                   "TA\n  Fa:s;1\n  Fa:s;2\nTB\n  Fb:s;3\nTC\n  Fb:s;4\n",
                   "fields TA(){Fa|s|1|--}{Fa|s|2|R-} / fields TB(){Fb|s|3|--} / "
@@ -140,16 +149,18 @@ INSTANTIATE_TEST_SUITE_P(
       return test::TestName(info.param.FWhat);
     });
 
-TEST(TyperList, BadBooleanInitialValueNamesFileFieldAndText) {
+TEST(TyperList, EveryMalformedLineAndBadBooleanIsReportedInLineOrder) {
   ApplySettings(TOption());
   TTyperList list;
-  ASSERT_TRUE(list.ReadDefinitionsText("TA\n  Fok:boolean; -1\n  Fzzz:boolean;abc\n  Fn:boolean;\n"));
-  try {
-    list.CheckInitialValues("dir/Sample.txt");
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "dir/Sample.txt: field Fzzz: 'abc' is not a valid integer value");
-  }
+  EXPECT_FALSE(list.ReadDefinitionsText(
+      "TA\n  Fok:boolean; -1\n  Fzzz:boolean;abc\n   Fx:s;1\n  Fn:boolean;\n  Fy s\n"));
+  EXPECT_EQ(list.Diagnostics().Report("dir/Sample.txt"),
+            "dir/Sample.txt:3: the initial value \"abc\" of boolean field Fzzz is not a whole "
+            "number, True or False: write 0 or 1\r\n"
+            "dir/Sample.txt:4: a field line must start with exactly 2 spaces\r\n"
+            "dir/Sample.txt:5: the initial value \"\" of boolean field Fn is not a whole number, "
+            "True or False: write 0 or 1\r\n"
+            "dir/Sample.txt:6: no ':' in the field line\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,760 @@
+#include "Morvane_Diagnostics.h"
+
+#include <algorithm>
+
+#include "Morvane_Fielder.h"
+#include "Morvane_TextReader.h"
+#include "Morvane_FielderList.h"
+#include "Morvane_Typer.h"
+#include "Morvane_WritePas.h"
+#include "Morvane_ini.h"
+
+namespace morvane {
+
+namespace {
+
+// "text" in double quotes, as the messages show names and values; a CR
+// (which no line end took) shows as \r, so that a message stays one line.
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  for (char c : text) {
+    if (c == '\r') quoted += "\\r";
+    else quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+// The first letter of a name is not part of the generated identifiers.
+std::string_view Item(std::string_view name) { return ItemName(name); }
+
+bool StartsWithName(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
+}
+
+// Can a quoted text be assigned to a field of this type word although it is
+// none of the text types?  Then an unknown type word is not worth a warning.
+bool TakesQuotedText(std::string_view typeWord, std::string_view value) {
+  for (std::string_view t : {"char", "ansichar", "widechar", "unicodechar"})
+    if (SameName(typeWord, t)) return value.size() == 1;
+  for (std::string_view t : {"pchar", "pansichar", "pwidechar", "variant", "olevariant"})
+    if (SameName(typeWord, t)) return true;
+  return false;
+}
+
+std::string_view KindWord(TTypeKind kind) {
+  switch (kind) {
+    case TTypeKind::Whole: return "whole-number";
+    case TTypeKind::Real: return "real-number";
+    default: return "";
+  }
+}
+
+// The classes that the generated uses clause provides to derive from.
+bool IsKnownParent(std::string_view name) {
+  for (std::string_view known :
+       {"TObject", "Exception", "TCustomIniFile", "TIniFile", "TMemIniFile"})
+    if (SameName(name, known)) return true;
+  return SameName(name, cTIniFileMine);
+}
+
+}  // namespace
+
+// --- TDiagnostics -------------------------------------------------------------
+
+TDiagnostics::~TDiagnostics() {
+  for (const TDiagnostic& d : FItems)
+    FMemory->deallocate(const_cast<char*>(d.FText.data()), d.FText.size() + 1, 1);
+}
+
+void TDiagnostics::Add(size_t line, bool error, bool malformed, std::string_view text) {
+  char* kept = static_cast<char*>(FMemory->allocate(text.size() + 1, 1));
+  text.copy(kept, text.size());
+  if (!FItems.empty() && line < FItems.back().FLine) FSorted = false;
+  FItems.push_back({line, error, malformed, std::string_view(kept, text.size())});
+}
+
+bool TDiagnostics::HasErrors() const {
+  return std::any_of(FItems.begin(), FItems.end(), [](const TDiagnostic& d) { return d.FError; });
+}
+
+bool TDiagnostics::HasMalformed() const {
+  return std::any_of(FItems.begin(), FItems.end(),
+                     [](const TDiagnostic& d) { return d.FMalformed; });
+}
+
+bool TDiagnostics::HasWarnings() const {
+  return std::any_of(FItems.begin(), FItems.end(), [](const TDiagnostic& d) { return !d.FError; });
+}
+
+std::span<const TDiagnostic> TDiagnostics::Sorted() const {
+  if (!FSorted) {
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [](const TDiagnostic& a, const TDiagnostic& b) { return a.FLine < b.FLine; });
+    FSorted = true;
+  }
+  return FItems;
+}
+
+std::string TDiagnostics::Report(std::string_view file) const {
+  std::string report;
+  Report(file, [&](std::string_view piece) { report.append(piece); });
+  return report;
+}
+
+// --- Line by line ---------------------------------------------------------------
+
+TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, std::pmr::memory_resource* memory,
+                                       size_t fieldLines)
+    : FOut(out),
+      FMemory(memory),
+      FClasses(memory),
+      FFields(memory),
+      FClassNames(memory),
+      FVarNames(memory),
+      FSetAllSelf(cAll + cSelf),
+      FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")) {
+  FFields.reserve(fieldLines + 2);  // and the INI class's two
+}
+
+void TDefinitionChecker::Reserve(size_t headerLines) {
+  FClasses.reserve(headerLines);
+  FClassNames.reserve(headerLines);
+  FVarNames.reserve(headerLines);
+}
+
+void TDefinitionChecker::NoClass() {
+  FNoClass = true;
+  FOut.Warn(1, "the file has no class: write a class name on the first line");
+}
+
+bool TDefinitionChecker::HeaderLine(size_t line, std::string_view text) {
+  const std::string indent = std::to_string(IndentUnit.size()) +
+                             (IndentUnit.size() == 1 ? " space" : " spaces");
+  if (text.empty()) {
+    if (!FNoClass) FOut.Warn(line, "an empty line makes a class with an empty name: remove the line");
+  } else if (text[0] == '\t') {
+    FOut.Warn(line, "the line starts with a tab, so it is read as a class header: indent field "
+                    "lines with " + indent);
+  } else if (text.starts_with("\xE3\x80\x80") || text.starts_with("\x81\x40")) {
+    FOut.Warn(line, "the line starts with a full-width space, so it is read as a class header: "
+                    "indent field lines with " + indent);
+  } else if (text.starts_with("//") || text.starts_with("{") || text.starts_with("(*")) {
+    FOut.Warn(line, "a definition file has no comments: remove the line");
+  } else {
+    if (const size_t paren = text.find('('); paren != std::string_view::npos && text.back() != ')')
+      FOut.Warn(line, "the class header does not end with \")\": write TName(TParent)");
+    return true;
+  }
+  return false;
+}
+
+void TDefinitionChecker::CheckClassName(size_t line, std::string_view name) {
+  if (!IsIdentifier(name)) {
+    FOut.Warn(line, "class name " + Quoted(name) +
+                        " is not a Pascal identifier: use letters, digits and \"_\", "
+                        "starting with a letter");
+  } else if (IsReservedWord(name)) {
+    FOut.Warn(line, "class name " + Quoted(name) + " is a reserved word: choose another name");
+  }
+}
+
+void TDefinitionChecker::CheckParent(size_t line, std::string_view parent, TClassInfo& info) {
+  if (!IsIdentifier(parent)) {
+    FOut.Warn(line, "parent class name " + Quoted(parent) +
+                        " is not a Pascal identifier: write TName(TParent)");
+    return;
+  }
+  if (auto found = FClassNames.find(parent); found != FClassNames.end()) {
+    info.FParent = static_cast<int32_t>(found->second);
+    const TClassInfo& p = FClasses[found->second];
+    info.FFieldedAncestor = p.FWithFields || p.FFieldedAncestor;
+    return;
+  }
+  if (IsKnownParent(parent)) return;
+  // Reported at the end, when it is known whether it comes further down.
+  info.FUnresolvedParent = true;
+  FLaterParents.push_back(FClasses.size());
+  FLaterParentNames.push_back(parent);
+}
+
+void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::string_view rawParent,
+                               bool withFields, bool isIniClass, bool reported) {
+  const std::string_view name = TrimBlanks(rawName);
+  const std::string_view parent = TrimBlanks(rawParent);
+  TClassInfo info{name, line, -1, withFields, false, false, static_cast<uint32_t>(FFields.size())};
+  FItems.Clear();
+  FSelfItems.Clear();
+  FCurrentIsIni = isIniClass;
+  if (isIniClass && FIniClass < 0) FIniClass = static_cast<int32_t>(FClasses.size());
+
+  if (!reported) CheckClassName(line, name);
+  if (!parent.empty()) CheckParent(line, parent, info);
+  if (withFields && !parent.empty() && !info.FFieldedAncestor &&
+      (info.FParent >= 0 || IsKnownParent(parent)))
+    FOut.Warn(line, "class " + std::string(name) +
+                        " has fields and a parent, but no ancestor with fields to inherit " +
+                        cInitial + " from: derive it from a class with fields, or give it no parent");
+
+  const size_t index = FClasses.size();
+  if (!reported && IsIdentifier(name) && !IsReservedWord(name)) {
+    FClasses.push_back(info);
+    if (auto [at, added] = FClassNames.try_emplace(name, index); !added) {
+      FOut.Warn(line, "class " + std::string(name) + " is declared twice (first on line " +
+                          std::to_string(FClasses[at->second].FLine) + "): rename one");
+      return;
+    }
+    if (auto var = FVarNames.find(name); var != FVarNames.end()) {
+      FOut.Warn(line, "class name " + std::string(name) + " is also the variable name of class " +
+                          std::string(FClasses[var->second].FName) + " (line " +
+                          std::to_string(FClasses[var->second].FLine) + "): rename one");
+      return;
+    }
+    const std::string_view item = Item(name);
+    char* kept = static_cast<char*>(FMemory->allocate(item.size() + 1, 1));
+    kept[0] = 'O';
+    item.copy(kept + 1, item.size());
+    const std::string_view var(kept, item.size() + 1);
+    if (IsReservedWord(var)) {
+      FOut.Warn(line, "class " + std::string(name) + " gives the variable name " + Quoted(var) +
+                          ", a reserved word: choose another class name");
+    } else if (auto cls = FClassNames.find(var); cls != FClassNames.end()) {
+      FOut.Warn(line, "class " + std::string(name) + " gives the variable name " +
+                          std::string(var) + ", which is also the name of class " +
+                          std::string(FClasses[cls->second].FName) + " (line " +
+                          std::to_string(FClasses[cls->second].FLine) + "): rename one");
+    } else if (auto [at, added] = FVarNames.try_emplace(var, index); !added) {
+      FOut.Warn(line, "class " + std::string(name) + " gives the variable name " +
+                          std::string(var) + ", as class " + std::string(FClasses[at->second].FName) + " (line " +
+                          std::to_string(FClasses[at->second].FLine) + ") does: rename one");
+    }
+    return;
+  }
+  FClasses.push_back(info);
+}
+
+void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, bool automatic,
+                                         bool& duplicate) {
+  const std::string_view name = TrimBlanks(field.Name());
+  // The automatic fields' names come from the settings, checked there.
+  if (automatic && (!IsIdentifier(name) || IsReservedInClass(name) || !IsIdentifier(Item(name)) ||
+                    IsReservedAsParameter(Item(name))))
+    return;
+  if (name.empty()) {
+    FOut.Warn(line, "the field line has no field name: write Fname:type;initial value");
+    return;
+  }
+  if (!IsIdentifier(name)) {
+    FOut.Warn(line, "field name " + Quoted(name) +
+                        " is not a Pascal identifier: use letters, digits and \"_\", "
+                        "starting with a letter");
+    return;
+  }
+  if (IsReservedInClass(name)) {
+    FOut.Warn(line, "field name " + Quoted(name) + " is a reserved word: choose another name");
+    return;
+  }
+  const std::string_view item = Item(name);
+  if (item.empty()) {
+    FOut.Warn(line, "field " + std::string(name) +
+                        " gives an empty parameter name (the name without its first letter): "
+                        "write at least two letters");
+    return;
+  }
+  if (!IsIdentifier(item)) {
+    FOut.Warn(line, "field " + std::string(name) + " gives the parameter name " + Quoted(item) +
+                        ", which is not a Pascal identifier: let a letter follow the first one");
+    return;
+  }
+  if (IsReservedAsParameter(item)) {
+    FOut.Warn(line, "field " + std::string(name) + " gives the parameter name " + Quoted(item) +
+                        ", a reserved word: choose another field name");
+    return;
+  }
+  const std::string_view className = FClasses.back().FName;
+  if (auto [at, added] = FItems.Add(item, {line, name}); !added) {
+    duplicate = true;
+    if (SameName(at->FName, name)) {
+      FOut.Warn(line, "field " + std::string(name) + " is declared twice in class " +
+                          std::string(className) + " (first on line " +
+                          std::to_string(at->FLine) + "): remove or rename one");
+    } else {
+      FOut.Warn(line, "field " + std::string(name) + " gives the parameter name " +
+                          std::string(item) + ", as the field on line " +
+                          std::to_string(at->FLine) + " does: rename one");
+    }
+    return;
+  }
+  // "Set" + cSelf + item of one field against "Set" + item of another.
+  const std::string_view self = cSelf;
+  if (!self.empty() && StartsWithName(item, self)) {
+    const std::string_view rest = item.substr(self.size());
+    if (const TFieldAt* other = FItems.Find(rest); other && other->FLine != line) {
+      FOut.Warn(line, "field " + std::string(name) + " gives the method names Set" +
+                          std::string(item) + " and Get" + std::string(item) +
+                          ", as the field on line " + std::to_string(other->FLine) +
+                          " does: rename one");
+      duplicate = true;
+      return;
+    }
+    FSelfItems.Add(rest, line);
+  }
+  if (const size_t* other = self.empty() ? nullptr : FSelfItems.Find(item);
+      other && *other != line) {
+    FOut.Warn(line, "field " + std::string(name) + " gives the method names Set" + cSelf +
+                        std::string(item) + " and Get" + cSelf + std::string(item) +
+                        ", as the field on line " + std::to_string(*other) +
+                        " does: rename one");
+    duplicate = true;
+    return;
+  }
+  if (SameName(item, FSetAllSelf) ||
+      (StartsWithName(item, self) && SameName(item.substr(self.size()), FSetAllSelf)) ||
+      SameName(std::string(self) + std::string(item), FSetAllSelf)) {
+    FOut.Warn(line, "field " + std::string(name) + " gives a method name that the class has "
+                    "already (Set" + FSetAllSelf + "): choose another field name");
+    duplicate = true;
+  }
+}
+
+void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, bool hasSemicolon) {
+  const std::string_view type = field.TypeName();
+  const std::string_view value = field.InitialText();
+  if (!hasSemicolon) {
+    FOut.Warn(line, "the field line has no \";\": write Fname:type;initial value");
+    return;
+  }
+  if (TrimBlanks(type).empty()) {
+    FOut.Warn(line, "field " + std::string(TrimBlanks(field.Name())) +
+                        " has no type word: write it between \":\" and \";\"");
+    return;
+  }
+  const TTypeKind kind = field.Kind();
+  const bool persisted = !field.NotPersisted();
+  if (kind == TTypeKind::Unknown) {
+    const TTypeKind trimmed = KindOfType(TrimBlanks(type));
+    if (trimmed != TTypeKind::Unknown) {
+      // " string" still compiles as a declaration; not in "Read string".
+      std::string text = "type word " + Quoted(type) + " has blanks around it: remove them";
+      if (trimmed != TTypeKind::Text || !ApostrophesPaired(value)) FOut.Warn(line, std::move(text));
+      else if (persisted) FIfSaved.push_back({FFields.size(), line, std::move(text)});
+      return;
+    }
+    if (!TakesQuotedText(type, value)) {
+      FOut.Warn(line, "unknown type word " + Quoted(type) +
+                          ": its initial value is written as a quoted text; use string, "
+                          "integer, boolean, or another standard text or number type");
+      return;
+    }
+    if (persisted && FShippedIniClass)
+      FIfSaved.push_back({FFields.size(), line,
+                          cTIniFileMine + " has no Read" + std::string(type) + " for field " +
+                              std::string(TrimBlanks(field.Name())) + ", which " + cTIniter +
+                              " saves: use a text or number type, or declare the field below " +
+                              cTIniter});
+    return;
+  }
+  switch (kind) {
+    case TTypeKind::Text:
+      if (!ApostrophesPaired(value))
+        FOut.Warn(line, "the text value " + Quoted(value) +
+                            " has a single apostrophe, which would end the Pascal string: "
+                            "write each apostrophe twice ('')");
+      break;
+    case TTypeKind::Whole:
+    case TTypeKind::Real:
+      if (TrimBlanks(value).empty()) {
+        FOut.Warn(line, std::string(KindWord(kind)) + " field " +
+                            std::string(TrimBlanks(field.Name())) +
+                            " has no initial value: write a number");
+      } else if (!IsConstantExpression(value, kind == TTypeKind::Whole)) {
+        FOut.Warn(line, "the initial value " + Quoted(value) + " of " +
+                            std::string(TrimBlanks(type)) + " field " +
+                            std::string(TrimBlanks(field.Name())) + " is not a " +
+                            (kind == TTypeKind::Whole ? "whole number" : "number") +
+                            " or constant expression: write a number");
+      }
+      break;
+    case TTypeKind::Boolean:
+      if (!field.BooleanValue())
+        FOut.Fail(line, "the initial value " + Quoted(value) + " of boolean field " +
+                            std::string(TrimBlanks(field.Name())) +
+                            " is not a whole number, True or False: write 0 or 1", false);
+      break;
+    default:
+      break;
+  }
+}
+
+void TDefinitionChecker::Field(size_t line, const TFielder& field, bool hasSemicolon) {
+  bool duplicate = false;
+  const size_t at = line ? line : FClasses.back().FLine;
+  CheckFieldNames(at, field, line == 0, duplicate);
+  CheckTypeAndValue(at, field, hasSemicolon);
+  FFields.push_back({at, duplicate});
+}
+
+// --- The whole model --------------------------------------------------------------
+
+void TDefinitionChecker::Finish(std::span<TTyper* const> classes) {
+  for (size_t k = 0; k < FLaterParents.size(); ++k) {
+    const TClassInfo& info = FClasses[FLaterParents[k]];
+    const std::string_view parent = FLaterParentNames[k];
+    if (auto later = FClassNames.find(parent); later != FClassNames.end()) {
+      FOut.Warn(info.FLine, "parent class " + std::string(parent) +
+                                " is declared further down (line " +
+                                std::to_string(FClasses[later->second].FLine) +
+                                "): declare it above " + std::string(info.FName));
+    } else {
+      FOut.Warn(info.FLine, "parent class " + std::string(parent) +
+                                " is not declared above: declare it first, or derive from "
+                                "TObject");
+    }
+  }
+  // Fields are saved when an INI-persisting class comes after them.
+  if (FIniClass >= 0)
+    for (TIfSaved& w : FIfSaved)
+      if (w.FField < FClasses[FIniClass].FFirstField) FOut.Warn(w.FLine, std::move(w.FText));
+  CheckInheritance(classes);
+  CheckIniReach(classes);
+}
+
+// A redeclared field is generated with "override": an ancestor must declare
+// the same accessors, of the same type.  One walk over the inheritance
+// forest, keeping for each item name the declarations on the path from the
+// root; only the item names of redeclared fields are kept.
+void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
+  auto noAncestor = [&](size_t c, const TFielder& field, size_t line) {
+    FOut.Warn(line, "field " + std::string(TrimBlanks(field.Name())) +
+                        " is generated with \"override\" (a class above declares it), but no "
+                        "ancestor of " + std::string(FClasses[c].FName) +
+                        " declares it: rename the field, or derive the class from one that has it");
+  };
+  // A redeclared field of a class without parent has no ancestor at all;
+  // only the trees with redeclared fields below their root are walked, and
+  // only the item names of those fields are followed.
+  const size_t n = FClasses.size();
+  std::vector<uint32_t> root(n);
+  std::vector<bool> walk(n, false);
+  std::unordered_set<std::string_view, TNameHash, TNameEqual> wanted;
+  bool anyBelowRoot = false;
+  for (size_t c = 0; c < n; ++c) {
+    const int32_t parent = FClasses[c].FParent;
+    root[c] = parent < 0 ? static_cast<uint32_t>(c) : root[parent];
+    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    if (!fielded) continue;
+    const auto& fields = fielded->GetFields();
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const TFielder& field = fields[f];
+      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
+      if (!field.Redeclared() || info.FDuplicate) continue;
+      if (parent >= 0) {
+        walk[root[c]] = true;
+        anyBelowRoot = true;
+      } else if (!FClasses[c].FUnresolvedParent) {
+        noAncestor(c, field, info.FLine);
+      }
+    }
+  }
+  if (!anyBelowRoot || CheckOverridesNearby(classes)) return;
+  for (size_t c = 0; c < n; ++c)
+    if (const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+        fielded && FClasses[c].FParent >= 0)
+      for (const TFielder& field : fielded->GetFields())
+        if (field.Redeclared()) wanted.insert(Item(TrimBlanks(field.Name())));
+
+  // Children of each class, in file order.
+  std::vector<uint32_t> childStart(n + 1, 0), children(n);
+  for (const TClassInfo& info : FClasses)
+    if (info.FParent >= 0) ++childStart[info.FParent + 1];
+  for (size_t c = 0; c < n; ++c) childStart[c + 1] += childStart[c];
+  std::vector<uint32_t> fill(childStart.begin(), childStart.end() - 1);
+  for (size_t c = 0; c < n; ++c)
+    if (FClasses[c].FParent >= 0) children[fill[FClasses[c].FParent]++] = static_cast<uint32_t>(c);
+
+  struct TDeclaration {
+    std::string_view FType;
+    std::string_view FClass;
+    int32_t FPrevious;
+  };
+  std::vector<TDeclaration> declarations;
+  std::unordered_map<std::string_view, int32_t, TNameHash, TNameEqual> top;
+  struct TPush {
+    std::string_view FItem;
+    int32_t FPrevious;
+  };
+  std::vector<TPush> pushes;
+  struct TFrame {
+    uint32_t FClass;
+    uint32_t FNextChild;
+    size_t FPushes;  // pushes before this class's own
+  };
+  std::vector<TFrame> stack;
+
+  auto enter = [&](uint32_t c) {
+    stack.push_back({c, childStart[c], pushes.size()});
+    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    if (!fielded) return;
+    const auto& fields = fielded->GetFields();
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const TFielder& field = fields[f];
+      const std::string_view item = Item(TrimBlanks(field.Name()));
+      if (!wanted.contains(item)) continue;
+      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
+      auto [at, added] = top.try_emplace(item, -1);
+      if (field.Redeclared() && !info.FDuplicate && FClasses[c].FParent >= 0) {
+        if (at->second < 0) {
+          noAncestor(c, field, info.FLine);
+        } else if (const TDeclaration& d = declarations[at->second];
+                   !SameType(d.FType, field.TypeName())) {
+          FOut.Warn(info.FLine, "field " + std::string(TrimBlanks(field.Name())) + " is " +
+                                    std::string(TrimBlanks(field.TypeName())) + " here but " +
+                                    std::string(TrimBlanks(d.FType)) + " in the ancestor " +
+                                    std::string(d.FClass) +
+                                    ", so \"override\" fails: use the same type");
+        }
+      }
+      pushes.push_back({at->first, at->second});
+      declarations.push_back({field.TypeName(), FClasses[c].FName, at->second});
+      at->second = static_cast<int32_t>(declarations.size() - 1);
+    }
+  };
+  auto leave = [&] {
+    const TFrame& frame = stack.back();
+    while (pushes.size() > frame.FPushes) {
+      top[pushes.back().FItem] = pushes.back().FPrevious;
+      pushes.pop_back();
+    }
+    stack.pop_back();
+  };
+
+  for (uint32_t tree = 0; tree < n; ++tree) {
+    if (FClasses[tree].FParent >= 0 || !walk[tree]) continue;
+    enter(tree);
+    while (!stack.empty()) {
+      TFrame& frame = stack.back();
+      if (frame.FNextChild < childStart[frame.FClass + 1]) {
+        enter(children[frame.FNextChild++]);
+      } else {
+        leave();
+      }
+    }
+  }
+}
+
+// The same check as CheckInheritance's walk, for files whose redeclared
+// fields have their ancestors' fields close by: each looks through the
+// fields of its ancestors in turn.  Gives up (false, nothing reported) once
+// that has cost more than a few comparisons per field, so it stays linear.
+bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) {
+  struct TFound {
+    size_t FLine;
+    std::string FText;
+  };
+  std::vector<TFound> found;
+  size_t budget = 16 * FFields.size() + 1024;
+  for (size_t c = 0; c < FClasses.size(); ++c) {
+    if (FClasses[c].FParent < 0) continue;
+    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    if (!fielded) continue;
+    const auto& fields = fielded->GetFields();
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const TFielder& field = fields[f];
+      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
+      if (!field.Redeclared() || info.FDuplicate) continue;
+      const std::string_view item = Item(TrimBlanks(field.Name()));
+      const TFielder* declared = nullptr;
+      int32_t owner = FClasses[c].FParent;
+      for (; owner >= 0 && !declared; owner = declared ? owner : FClasses[owner].FParent) {
+        const auto* ancestor = dynamic_cast<const TFielderList*>(classes[owner]);
+        if (!ancestor) continue;
+        const auto& theirs = ancestor->GetFields();
+        if (theirs.size() >= budget) return false;
+        budget -= theirs.size();
+        for (const TFielder& other : theirs)
+          if (SameName(Item(TrimBlanks(other.Name())), item)) {
+            declared = &other;
+            break;
+          }
+      }
+      if (!declared) {
+        found.push_back({info.FLine,
+                         "field " + std::string(TrimBlanks(field.Name())) +
+                             " is generated with \"override\" (a class above declares it), but no "
+                             "ancestor of " + std::string(FClasses[c].FName) +
+                             " declares it: rename the field, or derive the class from one that "
+                             "has it"});
+      } else if (!SameType(declared->TypeName(), field.TypeName())) {
+        found.push_back({info.FLine, "field " + std::string(TrimBlanks(field.Name())) + " is " +
+                                         std::string(TrimBlanks(field.TypeName())) + " here but " +
+                                         std::string(TrimBlanks(declared->TypeName())) +
+                                         " in the ancestor " + std::string(FClasses[owner].FName) +
+                                         ", so \"override\" fails: use the same type"});
+      }
+    }
+  }
+  for (const TFound& f : found) FOut.Warn(f.FLine, f.FText);
+  return true;
+}
+
+// The INI read and write methods reach every persisted field through the
+// INI-persisting class: "Inherited SetSelfxxx" needs an ancestor with that
+// field, and the field's name must mean the same field there.
+void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
+  if (FIniClass < 0) return;
+  const size_t ini = static_cast<size_t>(FIniClass);
+  std::unordered_map<std::string_view, std::string_view, TNameHash, TNameEqual> names, items;
+  std::vector<bool> ancestor(FClasses.size(), false);
+  for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = FClasses[c].FParent) {
+    // A parent that is not in the file has been reported; what it would
+    // reach is unknown.
+    if (FClasses[c].FUnresolvedParent) return;
+    ancestor[c] = true;
+    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    if (!fielded) continue;
+    for (const TFielder& field : fielded->GetFields()) {
+      const std::string_view name = TrimBlanks(field.Name());
+      names.try_emplace(name, field.TypeName());
+      if (static_cast<size_t>(c) != ini) items.try_emplace(Item(name), field.TypeName());
+    }
+  }
+  // A field is reached when the INI class's ancestors have a per-class
+  // setter for its item, and its name means a field there, both of its type
+  // (so a class that is no ancestor may still be reached, through another).
+  for (size_t c = 0; c < ini; ++c) {
+    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    if (!fielded) continue;
+    const auto& fields = fielded->GetFields();
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const TFielder& field = fields[f];
+      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
+      if (field.NotPersisted() || info.FDuplicate) continue;
+      const std::string_view name = TrimBlanks(field.Name());
+      if (!IsIdentifier(name) || !IsIdentifier(Item(name))) continue;  // reported
+      auto item = items.find(Item(name));
+      auto seen = names.find(name);
+      if (item != items.end() && seen != names.end() && SameType(item->second, field.TypeName()) &&
+          SameType(seen->second, field.TypeName()))
+        continue;
+      const std::string_view iniName = FClasses[ini].FName;
+      if (!ancestor[c]) {
+        FOut.Warn(info.FLine, "the fields of class " + std::string(FClasses[c].FName) +
+                                  " are saved by " + std::string(iniName) +
+                                  ", which does not descend from " +
+                                  std::string(FClasses[c].FName) + ": derive " +
+                                  std::string(iniName) + " from it (or from a class below it)");
+        break;  // one warning for the class
+      }
+      FOut.Warn(info.FLine, "field " + std::string(name) + " is saved by " + std::string(iniName) +
+                                ", where that name means a field of another type: rename one");
+    }
+  }
+}
+
+void CheckUnitName(std::string_view unitName, TDiagnostics& out) {
+  if (!IsIdentifier(unitName)) {
+    out.Warn(1, "the unit name " + Quoted(unitName) +
+                    " (the file's name) is not a Pascal identifier: rename the file");
+  } else if (IsReservedWord(unitName)) {
+    out.Warn(1, "the unit name " + Quoted(unitName) +
+                    " (the file's name) is a reserved word: rename the file");
+  }
+}
+
+// --- Settings --------------------------------------------------------------------------
+
+namespace {
+
+// The line of `key` in `section` of an INI text (names in any letter case,
+// blanks around them allowed); 1 when it is not there.
+size_t KeyLine(std::string_view text, std::string_view section, std::string_view key) {
+  bool inSection = false;
+  size_t number = 0;
+  TTextReader reader(text);
+  while (!reader.Eof()) {
+    const std::string_view line = reader.ReadLine();
+    ++number;
+    const std::string_view trimmed = TrimBlanks(line);
+    if (trimmed.starts_with("[")) {
+      const size_t close = trimmed.find(']');
+      inSection = close != std::string_view::npos &&
+                  SameName(TrimBlanks(trimmed.substr(1, close - 1)), section);
+    } else if (const size_t equals = trimmed.find('=');
+               inSection && equals != std::string_view::npos &&
+               SameName(TrimBlanks(trimmed.substr(0, equals)), key)) {
+      return number;
+    }
+  }
+  return 1;
+}
+
+// "A.B.C", each part an identifier that is not reserved.
+bool IsQualifiedName(std::string_view text) {
+  for (;;) {
+    const size_t dot = text.find('.');
+    const std::string_view part = text.substr(0, dot);
+    if (!IsIdentifier(part) || IsReservedWord(part)) return false;
+    if (dot == std::string_view::npos) return true;
+    text.remove_prefix(dot + 1);
+  }
+}
+
+// Letters, digits and "_" only (a piece of a longer identifier).
+bool IsIdentifierPart(std::string_view text) {
+  return text.empty() || IsIdentifier("A" + std::string(text));
+}
+
+}  // namespace
+
+void CheckSettings(const TOption& values, std::string_view settingsText, std::string_view section,
+                   bool withFields, bool withIniClass, TDiagnostics& out) {
+  auto warn = [&](std::string_view key, std::string_view value, std::string_view what) {
+    out.Warn(KeyLine(settingsText, section, key),
+             std::string(key) + "=" + std::string(value) + " " + std::string(what));
+  };
+  auto name = [&](std::string_view key, const std::string& value) {
+    if (!IsIdentifier(value) || IsReservedWord(value))
+      warn(key, value, "is not a Pascal identifier that can name a class or method: use letters, "
+                       "digits and \"_\", starting with a letter, and no reserved word");
+  };
+  auto field = [&](std::string_view key, const std::string& value) {
+    const std::string_view item = Item(value);
+    if (!IsIdentifier(value) || IsReservedInClass(value) || !IsIdentifier(item) ||
+        IsReservedAsParameter(item))
+      warn(key, value, "cannot name a field and, without its first letter, a parameter: use "
+                       "letters, digits and \"_\", starting with two letters");
+  };
+  auto part = [&](std::string_view key, const std::string& value, bool mayBeEmpty) {
+    if (!IsIdentifierPart(value) || (!mayBeEmpty && value.empty()))
+      warn(key, value, mayBeEmpty ? "is part of generated names: use letters, digits and \"_\""
+                                  : "is part of generated names and may not be empty: use "
+                                    "letters, digits and \"_\"");
+  };
+  if (!values.GetUseUnit().empty() && !IsQualifiedName(values.GetUseUnit()))
+    warn("UseUnit", values.GetUseUnit(), "is not a unit name: use letters, digits and \"_\"");
+  // Each name counts only where the unit uses it.
+  if (withFields) {
+    part("cAll", values.GetcAll(), true);
+    part("cSelf", values.GetcSelf(), false);
+    name("cInitial", values.GetcInitial());
+    part("cSuper", values.GetcSuper(), false);
+  }
+  if (withIniClass) {
+    part("cCheck", values.GetcCheck(), true);
+    field("cFileName", values.GetcFileName());
+    field("cSection", values.GetcSection());
+    name("cIniRead", values.GetcIniRead());
+    name("cIniWrite", values.GetcIniWrite());
+    if (!IsQualifiedName(values.GetcTIniFileMine()))
+      warn("cTIniFileMine", values.GetcTIniFileMine(),
+           "is not a class name: use letters, digits and \"_\", starting with a letter");
+  }
+  if (withFields && !values.GetcSuper().empty() && SameName(values.GetcSelf(), values.GetcSuper()))
+    warn("cSuper", values.GetcSuper(),
+         "is the same as cSelf, so Initial" + values.GetcSuper() + " would be declared twice: "
+         "choose another");
+}
+
+}  // namespace morvane

@@ -1,0 +1,220 @@
+// Diagnostics of a definition file: the mistakes that would make the unit
+// fail to compile, found at their source and reported the way compilers
+// report, "FILE:LINE: warning: text" (the unit is still written) or
+// "FILE:LINE: text" (an error: no unit).
+//
+// TDefinitionChecker follows the reader line by line (every check that needs
+// only what is above is made at once) and looks at the whole model once at
+// the end (inheritance: "override" and the INI class's reach).  Each check is
+// one or two hash look-ups, so the checks stay linear in the file's size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory_resource>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Morvane_Pascal.h"
+
+namespace morvane {
+
+class TFielder;
+class TOption;
+class TTyper;
+
+// One diagnostic: where, whether it is an error, and what.
+struct TDiagnostic {
+  size_t FLine = 0;  // 1-based
+  bool FError = false;
+  bool FMalformed = false;  // an error of the line grammar
+  std::string_view FText;   // kept by the TDiagnostics
+};
+
+// The diagnostics of one file, reported in line order.  The texts are kept
+// in `memory` (the model's arena: a file with thousands of warnings costs no
+// allocator call per warning).
+class TDiagnostics {
+ public:
+  explicit TDiagnostics(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+      : FMemory(memory), FItems(memory) {}
+  ~TDiagnostics();
+
+  TDiagnostics(const TDiagnostics&) = delete;
+  TDiagnostics& operator=(const TDiagnostics&) = delete;
+
+  void Warn(size_t line, std::string_view text) { Add(line, false, false, text); }
+  // `malformed`: the line breaks the definition file's grammar.
+  void Fail(size_t line, std::string_view text, bool malformed) { Add(line, true, malformed, text); }
+
+  bool Empty() const { return FItems.empty(); }
+  bool HasErrors() const;
+  bool HasMalformed() const;
+  bool HasWarnings() const;
+  // All of them, in line order (a stable order within a line).
+  std::span<const TDiagnostic> Sorted() const;
+  // The report lines for `file`, each ended with CR LF, handed to `write` a
+  // piece at a time.
+  template <typename Write>
+  void Report(std::string_view file, Write&& write) const {
+    std::string piece;
+    for (const TDiagnostic& d : Sorted()) {
+      piece.append(file).append(":").append(std::to_string(d.FLine)).append(": ");
+      if (!d.FError) piece.append("warning: ");
+      piece.append(d.FText).append("\r\n");
+      if (piece.size() >= kPiece) {
+        write(std::string_view(piece));
+        piece.clear();
+      }
+    }
+    if (!piece.empty()) write(std::string_view(piece));
+  }
+  // The same, as one text.
+  std::string Report(std::string_view file) const;
+
+ private:
+  static constexpr size_t kPiece = 1 << 16;
+  void Add(size_t line, bool error, bool malformed, std::string_view text);
+
+  std::pmr::memory_resource* FMemory;
+  mutable std::pmr::vector<TDiagnostic> FItems;
+  mutable bool FSorted = true;
+};
+
+// Names with a value each, letter case ignored, for the few names of one
+// class: searched in order while they are few, through a hash table once
+// there are many (so that a class of any size stays linear).
+template <typename T>
+class TNameList {
+ public:
+  // The value of `name`, or nullptr when it is not there.
+  const T* Find(std::string_view name) const {
+    if (FEntries.size() <= kListed) {
+      for (const auto& entry : FEntries)
+        if (SameName(entry.first, name)) return &entry.second;
+      return nullptr;
+    }
+    auto found = FIndex.find(name);
+    return found == FIndex.end() ? nullptr : &FEntries[found->second].second;
+  }
+  // Adds `name` with `value` unless it is there; the value it has either way
+  // and whether it was added.
+  std::pair<const T*, bool> Add(std::string_view name, const T& value) {
+    if (const T* there = Find(name)) return {there, false};
+    FEntries.emplace_back(name, value);
+    if (FEntries.size() == kListed + 1) {
+      for (size_t i = 0; i < FEntries.size(); ++i) FIndex.emplace(FEntries[i].first, i);
+    } else if (FEntries.size() > kListed + 1) {
+      FIndex.emplace(name, FEntries.size() - 1);
+    }
+    return {&FEntries.back().second, true};
+  }
+  void Clear() {
+    if (FEntries.size() > kListed) FIndex.clear();
+    FEntries.clear();
+  }
+
+ private:
+  static constexpr size_t kListed = 16;
+  std::vector<std::pair<std::string_view, T>> FEntries;
+  std::unordered_map<std::string_view, size_t, TNameHash, TNameEqual> FIndex;
+};
+
+class TDefinitionChecker {
+ public:
+  // `memory` holds the checker's tables (the model's arena); `fieldLines`,
+  // the number of field lines at most, makes room for them at once.
+  TDefinitionChecker(TDiagnostics& out, std::pmr::memory_resource* memory, size_t fieldLines);
+
+  // Makes room for this many classes at once.
+  void Reserve(size_t headerLines);
+  // A class header line (or an empty line) as read, before its class
+  // exists; false when the line has its own message, so that its class's
+  // name is not reported again.
+  bool HeaderLine(size_t line, std::string_view text);
+  // A class as created: its header line, names, whether it has fields (the
+  // INI-persisting class always has), and whether its header line was
+  // reported already.
+  void Class(size_t line, std::string_view name, std::string_view parent, bool withFields,
+             bool isIniClass, bool reported);
+  // A field as appended to the last class; `line` 0 for an automatic field.
+  void Field(size_t line, const TFielder& field, bool hasSemicolon);
+  // The whole model, once reading is done: inheritance checks.
+  void Finish(std::span<TTyper* const> classes);
+  // The definition file has no line that is not empty.
+  void NoClass();
+
+ private:
+  struct TClassInfo {
+    std::string_view FName;  // trimmed
+    size_t FLine;
+    int32_t FParent;  // index of the parent class, -1 for none or unknown
+    bool FWithFields;
+    bool FFieldedAncestor;  // some ancestor has fields (and so Initial)
+    bool FUnresolvedParent;  // its parent is not declared above
+    uint32_t FFirstField;   // index of its first field in FFieldLines
+  };
+  struct TFieldInfo {
+    size_t FLine;
+    bool FDuplicate;  // reported as a duplicate in its class
+  };
+
+  void CheckClassName(size_t line, std::string_view name);
+  void CheckParent(size_t line, std::string_view parent, TClassInfo& info);
+  void CheckFieldNames(size_t line, const TFielder& field, bool automatic, bool& duplicate);
+  void CheckTypeAndValue(size_t line, const TFielder& field, bool hasSemicolon);
+  void CheckInheritance(std::span<TTyper* const> classes);
+  bool CheckOverridesNearby(std::span<TTyper* const> classes);
+  void CheckIniReach(std::span<TTyper* const> classes);
+
+  using TNameMap = std::pmr::unordered_map<std::string_view, size_t, TNameHash, TNameEqual>;
+
+  TDiagnostics& FOut;
+  std::pmr::memory_resource* FMemory;
+  std::pmr::vector<TClassInfo> FClasses;
+  std::pmr::vector<TFieldInfo> FFields;
+  // Class names and class variables ("O" + item, kept in FMemory) so far.
+  TNameMap FClassNames;
+  TNameMap FVarNames;
+  // Parents not declared above: class index, for the report at the end.
+  std::vector<size_t> FLaterParents;
+  std::vector<std::string_view> FLaterParentNames;
+  // Of the current class: item names (parameters) with their fields, and
+  // the items that start with cSelf, less that prefix.
+  struct TFieldAt {
+    size_t FLine;
+    std::string_view FName;
+  };
+  TNameList<TFieldAt> FItems;
+  TNameList<size_t> FSelfItems;
+  std::string FSetAllSelf;  // cAll + cSelf, the all-fields setter's tail
+  bool FShippedIniClass;    // the settings name the shipped unit and class
+  int32_t FIniClass = -1;   // the first INI-persisting class
+  bool FCurrentIsIni = false;
+  bool FNoClass = false;  // the file has no line that is not empty
+  // Warnings that hold only if an INI-persisting class follows the field.
+  struct TIfSaved {
+    size_t FField;  // index in FFields
+    size_t FLine;
+    std::string FText;
+  };
+  std::vector<TIfSaved> FIfSaved;
+};
+
+// A warning on line 1 when the unit's name (the file's name without its
+// extension) is not a Pascal identifier or is a reserved word.
+void CheckUnitName(std::string_view unitName, TDiagnostics& out);
+
+// Warnings about settings values that would make invalid identifiers in a
+// unit with classes with fields (`withFields`) or an INI-persisting class
+// (`withIniClass`): `values` are the settings in force, `settingsText` the
+// settings file (for the line of each key in `section`).
+void CheckSettings(const TOption& values, std::string_view settingsText, std::string_view section,
+                   bool withFields, bool withIniClass, TDiagnostics& out);
+
+}  // namespace morvane

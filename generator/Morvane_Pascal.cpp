@@ -1,0 +1,298 @@
+#include "Morvane_Pascal.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace morvane {
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// `word` in lower case, in `buffer`; empty when it is longer than the
+// buffer (and so none of the short words looked up here).
+template <size_t N>
+std::string_view Lowered(std::string_view word, std::array<char, N>& buffer) {
+  if (word.size() > N) return {};
+  for (size_t i = 0; i < word.size(); ++i) buffer[i] = Lower(word[i]);
+  return {buffer.data(), word.size()};
+}
+
+// Is `word` one of `words` (lower case, sorted), letter case ignored?  One
+// lower-case copy on the stack and a binary search: these run for every
+// field of a file.
+template <size_t N>
+bool OneOf(std::string_view word, const std::array<std::string_view, N>& words) {
+  std::array<char, 16> buffer;
+  const std::string_view lower = Lowered(word, buffer);
+  return !lower.empty() && std::binary_search(words.begin(), words.end(), lower);
+}
+
+// For each length up to 15, the first letters of the words of that length
+// in `words` (bit 0 for "a"): most names are rejected by one look at it.
+template <size_t N>
+constexpr std::array<uint32_t, 16> FirstLetters(const std::array<std::string_view, N>& words) {
+  std::array<uint32_t, 16> masks{};
+  for (std::string_view w : words)
+    if (w.size() < 16) masks[w.size()] |= uint32_t{1} << (w[0] - 'a');
+  return masks;
+}
+
+bool MayBeOneOf(std::string_view word, const std::array<uint32_t, 16>& masks) {
+  if (word.empty() || word.size() >= 16) return false;
+  const char first = Lower(word[0]);
+  return first >= 'a' && first <= 'z' && (masks[word.size()] >> (first - 'a') & 1);
+}
+
+constexpr std::array<std::string_view, 65> kReserved = {
+    "and", "array", "as", "asm", "begin", "bitpacked", "case", "class", "const", "constructor",
+    "destructor", "dispinterface", "div", "do", "downto", "else", "end", "except", "exports",
+    "file", "finalization", "finally", "for", "function", "goto", "if", "implementation", "in",
+    "inherited", "initialization", "interface", "is", "label", "library", "mod", "nil", "not",
+    "object", "of", "or", "otherwise", "packed", "procedure", "program", "property", "raise",
+    "record", "repeat", "resourcestring", "set", "shl", "shr", "string", "then", "threadvar",
+    "to", "try", "type", "unit", "until", "uses", "var", "while", "with", "xor",
+};
+
+constexpr std::array<uint32_t, 16> kReservedFirst = FirstLetters(kReserved);
+
+constexpr std::array<std::string_view, 9> kTextTypes = {
+    "ansistring", "rawbytestring", "shortstring", "string", "tcaption", "tfilename",
+    "unicodestring", "utf8string", "widestring",
+};
+constexpr std::array<std::string_view, 10> kWholeTypes = {
+    "byte", "cardinal", "int64", "integer", "longint", "longword", "qword", "shortint",
+    "smallint", "word",
+};
+constexpr std::array<std::string_view, 5> kRealTypes = {
+    "currency", "double", "extended", "real", "single",
+};
+
+// A recursive-descent reader of constant expressions.
+class TExpression {
+ public:
+  TExpression(std::string_view text, bool whole) : FText(text), FWhole(whole) {}
+
+  bool Valid() {
+    if (!Expression()) return false;
+    SkipBlanks();
+    return FAt == FText.size();
+  }
+
+ private:
+  void SkipBlanks() {
+    while (FAt < FText.size() && IsBlank(FText[FAt])) ++FAt;
+  }
+  char Peek() {
+    SkipBlanks();
+    return FAt < FText.size() ? FText[FAt] : '\0';
+  }
+  // The word at the current place (letters, digits, "_"), not taken.
+  std::string_view Word() {
+    SkipBlanks();
+    size_t end = FAt;
+    if (end < FText.size() && IsLetter(FText[end]))
+      while (end < FText.size() && (IsLetter(FText[end]) || IsDigit(FText[end]))) ++end;
+    return FText.substr(FAt, end - FAt);
+  }
+  bool BinaryOperator() {
+    const char c = Peek();
+    if (c == '+' || c == '-' || c == '*' || (c == '/' && !FWhole)) {
+      ++FAt;
+      return true;
+    }
+    const std::string_view word = Word();
+    for (std::string_view op : {"div", "mod", "shl", "shr", "and", "or", "xor"})
+      if (SameName(word, op)) {
+        FAt += word.size();
+        return true;
+      }
+    return false;
+  }
+  bool Expression() {
+    if (!Operand()) return false;
+    while (BinaryOperator())
+      if (!Operand()) return false;
+    return true;
+  }
+  bool Digits(bool (*isDigit)(char)) {
+    const size_t start = FAt;
+    while (FAt < FText.size() && isDigit(FText[FAt])) ++FAt;
+    return FAt > start;
+  }
+  bool Number() {
+    const char c = FText[FAt];
+    if (c == '$') {
+      ++FAt;
+      return Digits([](char d) { return IsDigit(d) || (Lower(d) >= 'a' && Lower(d) <= 'f'); });
+    }
+    if (c == '%') {
+      ++FAt;
+      return Digits([](char d) { return d == '0' || d == '1'; });
+    }
+    if (c == '&') {
+      ++FAt;
+      return Digits([](char d) { return d >= '0' && d <= '7'; });
+    }
+    if (!Digits(IsDigit)) return false;
+    bool real = false;
+    if (FAt + 1 < FText.size() && FText[FAt] == '.' && IsDigit(FText[FAt + 1])) {
+      ++FAt;
+      Digits(IsDigit);
+      real = true;
+    }
+    if (FAt < FText.size() && Lower(FText[FAt]) == 'e') {
+      ++FAt;
+      if (FAt < FText.size() && (FText[FAt] == '+' || FText[FAt] == '-')) ++FAt;
+      if (!Digits(IsDigit)) return false;
+      real = true;
+    }
+    if (FAt < FText.size() && (IsLetter(FText[FAt]) || FText[FAt] == '.')) return false;
+    return !(real && FWhole);
+  }
+  bool Operand() {
+    const char c = Peek();
+    if (c == '+' || c == '-') {
+      ++FAt;
+      return Operand();
+    }
+    if (c == '(') {
+      ++FAt;
+      if (!Expression() || Peek() != ')') return false;
+      ++FAt;
+      return true;
+    }
+    if (IsDigit(c) || c == '$' || c == '%' || c == '&') return Number();
+    std::string_view word = Word();
+    if (word.empty()) return false;
+    if (SameName(word, "not")) {
+      FAt += word.size();
+      return Operand();
+    }
+    // A name, maybe qualified ("System.MaxInt"), maybe called ("High(Byte)").
+    for (;;) {
+      if (IsReservedWord(word)) return false;
+      FAt += word.size();
+      if (FAt < FText.size() && FText[FAt] == '.') {
+        ++FAt;
+        word = Word();
+        if (word.empty() || FText[FAt - 1] != '.') return false;
+        continue;
+      }
+      break;
+    }
+    if (Peek() == '(') {
+      ++FAt;
+      // Arguments may be type names ("SizeOf(Int64)"), read as expressions.
+      const bool whole = FWhole;
+      FWhole = false;
+      bool ok = Expression();
+      while (ok && Peek() == ',') {
+        ++FAt;
+        ok = Expression();
+      }
+      FWhole = whole;
+      if (!ok || Peek() != ')') return false;
+      ++FAt;
+    }
+    return true;
+  }
+
+  std::string_view FText;
+  bool FWhole;
+  size_t FAt = 0;
+};
+
+}  // namespace
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+size_t TNameHash::operator()(std::string_view name) const {
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ull;
+  return static_cast<size_t>(hash);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+TTypeKind KindOfType(std::string_view typeWord) {
+  static constexpr std::array<uint32_t, 16> kFirst = [] {
+    std::array<uint32_t, 16> masks = FirstLetters(kWholeTypes);
+    for (const auto& more : {FirstLetters(kTextTypes), FirstLetters(kRealTypes),
+                             FirstLetters(std::array<std::string_view, 1>{"boolean"})})
+      for (size_t i = 0; i < masks.size(); ++i) masks[i] |= more[i];
+    return masks;
+  }();
+  if (!MayBeOneOf(typeWord, kFirst)) return TTypeKind::Unknown;
+  if (OneOf(typeWord, kWholeTypes)) return TTypeKind::Whole;
+  if (SameName(typeWord, "boolean")) return TTypeKind::Boolean;
+  if (OneOf(typeWord, kTextTypes)) return TTypeKind::Text;
+  if (OneOf(typeWord, kRealTypes)) return TTypeKind::Real;
+  return TTypeKind::Unknown;
+}
+
+std::string CanonicalType(std::string_view typeWord) {
+  std::string lower(TrimBlanks(typeWord));
+  for (char& c : lower) c = Lower(c);
+  if (lower == "integer") return "longint";
+  if (lower == "longword") return "cardinal";
+  if (lower == "real") return "double";
+  if (lower == "ansistring") return "string";
+  return lower;
+}
+
+bool SameType(std::string_view a, std::string_view b) {
+  a = TrimBlanks(a);
+  b = TrimBlanks(b);
+  return SameName(a, b) || CanonicalType(a) == CanonicalType(b);
+}
+
+bool IsIdentifier(std::string_view text) {
+  if (text.empty() || !IsLetter(text[0])) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return IsLetter(c) || IsDigit(c); });
+}
+
+bool IsReservedWord(std::string_view word) {
+  return MayBeOneOf(word, kReservedFirst) && OneOf(word, kReserved);
+}
+
+bool IsReservedInClass(std::string_view word) {
+  static constexpr std::array<std::string_view, 6> words = {
+      "private", "protected", "public", "published", "self", "strict"};
+  static constexpr std::array<uint32_t, 16> first = FirstLetters(words);
+  return IsReservedWord(word) || (MayBeOneOf(word, first) && OneOf(word, words));
+}
+
+bool IsReservedAsParameter(std::string_view word) {
+  static constexpr std::array<std::string_view, 2> words = {"out", "self"};
+  static constexpr std::array<uint32_t, 16> first = FirstLetters(words);
+  return IsReservedWord(word) || (MayBeOneOf(word, first) && OneOf(word, words));
+}
+
+bool IsConstantExpression(std::string_view text, bool whole) {
+  return TExpression(text, whole).Valid();
+}
+
+bool ApostrophesPaired(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\'') continue;
+    if (i + 1 == text.size() || text[i + 1] != '\'') return false;
+    ++i;
+  }
+  return true;
+}
+
+}  // namespace morvane
