@@ -121,8 +121,8 @@ TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, std::pmr::memory_resou
 
 void TDefinitionChecker::Reserve(size_t headerLines) {
   FClasses.reserve(headerLines);
-  FClassNames.reserve(headerLines);
-  FVarNames.reserve(headerLines);
+  FClassNames.Reserve(headerLines);
+  FVarNames.Reserve(headerLines);
 }
 
 void TDefinitionChecker::NoClass() {
@@ -167,9 +167,9 @@ void TDefinitionChecker::CheckParent(size_t line, std::string_view parent, TClas
                         " is not a Pascal identifier: write TName(TParent)");
     return;
   }
-  if (auto found = FClassNames.find(parent); found != FClassNames.end()) {
-    info.FParent = static_cast<int32_t>(found->second);
-    const TClassInfo& p = FClasses[found->second];
+  if (const uint32_t* found = FClassNames.Value(parent)) {
+    info.FParent = static_cast<int32_t>(*found);
+    const TClassInfo& p = FClasses[*found];
     info.FFieldedAncestor = p.FWithFields || p.FFieldedAncestor;
     return;
   }
@@ -198,18 +198,20 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
                         " has fields and a parent, but no ancestor with fields to inherit " +
                         cInitial + " from: derive it from a class with fields, or give it no parent");
 
-  const size_t index = FClasses.size();
+  const uint32_t index = static_cast<uint32_t>(FClasses.size());
   if (!reported && IsIdentifier(name) && !IsReservedWord(name)) {
     FClasses.push_back(info);
-    if (auto [at, added] = FClassNames.try_emplace(name, index); !added) {
+    const uint32_t hash = NameHash(name);
+    if (auto [at, added] = FClassNames.Add(name, hash, index); !added) {
       FOut.Warn(line, "class " + std::string(name) + " is declared twice (first on line " +
-                          std::to_string(FClasses[at->second].FLine) + "): rename one");
+                          std::to_string(FClasses[FClassNames.At(at)].FLine) + "): rename one");
       return;
     }
-    if (auto var = FVarNames.find(name); var != FVarNames.end()) {
+    if (const uint32_t var = FVarNames.Find(name, hash); var != FVarNames.kNone) {
+      const TClassInfo& other = FClasses[FVarNames.At(var)];
       FOut.Warn(line, "class name " + std::string(name) + " is also the variable name of class " +
-                          std::string(FClasses[var->second].FName) + " (line " +
-                          std::to_string(FClasses[var->second].FLine) + "): rename one");
+                          std::string(other.FName) + " (line " + std::to_string(other.FLine) +
+                          "): rename one");
       return;
     }
     const std::string_view item = Item(name);
@@ -220,15 +222,16 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
     if (IsReservedWord(var)) {
       FOut.Warn(line, "class " + std::string(name) + " gives the variable name " + Quoted(var) +
                           ", a reserved word: choose another class name");
-    } else if (auto cls = FClassNames.find(var); cls != FClassNames.end()) {
+    } else if (const uint32_t* cls = FClassNames.Value(var)) {
       FOut.Warn(line, "class " + std::string(name) + " gives the variable name " +
                           std::string(var) + ", which is also the name of class " +
-                          std::string(FClasses[cls->second].FName) + " (line " +
-                          std::to_string(FClasses[cls->second].FLine) + "): rename one");
-    } else if (auto [at, added] = FVarNames.try_emplace(var, index); !added) {
+                          std::string(FClasses[*cls].FName) + " (line " +
+                          std::to_string(FClasses[*cls].FLine) + "): rename one");
+    } else if (auto [at, added] = FVarNames.Add(var, index); !added) {
+      const TClassInfo& other = FClasses[FVarNames.At(at)];
       FOut.Warn(line, "class " + std::string(name) + " gives the variable name " +
-                          std::string(var) + ", as class " + std::string(FClasses[at->second].FName) + " (line " +
-                          std::to_string(FClasses[at->second].FLine) + ") does: rename one");
+                          std::string(var) + ", as class " + std::string(other.FName) + " (line " +
+                          std::to_string(other.FLine) + ") does: rename one");
     }
     return;
   }
@@ -274,7 +277,8 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
     return;
   }
   const std::string_view className = FClasses.back().FName;
-  if (auto [at, added] = FItems.Add(item, {line, name}); !added) {
+  if (auto [entry, added] = FItems.Add(item, {line, name}); !added) {
+    const TFieldAt* at = &FItems.At(entry);
     duplicate = true;
     if (SameName(at->FName, name)) {
       FOut.Warn(line, "field " + std::string(name) + " is declared twice in class " +
@@ -291,7 +295,7 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
   const std::string_view self = cSelf;
   if (!self.empty() && StartsWithName(item, self)) {
     const std::string_view rest = item.substr(self.size());
-    if (const TFieldAt* other = FItems.Find(rest); other && other->FLine != line) {
+    if (const TFieldAt* other = FItems.Value(rest); other && other->FLine != line) {
       FOut.Warn(line, "field " + std::string(name) + " gives the method names Set" +
                           std::string(item) + " and Get" + std::string(item) +
                           ", as the field on line " + std::to_string(other->FLine) +
@@ -301,7 +305,7 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
     }
     FSelfItems.Add(rest, line);
   }
-  if (const size_t* other = self.empty() ? nullptr : FSelfItems.Find(item);
+  if (const size_t* other = self.empty() ? nullptr : FSelfItems.Value(item);
       other && *other != line) {
     FOut.Warn(line, "field " + std::string(name) + " gives the method names Set" + cSelf +
                         std::string(item) + " and Get" + cSelf + std::string(item) +
@@ -402,10 +406,10 @@ void TDefinitionChecker::Finish(std::span<TTyper* const> classes) {
   for (size_t k = 0; k < FLaterParents.size(); ++k) {
     const TClassInfo& info = FClasses[FLaterParents[k]];
     const std::string_view parent = FLaterParentNames[k];
-    if (auto later = FClassNames.find(parent); later != FClassNames.end()) {
+    if (const uint32_t* later = FClassNames.Value(parent)) {
       FOut.Warn(info.FLine, "parent class " + std::string(parent) +
                                 " is declared further down (line " +
-                                std::to_string(FClasses[later->second].FLine) +
+                                std::to_string(FClasses[*later].FLine) +
                                 "): declare it above " + std::string(info.FName));
     } else {
       FOut.Warn(info.FLine, "parent class " + std::string(parent) +
@@ -438,7 +442,7 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
   const size_t n = FClasses.size();
   std::vector<uint32_t> root(n);
   std::vector<bool> walk(n, false);
-  std::unordered_set<std::string_view, TNameHash, TNameEqual> wanted;
+  TNameTable<bool> wanted;
   bool anyBelowRoot = false;
   for (size_t c = 0; c < n; ++c) {
     const int32_t parent = FClasses[c].FParent;
@@ -463,7 +467,7 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
     if (const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
         fielded && FClasses[c].FParent >= 0)
       for (const TFielder& field : fielded->GetFields())
-        if (field.Redeclared()) wanted.insert(Item(TrimBlanks(field.Name())));
+        if (field.Redeclared()) wanted.Add(Item(TrimBlanks(field.Name())), true);
 
   // Children of each class, in file order.
   std::vector<uint32_t> childStart(n + 1, 0), children(n);
@@ -480,9 +484,11 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
     int32_t FPrevious;
   };
   std::vector<TDeclaration> declarations;
-  std::unordered_map<std::string_view, int32_t, TNameHash, TNameEqual> top;
+  // For each wanted item name (by its entry in `wanted`), the nearest
+  // declaration on the path, -1 for none.
+  std::vector<int32_t> top(wanted.Size(), -1);
   struct TPush {
-    std::string_view FItem;
+    uint32_t FItem;
     int32_t FPrevious;
   };
   std::vector<TPush> pushes;
@@ -501,13 +507,14 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
     for (size_t f = 0; f < fields.size(); ++f) {
       const TFielder& field = fields[f];
       const std::string_view item = Item(TrimBlanks(field.Name()));
-      if (!wanted.contains(item)) continue;
+      const uint32_t entry = wanted.Find(item);
+      if (entry == wanted.kNone) continue;
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
-      auto [at, added] = top.try_emplace(item, -1);
+      int32_t& nearest = top[entry];
       if (field.Redeclared() && !info.FDuplicate && FClasses[c].FParent >= 0) {
-        if (at->second < 0) {
+        if (nearest < 0) {
           noAncestor(c, field, info.FLine);
-        } else if (const TDeclaration& d = declarations[at->second];
+        } else if (const TDeclaration& d = declarations[nearest];
                    !SameType(d.FType, field.TypeName())) {
           FOut.Warn(info.FLine, "field " + std::string(TrimBlanks(field.Name())) + " is " +
                                     std::string(TrimBlanks(field.TypeName())) + " here but " +
@@ -516,9 +523,9 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
                                     ", so \"override\" fails: use the same type");
         }
       }
-      pushes.push_back({at->first, at->second});
-      declarations.push_back({field.TypeName(), FClasses[c].FName, at->second});
-      at->second = static_cast<int32_t>(declarations.size() - 1);
+      pushes.push_back({entry, nearest});
+      declarations.push_back({field.TypeName(), FClasses[c].FName, nearest});
+      nearest = static_cast<int32_t>(declarations.size() - 1);
     }
   };
   auto leave = [&] {
@@ -605,7 +612,8 @@ bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) 
 void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
   if (FIniClass < 0) return;
   const size_t ini = static_cast<size_t>(FIniClass);
-  std::unordered_map<std::string_view, std::string_view, TNameHash, TNameEqual> names, items;
+  // Names and item names of the fields there, with their type words.
+  TNameTable<std::string_view> names, items;
   std::vector<bool> ancestor(FClasses.size(), false);
   for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = FClasses[c].FParent) {
     // A parent that is not in the file has been reported; what it would
@@ -616,8 +624,8 @@ void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
     if (!fielded) continue;
     for (const TFielder& field : fielded->GetFields()) {
       const std::string_view name = TrimBlanks(field.Name());
-      names.try_emplace(name, field.TypeName());
-      if (static_cast<size_t>(c) != ini) items.try_emplace(Item(name), field.TypeName());
+      names.Add(name, field.TypeName());
+      if (static_cast<size_t>(c) != ini) items.Add(Item(name), field.TypeName());
     }
   }
   // A field is reached when the INI class's ancestors have a per-class
@@ -633,10 +641,9 @@ void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
       if (field.NotPersisted() || info.FDuplicate) continue;
       const std::string_view name = TrimBlanks(field.Name());
       if (!IsIdentifier(name) || !IsIdentifier(Item(name))) continue;  // reported
-      auto item = items.find(Item(name));
-      auto seen = names.find(name);
-      if (item != items.end() && seen != names.end() && SameType(item->second, field.TypeName()) &&
-          SameType(seen->second, field.TypeName()))
+      const std::string_view* item = items.Value(Item(name));
+      const std::string_view* seen = names.Value(name);
+      if (item && seen && SameType(*item, field.TypeName()) && SameType(*seen, field.TypeName()))
         continue;
       const std::string_view iniName = FClasses[ini].FName;
       if (!ancestor[c]) {

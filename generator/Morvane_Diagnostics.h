@@ -16,10 +16,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "Morvane_NameTable.h"
 #include "Morvane_Pascal.h"
 
 namespace morvane {
@@ -86,45 +85,6 @@ class TDiagnostics {
   mutable bool FSorted = true;
 };
 
-// Names with a value each, letter case ignored, for the few names of one
-// class: searched in order while they are few, through a hash table once
-// there are many (so that a class of any size stays linear).
-template <typename T>
-class TNameList {
- public:
-  // The value of `name`, or nullptr when it is not there.
-  const T* Find(std::string_view name) const {
-    if (FEntries.size() <= kListed) {
-      for (const auto& entry : FEntries)
-        if (SameName(entry.first, name)) return &entry.second;
-      return nullptr;
-    }
-    auto found = FIndex.find(name);
-    return found == FIndex.end() ? nullptr : &FEntries[found->second].second;
-  }
-  // Adds `name` with `value` unless it is there; the value it has either way
-  // and whether it was added.
-  std::pair<const T*, bool> Add(std::string_view name, const T& value) {
-    if (const T* there = Find(name)) return {there, false};
-    FEntries.emplace_back(name, value);
-    if (FEntries.size() == kListed + 1) {
-      for (size_t i = 0; i < FEntries.size(); ++i) FIndex.emplace(FEntries[i].first, i);
-    } else if (FEntries.size() > kListed + 1) {
-      FIndex.emplace(name, FEntries.size() - 1);
-    }
-    return {&FEntries.back().second, true};
-  }
-  void Clear() {
-    if (FEntries.size() > kListed) FIndex.clear();
-    FEntries.clear();
-  }
-
- private:
-  static constexpr size_t kListed = 16;
-  std::vector<std::pair<std::string_view, T>> FEntries;
-  std::unordered_map<std::string_view, size_t, TNameHash, TNameEqual> FIndex;
-};
-
 class TDefinitionChecker {
  public:
   // `memory` holds the checker's tables (the model's arena); `fieldLines`,
@@ -172,15 +132,14 @@ class TDefinitionChecker {
   bool CheckOverridesNearby(std::span<TTyper* const> classes);
   void CheckIniReach(std::span<TTyper* const> classes);
 
-  using TNameMap = std::pmr::unordered_map<std::string_view, size_t, TNameHash, TNameEqual>;
-
   TDiagnostics& FOut;
   std::pmr::memory_resource* FMemory;
   std::pmr::vector<TClassInfo> FClasses;
   std::pmr::vector<TFieldInfo> FFields;
-  // Class names and class variables ("O" + item, kept in FMemory) so far.
-  TNameMap FClassNames;
-  TNameMap FVarNames;
+  // Class names and class variables ("O" + item, kept in FMemory) so far,
+  // with the index of their class.
+  TNameTable<uint32_t> FClassNames;
+  TNameTable<uint32_t> FVarNames;
   // Parents not declared above: class index, for the report at the end.
   std::vector<size_t> FLaterParents;
   std::vector<std::string_view> FLaterParentNames;
@@ -190,8 +149,8 @@ class TDefinitionChecker {
     size_t FLine;
     std::string_view FName;
   };
-  TNameList<TFieldAt> FItems;
-  TNameList<size_t> FSelfItems;
+  TNameTable<TFieldAt> FItems;
+  TNameTable<size_t> FSelfItems;
   std::string FSetAllSelf;  // cAll + cSelf, the all-fields setter's tail
   bool FShippedIniClass;    // the settings name the shipped unit and class
   int32_t FIniClass = -1;   // the first INI-persisting class

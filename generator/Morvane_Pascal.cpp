@@ -216,12 +216,6 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-size_t TNameHash::operator()(std::string_view name) const {
-  uint64_t hash = 14695981039346656037ull;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ull;
-  return static_cast<size_t>(hash);
-}
-
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
