@@ -112,8 +112,7 @@ TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, std::pmr::memory_resou
       FMemory(memory),
       FClasses(memory),
       FFields(memory),
-      FClassNames(memory),
-      FVarNames(memory),
+      FGlobalNames(memory),
       FSetAllSelf(cAll + cSelf),
       FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")) {
   FFields.reserve(fieldLines + 2);  // and the INI class's two
@@ -121,8 +120,7 @@ TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, std::pmr::memory_resou
 
 void TDefinitionChecker::Reserve(size_t headerLines) {
   FClasses.reserve(headerLines);
-  FClassNames.Reserve(headerLines);
-  FVarNames.Reserve(headerLines);
+  FGlobalNames.Reserve(2 * headerLines);
 }
 
 void TDefinitionChecker::NoClass() {
@@ -151,6 +149,17 @@ bool TDefinitionChecker::HeaderLine(size_t line, std::string_view text) {
   return false;
 }
 
+const TFielderList* TDefinitionChecker::Fielded(std::span<TTyper* const> classes,
+                                                size_t c) const {
+  // The classes with fields are the field lists (and the INI class, one too).
+  return FClasses[c].FWithFields ? static_cast<const TFielderList*>(classes[c]) : nullptr;
+}
+
+int32_t TDefinitionChecker::ClassNamed(std::string_view name) const {
+  const uint32_t entry = FGlobalNames.Find(name);
+  return entry == FGlobalNames.kNone ? -1 : FGlobalNames.At(entry).FClass;
+}
+
 void TDefinitionChecker::CheckClassName(size_t line, std::string_view name) {
   if (!IsIdentifier(name)) {
     FOut.Warn(line, "class name " + Quoted(name) +
@@ -167,9 +176,9 @@ void TDefinitionChecker::CheckParent(size_t line, std::string_view parent, TClas
                         " is not a Pascal identifier: write TName(TParent)");
     return;
   }
-  if (const uint32_t* found = FClassNames.Value(parent)) {
-    info.FParent = static_cast<int32_t>(*found);
-    const TClassInfo& p = FClasses[*found];
+  if (const int32_t found = ClassNamed(parent); found >= 0) {
+    info.FParent = found;
+    const TClassInfo& p = FClasses[found];
     info.FFieldedAncestor = p.FWithFields || p.FFieldedAncestor;
     return;
   }
@@ -198,17 +207,18 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
                         " has fields and a parent, but no ancestor with fields to inherit " +
                         cInitial + " from: derive it from a class with fields, or give it no parent");
 
-  const uint32_t index = static_cast<uint32_t>(FClasses.size());
+  const int32_t index = static_cast<int32_t>(FClasses.size());
   if (!reported && IsIdentifier(name) && !IsReservedWord(name)) {
     FClasses.push_back(info);
-    const uint32_t hash = NameHash(name);
-    if (auto [at, added] = FClassNames.Add(name, hash, index); !added) {
+    TGlobalName& named = FGlobalNames.At(FGlobalNames.Add(name, {}).first);
+    if (named.FClass >= 0) {
       FOut.Warn(line, "class " + std::string(name) + " is declared twice (first on line " +
-                          std::to_string(FClasses[FClassNames.At(at)].FLine) + "): rename one");
+                          std::to_string(FClasses[named.FClass].FLine) + "): rename one");
       return;
     }
-    if (const uint32_t var = FVarNames.Find(name, hash); var != FVarNames.kNone) {
-      const TClassInfo& other = FClasses[FVarNames.At(var)];
+    named.FClass = index;
+    if (named.FVar >= 0) {
+      const TClassInfo& other = FClasses[named.FVar];
       FOut.Warn(line, "class name " + std::string(name) + " is also the variable name of class " +
                           std::string(other.FName) + " (line " + std::to_string(other.FLine) +
                           "): rename one");
@@ -222,16 +232,22 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
     if (IsReservedWord(var)) {
       FOut.Warn(line, "class " + std::string(name) + " gives the variable name " + Quoted(var) +
                           ", a reserved word: choose another class name");
-    } else if (const uint32_t* cls = FClassNames.Value(var)) {
+      return;
+    }
+    TGlobalName& varNamed = FGlobalNames.At(FGlobalNames.Add(var, {}).first);
+    if (varNamed.FClass >= 0) {
+      const TClassInfo& other = FClasses[varNamed.FClass];
       FOut.Warn(line, "class " + std::string(name) + " gives the variable name " +
                           std::string(var) + ", which is also the name of class " +
-                          std::string(FClasses[*cls].FName) + " (line " +
-                          std::to_string(FClasses[*cls].FLine) + "): rename one");
-    } else if (auto [at, added] = FVarNames.Add(var, index); !added) {
-      const TClassInfo& other = FClasses[FVarNames.At(at)];
+                          std::string(other.FName) + " (line " + std::to_string(other.FLine) +
+                          "): rename one");
+    } else if (varNamed.FVar >= 0) {
+      const TClassInfo& other = FClasses[varNamed.FVar];
       FOut.Warn(line, "class " + std::string(name) + " gives the variable name " +
                           std::string(var) + ", as class " + std::string(other.FName) + " (line " +
                           std::to_string(other.FLine) + ") does: rename one");
+    } else {
+      varNamed.FVar = index;
     }
     return;
   }
@@ -305,7 +321,8 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
     }
     FSelfItems.Add(rest, line);
   }
-  if (const size_t* other = self.empty() ? nullptr : FSelfItems.Value(item);
+  if (const size_t* other =
+          self.empty() || FSelfItems.Size() == 0 ? nullptr : FSelfItems.Value(item);
       other && *other != line) {
     FOut.Warn(line, "field " + std::string(name) + " gives the method names Set" + cSelf +
                         std::string(item) + " and Get" + cSelf + std::string(item) +
@@ -316,7 +333,8 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
   }
   if (SameName(item, FSetAllSelf) ||
       (StartsWithName(item, self) && SameName(item.substr(self.size()), FSetAllSelf)) ||
-      SameName(std::string(self) + std::string(item), FSetAllSelf)) {
+      (self.size() + item.size() == FSetAllSelf.size() && StartsWithName(FSetAllSelf, self) &&
+       SameName(std::string_view(FSetAllSelf).substr(self.size()), item))) {
     FOut.Warn(line, "field " + std::string(name) + " gives a method name that the class has "
                     "already (Set" + FSetAllSelf + "): choose another field name");
     duplicate = true;
@@ -397,7 +415,7 @@ void TDefinitionChecker::Field(size_t line, const TFielder& field, bool hasSemic
   const size_t at = line ? line : FClasses.back().FLine;
   CheckFieldNames(at, field, line == 0, duplicate);
   CheckTypeAndValue(at, field, hasSemicolon);
-  FFields.push_back({at, duplicate});
+  FFields.push_back({at, duplicate, TrimBlanks(field.Name())});
 }
 
 // --- The whole model --------------------------------------------------------------
@@ -406,10 +424,10 @@ void TDefinitionChecker::Finish(std::span<TTyper* const> classes) {
   for (size_t k = 0; k < FLaterParents.size(); ++k) {
     const TClassInfo& info = FClasses[FLaterParents[k]];
     const std::string_view parent = FLaterParentNames[k];
-    if (const uint32_t* later = FClassNames.Value(parent)) {
+    if (const int32_t later = ClassNamed(parent); later >= 0) {
       FOut.Warn(info.FLine, "parent class " + std::string(parent) +
                                 " is declared further down (line " +
-                                std::to_string(FClasses[*later].FLine) +
+                                std::to_string(FClasses[later].FLine) +
                                 "): declare it above " + std::string(info.FName));
     } else {
       FOut.Warn(info.FLine, "parent class " + std::string(parent) +
@@ -447,7 +465,7 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
   for (size_t c = 0; c < n; ++c) {
     const int32_t parent = FClasses[c].FParent;
     root[c] = parent < 0 ? static_cast<uint32_t>(c) : root[parent];
-    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    const auto* fielded = Fielded(classes, c);
     if (!fielded) continue;
     const auto& fields = fielded->GetFields();
     for (size_t f = 0; f < fields.size(); ++f) {
@@ -464,10 +482,11 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
   }
   if (!anyBelowRoot || CheckOverridesNearby(classes)) return;
   for (size_t c = 0; c < n; ++c)
-    if (const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    if (const auto* fielded = Fielded(classes, c);
         fielded && FClasses[c].FParent >= 0)
-      for (const TFielder& field : fielded->GetFields())
-        if (field.Redeclared()) wanted.Add(Item(TrimBlanks(field.Name())), true);
+      for (size_t f = 0; f < fielded->GetFields().size(); ++f)
+        if (fielded->GetFields()[f].Redeclared())
+          wanted.Add(Item(FFields[FClasses[c].FFirstField + f].FName), true);
 
   // Children of each class, in file order.
   std::vector<uint32_t> childStart(n + 1, 0), children(n);
@@ -501,15 +520,14 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
 
   auto enter = [&](uint32_t c) {
     stack.push_back({c, childStart[c], pushes.size()});
-    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    const auto* fielded = Fielded(classes, c);
     if (!fielded) return;
     const auto& fields = fielded->GetFields();
     for (size_t f = 0; f < fields.size(); ++f) {
       const TFielder& field = fields[f];
-      const std::string_view item = Item(TrimBlanks(field.Name()));
-      const uint32_t entry = wanted.Find(item);
-      if (entry == wanted.kNone) continue;
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
+      const uint32_t entry = wanted.Find(Item(info.FName));
+      if (entry == wanted.kNone) continue;
       int32_t& nearest = top[entry];
       if (field.Redeclared() && !info.FDuplicate && FClasses[c].FParent >= 0) {
         if (nearest < 0) {
@@ -564,25 +582,26 @@ bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) 
   size_t budget = 16 * FFields.size() + 1024;
   for (size_t c = 0; c < FClasses.size(); ++c) {
     if (FClasses[c].FParent < 0) continue;
-    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    const auto* fielded = Fielded(classes, c);
     if (!fielded) continue;
     const auto& fields = fielded->GetFields();
     for (size_t f = 0; f < fields.size(); ++f) {
       const TFielder& field = fields[f];
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
       if (!field.Redeclared() || info.FDuplicate) continue;
-      const std::string_view item = Item(TrimBlanks(field.Name()));
+      const std::string_view item = Item(info.FName);
       const TFielder* declared = nullptr;
       int32_t owner = FClasses[c].FParent;
       for (; owner >= 0 && !declared; owner = declared ? owner : FClasses[owner].FParent) {
-        const auto* ancestor = dynamic_cast<const TFielderList*>(classes[owner]);
+        const auto* ancestor = Fielded(classes, owner);
         if (!ancestor) continue;
         const auto& theirs = ancestor->GetFields();
         if (theirs.size() >= budget) return false;
         budget -= theirs.size();
-        for (const TFielder& other : theirs)
-          if (SameName(Item(TrimBlanks(other.Name())), item)) {
-            declared = &other;
+        const TFieldInfo* theirInfo = &FFields[FClasses[owner].FFirstField];
+        for (size_t k = 0; k < theirs.size(); ++k)
+          if (SameName(Item(theirInfo[k].FName), item)) {
+            declared = &theirs[k];
             break;
           }
       }
@@ -620,10 +639,12 @@ void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
     // reach is unknown.
     if (FClasses[c].FUnresolvedParent) return;
     ancestor[c] = true;
-    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    const auto* fielded = Fielded(classes, c);
     if (!fielded) continue;
-    for (const TFielder& field : fielded->GetFields()) {
-      const std::string_view name = TrimBlanks(field.Name());
+    const auto& fields = fielded->GetFields();
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const TFielder& field = fields[f];
+      const std::string_view name = FFields[FClasses[c].FFirstField + f].FName;
       names.Add(name, field.TypeName());
       if (static_cast<size_t>(c) != ini) items.Add(Item(name), field.TypeName());
     }
@@ -632,14 +653,14 @@ void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
   // setter for its item, and its name means a field there, both of its type
   // (so a class that is no ancestor may still be reached, through another).
   for (size_t c = 0; c < ini; ++c) {
-    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    const auto* fielded = Fielded(classes, c);
     if (!fielded) continue;
     const auto& fields = fielded->GetFields();
     for (size_t f = 0; f < fields.size(); ++f) {
       const TFielder& field = fields[f];
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
       if (field.NotPersisted() || info.FDuplicate) continue;
-      const std::string_view name = TrimBlanks(field.Name());
+      const std::string_view name = info.FName;
       if (!IsIdentifier(name) || !IsIdentifier(Item(name))) continue;  // reported
       const std::string_view* item = items.Value(Item(name));
       const std::string_view* seen = names.Value(name);

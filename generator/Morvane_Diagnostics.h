@@ -24,6 +24,7 @@
 namespace morvane {
 
 class TFielder;
+class TFielderList;
 class TOption;
 class TTyper;
 
@@ -122,8 +123,13 @@ class TDefinitionChecker {
   struct TFieldInfo {
     size_t FLine;
     bool FDuplicate;  // reported as a duplicate in its class
+    std::string_view FName;  // trimmed
   };
 
+  // The fields of class `c` of the model, or nullptr for a class without.
+  const TFielderList* Fielded(std::span<TTyper* const> classes, size_t c) const;
+  // The index of the class named `name`, or -1.
+  int32_t ClassNamed(std::string_view name) const;
   void CheckClassName(size_t line, std::string_view name);
   void CheckParent(size_t line, std::string_view parent, TClassInfo& info);
   void CheckFieldNames(size_t line, const TFielder& field, bool automatic, bool& duplicate);
@@ -136,10 +142,13 @@ class TDefinitionChecker {
   std::pmr::memory_resource* FMemory;
   std::pmr::vector<TClassInfo> FClasses;
   std::pmr::vector<TFieldInfo> FFields;
-  // Class names and class variables ("O" + item, kept in FMemory) so far,
-  // with the index of their class.
-  TNameTable<uint32_t> FClassNames;
-  TNameTable<uint32_t> FVarNames;
+  // Class names and class variables ("O" + item, kept in FMemory) so far:
+  // one table, so that a class costs two look-ups.
+  struct TGlobalName {
+    int32_t FClass = -1;  // the class of that name, -1 for none
+    int32_t FVar = -1;    // the class whose variable has that name
+  };
+  TNameTable<TGlobalName> FGlobalNames;
   // Parents not declared above: class index, for the report at the end.
   std::vector<size_t> FLaterParents;
   std::vector<std::string_view> FLaterParentNames;

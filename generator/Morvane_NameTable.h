@@ -8,6 +8,7 @@
 // The table holds views: the caller keeps the names alive.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory_resource>
@@ -94,14 +95,18 @@ class TNameTable {
 
   size_t Size() const { return FEntries.size(); }
 
-  // Forgets every name, in as many steps as there were names (the room
-  // stays): each entry lies in the run of used slots that starts at its
-  // hash's slot, so emptying those runs empties the table.
+  // Forgets every name, in a few steps per name there was (the room stays).
   void Clear() {
-    const size_t mask = FSlots.size() - 1;
-    for (const TEntry& entry : FEntries)
-      for (size_t i = Hash(entry) & mask; FSlots[i].FEntry != kNone; i = (i + 1) & mask)
-        FSlots[i].FEntry = kNone;
+    if (FSlots.size() <= 8 * FEntries.size() + 64) {
+      std::fill(FSlots.begin(), FSlots.end(), TSlot{});
+    } else {
+      // Each entry lies in the run of used slots that starts at its hash's
+      // slot, so emptying those runs empties the table.
+      const size_t mask = FSlots.size() - 1;
+      for (const TEntry& entry : FEntries)
+        for (size_t i = NameHash(entry.FName) & mask; FSlots[i].FEntry != kNone; i = (i + 1) & mask)
+          FSlots[i].FEntry = kNone;
+    }
     FEntries.clear();
   }
 
@@ -120,7 +125,6 @@ class TNameTable {
     while (slots < count * 2) slots *= 2;
     return slots;
   }
-  static uint32_t Hash(const TEntry& entry) { return NameHash(entry.FName); }
 
   // The slot that holds `name`, or the empty slot where it would go.
   size_t SlotOf(std::string_view name, uint32_t hash) const {
