@@ -149,6 +149,11 @@ bool TDefinitionChecker::HeaderLine(size_t line, std::string_view text) {
   return false;
 }
 
+std::span<const TDefinitionChecker::TFieldInfo> TDefinitionChecker::FieldsOf(size_t c) const {
+  const size_t end = c + 1 < FClasses.size() ? FClasses[c + 1].FFirstField : FFields.size();
+  return std::span(FFields).subspan(FClasses[c].FFirstField, end - FClasses[c].FFirstField);
+}
+
 const TFielderList* TDefinitionChecker::Fielded(std::span<TTyper* const> classes,
                                                 size_t c) const {
   // The classes with fields are the field lists (and the INI class, one too).
@@ -415,7 +420,8 @@ void TDefinitionChecker::Field(size_t line, const TFielder& field, bool hasSemic
   const size_t at = line ? line : FClasses.back().FLine;
   CheckFieldNames(at, field, line == 0, duplicate);
   CheckTypeAndValue(at, field, hasSemicolon);
-  FFields.push_back({at, duplicate, TrimBlanks(field.Name())});
+  FFields.push_back({at, TrimBlanks(field.Name()), duplicate, field.Redeclared(),
+                     !field.NotPersisted()});
 }
 
 // --- The whole model --------------------------------------------------------------
@@ -448,8 +454,8 @@ void TDefinitionChecker::Finish(std::span<TTyper* const> classes) {
 // forest, keeping for each item name the declarations on the path from the
 // root; only the item names of redeclared fields are kept.
 void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
-  auto noAncestor = [&](size_t c, const TFielder& field, size_t line) {
-    FOut.Warn(line, "field " + std::string(TrimBlanks(field.Name())) +
+  auto noAncestor = [&](size_t c, const TFieldInfo& info) {
+    FOut.Warn(info.FLine, "field " + std::string(info.FName) +
                         " is generated with \"override\" (a class above declares it), but no "
                         "ancestor of " + std::string(FClasses[c].FName) +
                         " declares it: rename the field, or derive the class from one that has it");
@@ -465,28 +471,21 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
   for (size_t c = 0; c < n; ++c) {
     const int32_t parent = FClasses[c].FParent;
     root[c] = parent < 0 ? static_cast<uint32_t>(c) : root[parent];
-    const auto* fielded = Fielded(classes, c);
-    if (!fielded) continue;
-    const auto& fields = fielded->GetFields();
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const TFielder& field = fields[f];
-      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
-      if (!field.Redeclared() || info.FDuplicate) continue;
+    for (const TFieldInfo& info : FieldsOf(c)) {
+      if (!info.FRedeclared || info.FDuplicate) continue;
       if (parent >= 0) {
         walk[root[c]] = true;
         anyBelowRoot = true;
       } else if (!FClasses[c].FUnresolvedParent) {
-        noAncestor(c, field, info.FLine);
+        noAncestor(c, info);
       }
     }
   }
   if (!anyBelowRoot || CheckOverridesNearby(classes)) return;
   for (size_t c = 0; c < n; ++c)
-    if (const auto* fielded = Fielded(classes, c);
-        fielded && FClasses[c].FParent >= 0)
-      for (size_t f = 0; f < fielded->GetFields().size(); ++f)
-        if (fielded->GetFields()[f].Redeclared())
-          wanted.Add(Item(FFields[FClasses[c].FFirstField + f].FName), true);
+    if (FClasses[c].FParent >= 0)
+      for (const TFieldInfo& info : FieldsOf(c))
+        if (info.FRedeclared) wanted.Add(Item(info.FName), true);
 
   // Children of each class, in file order.
   std::vector<uint32_t> childStart(n + 1, 0), children(n);
@@ -531,7 +530,7 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
       int32_t& nearest = top[entry];
       if (field.Redeclared() && !info.FDuplicate && FClasses[c].FParent >= 0) {
         if (nearest < 0) {
-          noAncestor(c, field, info.FLine);
+          noAncestor(c, info);
         } else if (const TDeclaration& d = declarations[nearest];
                    !SameType(d.FType, field.TypeName())) {
           FOut.Warn(info.FLine, "field " + std::string(TrimBlanks(field.Name())) + " is " +
@@ -586,9 +585,9 @@ bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) 
     if (!fielded) continue;
     const auto& fields = fielded->GetFields();
     for (size_t f = 0; f < fields.size(); ++f) {
-      const TFielder& field = fields[f];
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
-      if (!field.Redeclared() || info.FDuplicate) continue;
+      if (!info.FRedeclared || info.FDuplicate) continue;
+      const TFielder& field = fields[f];
       const std::string_view item = Item(info.FName);
       const TFielder* declared = nullptr;
       int32_t owner = FClasses[c].FParent;
@@ -657,9 +656,9 @@ void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
     if (!fielded) continue;
     const auto& fields = fielded->GetFields();
     for (size_t f = 0; f < fields.size(); ++f) {
-      const TFielder& field = fields[f];
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
-      if (field.NotPersisted() || info.FDuplicate) continue;
+      if (!info.FPersisted || info.FDuplicate) continue;
+      const TFielder& field = fields[f];
       const std::string_view name = info.FName;
       if (!IsIdentifier(name) || !IsIdentifier(Item(name))) continue;  // reported
       const std::string_view* item = items.Value(Item(name));

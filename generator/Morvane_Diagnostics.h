@@ -122,10 +122,14 @@ class TDefinitionChecker {
   };
   struct TFieldInfo {
     size_t FLine;
-    bool FDuplicate;  // reported as a duplicate in its class
     std::string_view FName;  // trimmed
+    bool FDuplicate;         // reported as a duplicate in its class
+    bool FRedeclared;        // generated with "override"
+    bool FPersisted;         // not TFielder::NotPersisted()
   };
 
+  // What Field was told of the fields of class `c`, in their order.
+  std::span<const TFieldInfo> FieldsOf(size_t c) const;
   // The fields of class `c` of the model, or nullptr for a class without.
   const TFielderList* Fielded(std::span<TTyper* const> classes, size_t c) const;
   // The index of the class named `name`, or -1.
