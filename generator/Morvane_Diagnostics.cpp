@@ -599,7 +599,8 @@ bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) 
         budget -= theirs.size();
         const TFieldInfo* theirInfo = &FFields[FClasses[owner].FFirstField];
         for (size_t k = 0; k < theirs.size(); ++k)
-          if (SameName(Item(theirInfo[k].FName), item)) {
+          if (const std::string_view theirItem = Item(theirInfo[k].FName);
+              theirItem.size() == item.size() && SameName(theirItem, item)) {
             declared = &theirs[k];
             break;
           }

@@ -57,7 +57,7 @@ class TNameTable {
   // Makes room for `count` names, so that adding them never rebuilds.
   void Reserve(size_t count) {
     FEntries.reserve(count);
-    if (count * 2 > FSlots.size()) Rehash(SlotsFor(count));
+    if (!Fits(count)) Rehash(SlotsFor(count));
   }
 
   // The number of the entry of `name` (0, 1, ... in the order added), or
@@ -76,8 +76,7 @@ class TNameTable {
   // Adds `name` with `value` unless it is there: the number of its entry
   // either way and whether it was added.
   std::pair<uint32_t, bool> Add(std::string_view name, uint32_t hash, const T& value) {
-    // At most half full, counting the name to come.
-    if ((FEntries.size() + 1) * 2 > FSlots.size()) Rehash(SlotsFor(FEntries.size() + 1));
+    if (!Fits(FEntries.size() + 1)) Rehash(SlotsFor(FEntries.size() + 1));
     TSlot& slot = FSlots[SlotOf(name, hash)];
     if (slot.FEntry != kNone) return {slot.FEntry, false};
     slot = {hash, static_cast<uint32_t>(FEntries.size())};
@@ -120,9 +119,13 @@ class TNameTable {
     T FValue;
   };
 
+  // At most three quarters full: short probes, and a small table keeps
+  // more of itself in the cache.
+  static bool Fits(size_t count, size_t slots) { return count * 4 <= slots * 3; }
+  bool Fits(size_t count) const { return Fits(count, FSlots.size()); }
   static size_t SlotsFor(size_t count) {
     size_t slots = 16;
-    while (slots < count * 2) slots *= 2;
+    while (!Fits(count, slots)) slots *= 2;
     return slots;
   }
 
@@ -149,7 +152,7 @@ class TNameTable {
     }
   }
 
-  std::pmr::vector<TSlot> FSlots;  // a power of two, at most half full
+  std::pmr::vector<TSlot> FSlots;  // a power of two, at most 3/4 full
   std::pmr::vector<TEntry> FEntries;
 };
 

@@ -230,11 +230,27 @@ TTypeKind KindOfType(std::string_view typeWord) {
       for (size_t i = 0; i < masks.size(); ++i) masks[i] |= more[i];
     return masks;
   }();
+  // Every type word with its kind: one lower-case copy, then a look at the
+  // words of its length and first letter (this runs for every field).
+  struct TTypeWord {
+    std::string_view FWord;
+    TTypeKind FKind;
+  };
+  static constexpr auto kWords = [] {
+    std::array<TTypeWord, kWholeTypes.size() + kTextTypes.size() + kRealTypes.size() + 1> words{};
+    size_t n = 0;
+    for (std::string_view w : kWholeTypes) words[n++] = {w, TTypeKind::Whole};
+    words[n++] = {"boolean", TTypeKind::Boolean};
+    for (std::string_view w : kTextTypes) words[n++] = {w, TTypeKind::Text};
+    for (std::string_view w : kRealTypes) words[n++] = {w, TTypeKind::Real};
+    return words;
+  }();
   if (!MayBeOneOf(typeWord, kFirst)) return TTypeKind::Unknown;
-  if (OneOf(typeWord, kWholeTypes)) return TTypeKind::Whole;
-  if (SameName(typeWord, "boolean")) return TTypeKind::Boolean;
-  if (OneOf(typeWord, kTextTypes)) return TTypeKind::Text;
-  if (OneOf(typeWord, kRealTypes)) return TTypeKind::Real;
+  std::array<char, 16> buffer;
+  const std::string_view lower = Lowered(typeWord, buffer);
+  for (const TTypeWord& w : kWords)
+    if (w.FWord.size() == lower.size() && w.FWord[0] == lower[0] && w.FWord == lower)
+      return w.FKind;
   return TTypeKind::Unknown;
 }
 
