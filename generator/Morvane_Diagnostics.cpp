@@ -198,6 +198,10 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
                                bool withFields, bool isIniClass, bool reported) {
   const std::string_view name = TrimBlanks(rawName);
   const std::string_view parent = TrimBlanks(rawParent);
+  // The name's slot is most likely not in the cache: asked for now, it
+  // arrives while the checks below run.
+  const uint32_t nameHash = NameHash(name);
+  FGlobalNames.Prefetch(nameHash);
   TClassInfo info{name, line, -1, withFields, false, false, static_cast<uint32_t>(FFields.size())};
   FItems.Clear();
   FSelfItems.Clear();
@@ -215,7 +219,15 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
   const int32_t index = static_cast<int32_t>(FClasses.size());
   if (!reported && IsIdentifier(name) && !IsReservedWord(name)) {
     FClasses.push_back(info);
-    TGlobalName& named = FGlobalNames.At(FGlobalNames.Add(name, {}).first);
+    // Its variable's name, "O" + item (its slot asked for too).
+    const std::string_view item = Item(name);
+    char* kept = static_cast<char*>(FMemory->allocate(item.size() + 1, 1));
+    kept[0] = 'O';
+    item.copy(kept + 1, item.size());
+    const std::string_view var(kept, item.size() + 1);
+    const uint32_t varHash = NameHash(var);
+    FGlobalNames.Prefetch(varHash);
+    TGlobalName& named = FGlobalNames.At(FGlobalNames.Add(name, nameHash, {}).first);
     if (named.FClass >= 0) {
       FOut.Warn(line, "class " + std::string(name) + " is declared twice (first on line " +
                           std::to_string(FClasses[named.FClass].FLine) + "): rename one");
@@ -229,17 +241,12 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
                           "): rename one");
       return;
     }
-    const std::string_view item = Item(name);
-    char* kept = static_cast<char*>(FMemory->allocate(item.size() + 1, 1));
-    kept[0] = 'O';
-    item.copy(kept + 1, item.size());
-    const std::string_view var(kept, item.size() + 1);
     if (IsReservedWord(var)) {
       FOut.Warn(line, "class " + std::string(name) + " gives the variable name " + Quoted(var) +
                           ", a reserved word: choose another class name");
       return;
     }
-    TGlobalName& varNamed = FGlobalNames.At(FGlobalNames.Add(var, {}).first);
+    TGlobalName& varNamed = FGlobalNames.At(FGlobalNames.Add(var, varHash, {}).first);
     if (varNamed.FClass >= 0) {
       const TClassInfo& other = FClasses[varNamed.FClass];
       FOut.Warn(line, "class " + std::string(name) + " gives the variable name " +
@@ -259,9 +266,8 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
   FClasses.push_back(info);
 }
 
-void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, bool automatic,
+void TDefinitionChecker::CheckFieldNames(size_t line, std::string_view name, bool automatic,
                                          bool& duplicate) {
-  const std::string_view name = TrimBlanks(field.Name());
   // The automatic fields' names come from the settings, checked there.
   if (automatic && (!IsIdentifier(name) || IsReservedInClass(name) || !IsIdentifier(Item(name)) ||
                     IsReservedAsParameter(Item(name))))
@@ -287,7 +293,8 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
                         "write at least two letters");
     return;
   }
-  if (!IsIdentifier(item)) {
+  // The name is an identifier, so the rest of the item is letters and digits.
+  if (!IsIdentifier(item.substr(0, 1))) {
     FOut.Warn(line, "field " + std::string(name) + " gives the parameter name " + Quoted(item) +
                         ", which is not a Pascal identifier: let a letter follow the first one");
     return;
@@ -346,7 +353,8 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
   }
 }
 
-void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, bool hasSemicolon) {
+void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field,
+                                           std::string_view name, bool hasSemicolon) {
   const std::string_view type = field.TypeName();
   const std::string_view value = field.InitialText();
   if (!hasSemicolon) {
@@ -354,7 +362,7 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, b
     return;
   }
   if (TrimBlanks(type).empty()) {
-    FOut.Warn(line, "field " + std::string(TrimBlanks(field.Name())) +
+    FOut.Warn(line, "field " + std::string(name) +
                         " has no type word: write it between \":\" and \";\"");
     return;
   }
@@ -378,7 +386,7 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, b
     if (persisted && FShippedIniClass)
       FIfSaved.push_back({FFields.size(), line,
                           cTIniFileMine + " has no Read" + std::string(type) + " for field " +
-                              std::string(TrimBlanks(field.Name())) + ", which " + cTIniter +
+                              std::string(name) + ", which " + cTIniter +
                               " saves: use a text or number type, or declare the field below " +
                               cTIniter});
     return;
@@ -394,12 +402,12 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, b
     case TTypeKind::Real:
       if (TrimBlanks(value).empty()) {
         FOut.Warn(line, std::string(KindWord(kind)) + " field " +
-                            std::string(TrimBlanks(field.Name())) +
+                            std::string(name) +
                             " has no initial value: write a number");
       } else if (!IsConstantExpression(value, kind == TTypeKind::Whole)) {
         FOut.Warn(line, "the initial value " + Quoted(value) + " of " +
                             std::string(TrimBlanks(type)) + " field " +
-                            std::string(TrimBlanks(field.Name())) + " is not a " +
+                            std::string(name) + " is not a " +
                             (kind == TTypeKind::Whole ? "whole number" : "number") +
                             " or constant expression: write a number");
       }
@@ -407,7 +415,7 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, b
     case TTypeKind::Boolean:
       if (!field.BooleanValue())
         FOut.Fail(line, "the initial value " + Quoted(value) + " of boolean field " +
-                            std::string(TrimBlanks(field.Name())) +
+                            std::string(name) +
                             " is not a whole number, True or False: write 0 or 1", false);
       break;
     default:
@@ -418,10 +426,10 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, b
 void TDefinitionChecker::Field(size_t line, const TFielder& field, bool hasSemicolon) {
   bool duplicate = false;
   const size_t at = line ? line : FClasses.back().FLine;
-  CheckFieldNames(at, field, line == 0, duplicate);
-  CheckTypeAndValue(at, field, hasSemicolon);
-  FFields.push_back({at, TrimBlanks(field.Name()), duplicate, field.Redeclared(),
-                     !field.NotPersisted()});
+  const std::string_view name = TrimBlanks(field.Name());
+  CheckFieldNames(at, name, line == 0, duplicate);
+  CheckTypeAndValue(at, field, name, hasSemicolon);
+  FFields.push_back({at, name, duplicate, field.Redeclared(), !field.NotPersisted()});
 }
 
 // --- The whole model --------------------------------------------------------------

@@ -136,8 +136,10 @@ class TDefinitionChecker {
   int32_t ClassNamed(std::string_view name) const;
   void CheckClassName(size_t line, std::string_view name);
   void CheckParent(size_t line, std::string_view parent, TClassInfo& info);
-  void CheckFieldNames(size_t line, const TFielder& field, bool automatic, bool& duplicate);
-  void CheckTypeAndValue(size_t line, const TFielder& field, bool hasSemicolon);
+  // `name`: the field's name, trimmed.
+  void CheckFieldNames(size_t line, std::string_view name, bool automatic, bool& duplicate);
+  void CheckTypeAndValue(size_t line, const TFielder& field, std::string_view name,
+                         bool hasSemicolon);
   void CheckInheritance(std::span<TTyper* const> classes);
   bool CheckOverridesNearby(std::span<TTyper* const> classes);
   void CheckIniReach(std::span<TTyper* const> classes);

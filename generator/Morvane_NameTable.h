@@ -87,6 +87,16 @@ class TNameTable {
     return Add(name, NameHash(name), value);
   }
 
+  // Asks the processor to bring the slot for `hash` into its cache, for a
+  // look-up a little later.
+  void Prefetch(uint32_t hash) const {
+#if defined(__GNUC__)
+    if (!FSlots.empty()) __builtin_prefetch(&FSlots[hash & (FSlots.size() - 1)]);
+#else
+    (void)hash;
+#endif
+  }
+
   // The name and value of entry `entry` (the name as it was first added).
   std::string_view Name(uint32_t entry) const { return FEntries[entry].FName; }
   T& At(uint32_t entry) { return FEntries[entry].FValue; }

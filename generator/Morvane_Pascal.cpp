@@ -293,6 +293,8 @@ bool IsReservedAsParameter(std::string_view word) {
 }
 
 bool IsConstantExpression(std::string_view text, bool whole) {
+  // Most values are plain numbers.
+  if (!text.empty() && std::all_of(text.begin(), text.end(), IsDigit)) return true;
   return TExpression(text, whole).Valid();
 }
 
