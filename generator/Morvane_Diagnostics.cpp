@@ -266,8 +266,8 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
   FClasses.push_back(info);
 }
 
-void TDefinitionChecker::CheckFieldNames(size_t line, std::string_view name, bool automatic,
-                                         bool& duplicate) {
+void TDefinitionChecker::CheckFieldNames(size_t line, std::string_view name, uint32_t itemHash,
+                                         bool automatic, bool& duplicate) {
   // The automatic fields' names come from the settings, checked there.
   if (automatic && (!IsIdentifier(name) || IsReservedInClass(name) || !IsIdentifier(Item(name)) ||
                     IsReservedAsParameter(Item(name))))
@@ -305,7 +305,7 @@ void TDefinitionChecker::CheckFieldNames(size_t line, std::string_view name, boo
     return;
   }
   const std::string_view className = FClasses.back().FName;
-  if (auto [entry, added] = FItems.Add(item, {line, name}); !added) {
+  if (auto [entry, added] = FItems.Add(item, itemHash, {line, name}); !added) {
     const TFieldAt* at = &FItems.At(entry);
     duplicate = true;
     if (SameName(at->FName, name)) {
@@ -427,9 +427,10 @@ void TDefinitionChecker::Field(size_t line, const TFielder& field, bool hasSemic
   bool duplicate = false;
   const size_t at = line ? line : FClasses.back().FLine;
   const std::string_view name = TrimBlanks(field.Name());
-  CheckFieldNames(at, name, line == 0, duplicate);
+  const uint32_t itemHash = NameHash(Item(name));
+  CheckFieldNames(at, name, itemHash, line == 0, duplicate);
   CheckTypeAndValue(at, field, name, hasSemicolon);
-  FFields.push_back({at, name, duplicate, field.Redeclared(), !field.NotPersisted()});
+  FFields.push_back({at, name, itemHash, duplicate, field.Redeclared(), !field.NotPersisted()});
 }
 
 // --- The whole model --------------------------------------------------------------
@@ -493,7 +494,7 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
   for (size_t c = 0; c < n; ++c)
     if (FClasses[c].FParent >= 0)
       for (const TFieldInfo& info : FieldsOf(c))
-        if (info.FRedeclared) wanted.Add(Item(info.FName), true);
+        if (info.FRedeclared) wanted.Add(Item(info.FName), info.FItemHash, true);
 
   // Children of each class, in file order.
   std::vector<uint32_t> childStart(n + 1, 0), children(n);
@@ -533,7 +534,7 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
     for (size_t f = 0; f < fields.size(); ++f) {
       const TFielder& field = fields[f];
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
-      const uint32_t entry = wanted.Find(Item(info.FName));
+      const uint32_t entry = wanted.Find(Item(info.FName), info.FItemHash);
       if (entry == wanted.kNone) continue;
       int32_t& nearest = top[entry];
       if (field.Redeclared() && !info.FDuplicate && FClasses[c].FParent >= 0) {
@@ -607,8 +608,8 @@ bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) 
         budget -= theirs.size();
         const TFieldInfo* theirInfo = &FFields[FClasses[owner].FFirstField];
         for (size_t k = 0; k < theirs.size(); ++k)
-          if (const std::string_view theirItem = Item(theirInfo[k].FName);
-              theirItem.size() == item.size() && SameName(theirItem, item)) {
+          if (theirInfo[k].FItemHash == info.FItemHash &&
+              SameName(Item(theirInfo[k].FName), item)) {
             declared = &theirs[k];
             break;
           }
@@ -652,9 +653,9 @@ void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
     const auto& fields = fielded->GetFields();
     for (size_t f = 0; f < fields.size(); ++f) {
       const TFielder& field = fields[f];
-      const std::string_view name = FFields[FClasses[c].FFirstField + f].FName;
-      names.Add(name, field.TypeName());
-      if (static_cast<size_t>(c) != ini) items.Add(Item(name), field.TypeName());
+      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
+      names.Add(info.FName, field.TypeName());
+      if (static_cast<size_t>(c) != ini) items.Add(Item(info.FName), info.FItemHash, field.TypeName());
     }
   }
   // A field is reached when the INI class's ancestors have a per-class
@@ -670,7 +671,7 @@ void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
       const TFielder& field = fields[f];
       const std::string_view name = info.FName;
       if (!IsIdentifier(name) || !IsIdentifier(Item(name))) continue;  // reported
-      const std::string_view* item = items.Value(Item(name));
+      const std::string_view* item = items.Value(Item(name), info.FItemHash);
       const std::string_view* seen = names.Value(name);
       if (item && seen && SameType(*item, field.TypeName()) && SameType(*seen, field.TypeName()))
         continue;

@@ -123,6 +123,7 @@ class TDefinitionChecker {
   struct TFieldInfo {
     size_t FLine;
     std::string_view FName;  // trimmed
+    uint32_t FItemHash;      // NameHash of its item (the name less its first letter)
     bool FDuplicate;         // reported as a duplicate in its class
     bool FRedeclared;        // generated with "override"
     bool FPersisted;         // not TFielder::NotPersisted()
@@ -137,7 +138,8 @@ class TDefinitionChecker {
   void CheckClassName(size_t line, std::string_view name);
   void CheckParent(size_t line, std::string_view parent, TClassInfo& info);
   // `name`: the field's name, trimmed.
-  void CheckFieldNames(size_t line, std::string_view name, bool automatic, bool& duplicate);
+  void CheckFieldNames(size_t line, std::string_view name, uint32_t itemHash, bool automatic,
+                       bool& duplicate);
   void CheckTypeAndValue(size_t line, const TFielder& field, std::string_view name,
                          bool hasSemicolon);
   void CheckInheritance(std::span<TTyper* const> classes);

@@ -68,10 +68,11 @@ class TNameTable {
   uint32_t Find(std::string_view name) const { return Find(name, NameHash(name)); }
 
   // The value of `name`, or nullptr when it is not there.
-  T* Value(std::string_view name) {
-    const uint32_t entry = Find(name);
+  T* Value(std::string_view name, uint32_t hash) {
+    const uint32_t entry = Find(name, hash);
     return entry == kNone ? nullptr : &FEntries[entry].FValue;
   }
+  T* Value(std::string_view name) { return Value(name, NameHash(name)); }
 
   // Adds `name` with `value` unless it is there: the number of its entry
   // either way and whether it was added.

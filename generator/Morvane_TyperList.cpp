@@ -116,6 +116,8 @@ bool TTyperList::Read() {
   std::string_view text = FText;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   const TLineCounts counts = CountLines(text);
+  // The INI class adds two fields of its own.
+  FFieldNames.Reserve(FFieldNames.Size() + counts.FFieldLines + 2);
   TDefinitionChecker checker(FDiagnostics, &FArena, counts.FFieldLines);
   checker.Reserve(counts.FLineEnds + 1 - counts.FFieldLines);
   FChecker = &checker;
