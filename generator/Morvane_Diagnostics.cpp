@@ -27,6 +27,16 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
+// `pieces` in one text, with one allocation.
+std::string Join(std::initializer_list<std::string_view> pieces) {
+  size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  std::string text;
+  text.reserve(size);
+  for (std::string_view piece : pieces) text.append(piece);
+  return text;
+}
+
 // The first letter of a name is not part of the generated identifiers.
 std::string_view Item(std::string_view name) { return ItemName(name); }
 
@@ -69,11 +79,15 @@ TDiagnostics::~TDiagnostics() {
     FMemory->deallocate(const_cast<char*>(d.FText.data()), d.FText.size() + 1, 1);
 }
 
-void TDiagnostics::Add(size_t line, bool error, bool malformed, std::string_view text) {
-  char* kept = static_cast<char*>(FMemory->allocate(text.size() + 1, 1));
-  text.copy(kept, text.size());
+void TDiagnostics::Add(size_t line, bool error, bool malformed,
+                       std::initializer_list<std::string_view> pieces) {
+  size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  char* kept = static_cast<char*>(FMemory->allocate(size + 1, 1));
+  char* at = kept;
+  for (std::string_view piece : pieces) at += piece.copy(at, piece.size());
   if (!FItems.empty() && line < FItems.back().FLine) FSorted = false;
-  FItems.push_back({line, error, malformed, std::string_view(kept, text.size())});
+  FItems.push_back({line, error, malformed, std::string_view(kept, size)});
 }
 
 bool TDiagnostics::HasErrors() const {
@@ -212,9 +226,9 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
   if (!parent.empty()) CheckParent(line, parent, info);
   if (withFields && !parent.empty() && !info.FFieldedAncestor &&
       (info.FParent >= 0 || IsKnownParent(parent)))
-    FOut.Warn(line, "class " + std::string(name) +
-                        " has fields and a parent, but no ancestor with fields to inherit " +
-                        cInitial + " from: derive it from a class with fields, or give it no parent");
+    FOut.Warn(line, {"class ", name,
+                     " has fields and a parent, but no ancestor with fields to inherit ", cInitial,
+                     " from: derive it from a class with fields, or give it no parent"});
 
   const int32_t index = static_cast<int32_t>(FClasses.size());
   if (!reported && IsIdentifier(name) && !IsReservedWord(name)) {
@@ -464,10 +478,11 @@ void TDefinitionChecker::Finish(std::span<TTyper* const> classes) {
 // root; only the item names of redeclared fields are kept.
 void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
   auto noAncestor = [&](size_t c, const TFieldInfo& info) {
-    FOut.Warn(info.FLine, "field " + std::string(info.FName) +
-                        " is generated with \"override\" (a class above declares it), but no "
-                        "ancestor of " + std::string(FClasses[c].FName) +
-                        " declares it: rename the field, or derive the class from one that has it");
+    FOut.Warn(info.FLine, {"field ", info.FName,
+                           " is generated with \"override\" (a class above declares it), but no "
+                           "ancestor of ", FClasses[c].FName,
+                           " declares it: rename the field, or derive the class from one that "
+                           "has it"});
   };
   // A redeclared field of a class without parent has no ancestor at all;
   // only the trees with redeclared fields below their root are walked, and
@@ -616,11 +631,11 @@ bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) 
       }
       if (!declared) {
         found.push_back({info.FLine,
-                         "field " + std::string(TrimBlanks(field.Name())) +
-                             " is generated with \"override\" (a class above declares it), but no "
-                             "ancestor of " + std::string(FClasses[c].FName) +
-                             " declares it: rename the field, or derive the class from one that "
-                             "has it"});
+                         Join({"field ", info.FName,
+                               " is generated with \"override\" (a class above declares it), "
+                               "but no ancestor of ", FClasses[c].FName,
+                               " declares it: rename the field, or derive the class from one "
+                               "that has it"})});
       } else if (!SameType(declared->TypeName(), field.TypeName())) {
         found.push_back({info.FLine, "field " + std::string(TrimBlanks(field.Name())) + " is " +
                                          std::string(TrimBlanks(field.TypeName())) + " here but " +
@@ -677,15 +692,13 @@ void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
         continue;
       const std::string_view iniName = FClasses[ini].FName;
       if (!ancestor[c]) {
-        FOut.Warn(info.FLine, "the fields of class " + std::string(FClasses[c].FName) +
-                                  " are saved by " + std::string(iniName) +
-                                  ", which does not descend from " +
-                                  std::string(FClasses[c].FName) + ": derive " +
-                                  std::string(iniName) + " from it (or from a class below it)");
+        FOut.Warn(info.FLine, {"the fields of class ", FClasses[c].FName, " are saved by ", iniName,
+                               ", which does not descend from ", FClasses[c].FName, ": derive ",
+                               iniName, " from it (or from a class below it)"});
         break;  // one warning for the class
       }
-      FOut.Warn(info.FLine, "field " + std::string(name) + " is saved by " + std::string(iniName) +
-                                ", where that name means a field of another type: rename one");
+      FOut.Warn(info.FLine, {"field ", name, " is saved by ", iniName,
+                             ", where that name means a field of another type: rename one"});
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory_resource>
 #include <span>
 #include <string>
@@ -48,9 +49,15 @@ class TDiagnostics {
   TDiagnostics(const TDiagnostics&) = delete;
   TDiagnostics& operator=(const TDiagnostics&) = delete;
 
-  void Warn(size_t line, std::string_view text) { Add(line, false, false, text); }
+  void Warn(size_t line, std::string_view text) { Add(line, false, false, {text}); }
+  // The same, the text given in pieces, joined straight into its place.
+  void Warn(size_t line, std::initializer_list<std::string_view> pieces) {
+    Add(line, false, false, pieces);
+  }
   // `malformed`: the line breaks the definition file's grammar.
-  void Fail(size_t line, std::string_view text, bool malformed) { Add(line, true, malformed, text); }
+  void Fail(size_t line, std::string_view text, bool malformed) {
+    Add(line, true, malformed, {text});
+  }
 
   bool Empty() const { return FItems.empty(); }
   bool HasErrors() const;
@@ -79,7 +86,7 @@ class TDiagnostics {
 
  private:
   static constexpr size_t kPiece = 1 << 16;
-  void Add(size_t line, bool error, bool malformed, std::string_view text);
+  void Add(size_t line, bool error, bool malformed, std::initializer_list<std::string_view> pieces);
 
   std::pmr::memory_resource* FMemory;
   mutable std::pmr::vector<TDiagnostic> FItems;
