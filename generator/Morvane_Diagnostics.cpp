@@ -603,29 +603,25 @@ bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) 
   };
   std::vector<TFound> found;
   size_t budget = 16 * FFields.size() + 1024;
+  // What the checker kept of the fields is enough to search; the fields
+  // themselves are looked at only for the ones found.
   for (size_t c = 0; c < FClasses.size(); ++c) {
     if (FClasses[c].FParent < 0) continue;
-    const auto* fielded = Fielded(classes, c);
-    if (!fielded) continue;
-    const auto& fields = fielded->GetFields();
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
+    const std::span<const TFieldInfo> mine = FieldsOf(c);
+    for (size_t f = 0; f < mine.size(); ++f) {
+      const TFieldInfo& info = mine[f];
       if (!info.FRedeclared || info.FDuplicate) continue;
-      const TFielder& field = fields[f];
       const std::string_view item = Item(info.FName);
       const TFielder* declared = nullptr;
       int32_t owner = FClasses[c].FParent;
       for (; owner >= 0 && !declared; owner = declared ? owner : FClasses[owner].FParent) {
-        const auto* ancestor = Fielded(classes, owner);
-        if (!ancestor) continue;
-        const auto& theirs = ancestor->GetFields();
+        const std::span<const TFieldInfo> theirs = FieldsOf(owner);
+        if (theirs.empty()) continue;
         if (theirs.size() >= budget) return false;
         budget -= theirs.size();
-        const TFieldInfo* theirInfo = &FFields[FClasses[owner].FFirstField];
         for (size_t k = 0; k < theirs.size(); ++k)
-          if (theirInfo[k].FItemHash == info.FItemHash &&
-              SameName(Item(theirInfo[k].FName), item)) {
-            declared = &theirs[k];
+          if (theirs[k].FItemHash == info.FItemHash && SameName(Item(theirs[k].FName), item)) {
+            declared = &Fielded(classes, owner)->GetFields()[k];
             break;
           }
       }
@@ -636,7 +632,8 @@ bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) 
                                "but no ancestor of ", FClasses[c].FName,
                                " declares it: rename the field, or derive the class from one "
                                "that has it"})});
-      } else if (!SameType(declared->TypeName(), field.TypeName())) {
+      } else if (const TFielder& field = Fielded(classes, c)->GetFields()[f];
+                 !SameType(declared->TypeName(), field.TypeName())) {
         found.push_back({info.FLine, "field " + std::string(TrimBlanks(field.Name())) + " is " +
                                          std::string(TrimBlanks(field.TypeName())) + " here but " +
                                          std::string(TrimBlanks(declared->TypeName())) +
