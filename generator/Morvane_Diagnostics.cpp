@@ -667,7 +667,8 @@ void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
       const TFielder& field = fields[f];
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
       names.Add(info.FName, field.TypeName());
-      if (static_cast<size_t>(c) != ini) items.Add(Item(info.FName), info.FItemHash, field.TypeName());
+      if (static_cast<size_t>(c) != ini)
+        items.Add(Item(info.FName), info.FItemHash, field.TypeName());
     }
   }
   // A field is reached when the INI class's ancestors have a per-class

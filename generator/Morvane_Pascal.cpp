@@ -8,10 +8,14 @@ namespace morvane {
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // `word` in lower case, in `buffer`; empty when it is longer than the
 // buffer (and so none of the short words looked up here).
@@ -271,8 +275,16 @@ bool SameType(std::string_view a, std::string_view b) {
 }
 
 bool IsIdentifier(std::string_view text) {
-  if (text.empty() || !IsLetter(text[0])) return false;
-  return std::all_of(text.begin(), text.end(), [](char c) { return IsLetter(c) || IsDigit(c); });
+  // For each byte: 1 for a letter or "_", 2 for a digit (one look each).
+  static constexpr std::array<uint8_t, 256> kKinds = [] {
+    std::array<uint8_t, 256> kinds{};
+    for (int c = 0; c < 256; ++c)
+      kinds[c] = IsLetter(static_cast<char>(c)) ? 1 : IsDigit(static_cast<char>(c)) ? 2 : 0;
+    return kinds;
+  }();
+  auto kind = [](char c) { return kKinds[static_cast<unsigned char>(c)]; };
+  if (text.empty() || kind(text[0]) != 1) return false;
+  return std::all_of(text.begin(), text.end(), [&](char c) { return kind(c) != 0; });
 }
 
 bool IsReservedWord(std::string_view word) {
