@@ -27,6 +27,16 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
+// `pieces` in one text, with one allocation.
+std::string Join(std::initializer_list<std::string_view> pieces) {
+  size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  std::string text;
+  text.reserve(size);
+  for (std::string_view piece : pieces) text.append(piece);
+  return text;
+}
+
 // The first letter of a name is not part of the generated identifiers.
 std::string_view Item(std::string_view name) { return ItemName(name); }
 
@@ -69,11 +79,15 @@ TDiagnostics::~TDiagnostics() {
     FMemory->deallocate(const_cast<char*>(d.FText.data()), d.FText.size() + 1, 1);
 }
 
-void TDiagnostics::Add(size_t line, bool error, bool malformed, std::string_view text) {
-  char* kept = static_cast<char*>(FMemory->allocate(text.size() + 1, 1));
-  text.copy(kept, text.size());
+void TDiagnostics::Add(size_t line, bool error, bool malformed,
+                       std::initializer_list<std::string_view> pieces) {
+  size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  char* kept = static_cast<char*>(FMemory->allocate(size + 1, 1));
+  char* at = kept;
+  for (std::string_view piece : pieces) at += piece.copy(at, piece.size());
   if (!FItems.empty() && line < FItems.back().FLine) FSorted = false;
-  FItems.push_back({line, error, malformed, std::string_view(kept, text.size())});
+  FItems.push_back({line, error, malformed, std::string_view(kept, size)});
 }
 
 bool TDiagnostics::HasErrors() const {
@@ -112,8 +126,7 @@ TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, std::pmr::memory_resou
       FMemory(memory),
       FClasses(memory),
       FFields(memory),
-      FClassNames(memory),
-      FVarNames(memory),
+      FGlobalNames(memory),
       FSetAllSelf(cAll + cSelf),
       FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")) {
   FFields.reserve(fieldLines + 2);  // and the INI class's two
@@ -121,8 +134,7 @@ TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, std::pmr::memory_resou
 
 void TDefinitionChecker::Reserve(size_t headerLines) {
   FClasses.reserve(headerLines);
-  FClassNames.reserve(headerLines);
-  FVarNames.reserve(headerLines);
+  FGlobalNames.Reserve(2 * headerLines);
 }
 
 void TDefinitionChecker::NoClass() {
@@ -151,6 +163,22 @@ bool TDefinitionChecker::HeaderLine(size_t line, std::string_view text) {
   return false;
 }
 
+std::span<const TDefinitionChecker::TFieldInfo> TDefinitionChecker::FieldsOf(size_t c) const {
+  const size_t end = c + 1 < FClasses.size() ? FClasses[c + 1].FFirstField : FFields.size();
+  return std::span(FFields).subspan(FClasses[c].FFirstField, end - FClasses[c].FFirstField);
+}
+
+const TFielderList* TDefinitionChecker::Fielded(std::span<TTyper* const> classes,
+                                                size_t c) const {
+  // The classes with fields are the field lists (and the INI class, one too).
+  return FClasses[c].FWithFields ? static_cast<const TFielderList*>(classes[c]) : nullptr;
+}
+
+int32_t TDefinitionChecker::ClassNamed(std::string_view name) const {
+  const uint32_t entry = FGlobalNames.Find(name);
+  return entry == FGlobalNames.kNone ? -1 : FGlobalNames.At(entry).FClass;
+}
+
 void TDefinitionChecker::CheckClassName(size_t line, std::string_view name) {
   if (!IsIdentifier(name)) {
     FOut.Warn(line, "class name " + Quoted(name) +
@@ -167,9 +195,9 @@ void TDefinitionChecker::CheckParent(size_t line, std::string_view parent, TClas
                         " is not a Pascal identifier: write TName(TParent)");
     return;
   }
-  if (auto found = FClassNames.find(parent); found != FClassNames.end()) {
-    info.FParent = static_cast<int32_t>(found->second);
-    const TClassInfo& p = FClasses[found->second];
+  if (const int32_t found = ClassNamed(parent); found >= 0) {
+    info.FParent = found;
+    const TClassInfo& p = FClasses[found];
     info.FFieldedAncestor = p.FWithFields || p.FFieldedAncestor;
     return;
   }
@@ -184,6 +212,10 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
                                bool withFields, bool isIniClass, bool reported) {
   const std::string_view name = TrimBlanks(rawName);
   const std::string_view parent = TrimBlanks(rawParent);
+  // The name's slot is most likely not in the cache: asked for now, it
+  // arrives while the checks below run.
+  const uint32_t nameHash = NameHash(name);
+  FGlobalNames.Prefetch(nameHash);
   TClassInfo info{name, line, -1, withFields, false, false, static_cast<uint32_t>(FFields.size())};
   FItems.Clear();
   FSelfItems.Clear();
@@ -194,50 +226,62 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
   if (!parent.empty()) CheckParent(line, parent, info);
   if (withFields && !parent.empty() && !info.FFieldedAncestor &&
       (info.FParent >= 0 || IsKnownParent(parent)))
-    FOut.Warn(line, "class " + std::string(name) +
-                        " has fields and a parent, but no ancestor with fields to inherit " +
-                        cInitial + " from: derive it from a class with fields, or give it no parent");
+    FOut.Warn(line, {"class ", name,
+                     " has fields and a parent, but no ancestor with fields to inherit ", cInitial,
+                     " from: derive it from a class with fields, or give it no parent"});
 
-  const size_t index = FClasses.size();
+  const int32_t index = static_cast<int32_t>(FClasses.size());
   if (!reported && IsIdentifier(name) && !IsReservedWord(name)) {
     FClasses.push_back(info);
-    if (auto [at, added] = FClassNames.try_emplace(name, index); !added) {
-      FOut.Warn(line, "class " + std::string(name) + " is declared twice (first on line " +
-                          std::to_string(FClasses[at->second].FLine) + "): rename one");
-      return;
-    }
-    if (auto var = FVarNames.find(name); var != FVarNames.end()) {
-      FOut.Warn(line, "class name " + std::string(name) + " is also the variable name of class " +
-                          std::string(FClasses[var->second].FName) + " (line " +
-                          std::to_string(FClasses[var->second].FLine) + "): rename one");
-      return;
-    }
+    // Its variable's name, "O" + item (its slot asked for too).
     const std::string_view item = Item(name);
     char* kept = static_cast<char*>(FMemory->allocate(item.size() + 1, 1));
     kept[0] = 'O';
     item.copy(kept + 1, item.size());
     const std::string_view var(kept, item.size() + 1);
+    const uint32_t varHash = NameHash(var);
+    FGlobalNames.Prefetch(varHash);
+    TGlobalName& named = FGlobalNames.At(FGlobalNames.Add(name, nameHash, {}).first);
+    if (named.FClass >= 0) {
+      FOut.Warn(line, "class " + std::string(name) + " is declared twice (first on line " +
+                          std::to_string(FClasses[named.FClass].FLine) + "): rename one");
+      return;
+    }
+    named.FClass = index;
+    if (named.FVar >= 0) {
+      const TClassInfo& other = FClasses[named.FVar];
+      FOut.Warn(line, "class name " + std::string(name) + " is also the variable name of class " +
+                          std::string(other.FName) + " (line " + std::to_string(other.FLine) +
+                          "): rename one");
+      return;
+    }
     if (IsReservedWord(var)) {
       FOut.Warn(line, "class " + std::string(name) + " gives the variable name " + Quoted(var) +
                           ", a reserved word: choose another class name");
-    } else if (auto cls = FClassNames.find(var); cls != FClassNames.end()) {
+      return;
+    }
+    TGlobalName& varNamed = FGlobalNames.At(FGlobalNames.Add(var, varHash, {}).first);
+    if (varNamed.FClass >= 0) {
+      const TClassInfo& other = FClasses[varNamed.FClass];
       FOut.Warn(line, "class " + std::string(name) + " gives the variable name " +
                           std::string(var) + ", which is also the name of class " +
-                          std::string(FClasses[cls->second].FName) + " (line " +
-                          std::to_string(FClasses[cls->second].FLine) + "): rename one");
-    } else if (auto [at, added] = FVarNames.try_emplace(var, index); !added) {
+                          std::string(other.FName) + " (line " + std::to_string(other.FLine) +
+                          "): rename one");
+    } else if (varNamed.FVar >= 0) {
+      const TClassInfo& other = FClasses[varNamed.FVar];
       FOut.Warn(line, "class " + std::string(name) + " gives the variable name " +
-                          std::string(var) + ", as class " + std::string(FClasses[at->second].FName) + " (line " +
-                          std::to_string(FClasses[at->second].FLine) + ") does: rename one");
+                          std::string(var) + ", as class " + std::string(other.FName) + " (line " +
+                          std::to_string(other.FLine) + ") does: rename one");
+    } else {
+      varNamed.FVar = index;
     }
     return;
   }
   FClasses.push_back(info);
 }
 
-void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, bool automatic,
-                                         bool& duplicate) {
-  const std::string_view name = TrimBlanks(field.Name());
+void TDefinitionChecker::CheckFieldNames(size_t line, std::string_view name, uint32_t itemHash,
+                                         bool automatic, bool& duplicate) {
   // The automatic fields' names come from the settings, checked there.
   if (automatic && (!IsIdentifier(name) || IsReservedInClass(name) || !IsIdentifier(Item(name)) ||
                     IsReservedAsParameter(Item(name))))
@@ -263,7 +307,8 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
                         "write at least two letters");
     return;
   }
-  if (!IsIdentifier(item)) {
+  // The name is an identifier, so the rest of the item is letters and digits.
+  if (!IsIdentifier(item.substr(0, 1))) {
     FOut.Warn(line, "field " + std::string(name) + " gives the parameter name " + Quoted(item) +
                         ", which is not a Pascal identifier: let a letter follow the first one");
     return;
@@ -274,7 +319,8 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
     return;
   }
   const std::string_view className = FClasses.back().FName;
-  if (auto [at, added] = FItems.Add(item, {line, name}); !added) {
+  if (auto [entry, added] = FItems.Add(item, itemHash, {line, name}); !added) {
+    const TFieldAt* at = &FItems.At(entry);
     duplicate = true;
     if (SameName(at->FName, name)) {
       FOut.Warn(line, "field " + std::string(name) + " is declared twice in class " +
@@ -291,7 +337,7 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
   const std::string_view self = cSelf;
   if (!self.empty() && StartsWithName(item, self)) {
     const std::string_view rest = item.substr(self.size());
-    if (const TFieldAt* other = FItems.Find(rest); other && other->FLine != line) {
+    if (const TFieldAt* other = FItems.Value(rest); other && other->FLine != line) {
       FOut.Warn(line, "field " + std::string(name) + " gives the method names Set" +
                           std::string(item) + " and Get" + std::string(item) +
                           ", as the field on line " + std::to_string(other->FLine) +
@@ -301,7 +347,8 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
     }
     FSelfItems.Add(rest, line);
   }
-  if (const size_t* other = self.empty() ? nullptr : FSelfItems.Find(item);
+  if (const size_t* other =
+          self.empty() || FSelfItems.Size() == 0 ? nullptr : FSelfItems.Value(item);
       other && *other != line) {
     FOut.Warn(line, "field " + std::string(name) + " gives the method names Set" + cSelf +
                         std::string(item) + " and Get" + cSelf + std::string(item) +
@@ -312,14 +359,16 @@ void TDefinitionChecker::CheckFieldNames(size_t line, const TFielder& field, boo
   }
   if (SameName(item, FSetAllSelf) ||
       (StartsWithName(item, self) && SameName(item.substr(self.size()), FSetAllSelf)) ||
-      SameName(std::string(self) + std::string(item), FSetAllSelf)) {
+      (self.size() + item.size() == FSetAllSelf.size() && StartsWithName(FSetAllSelf, self) &&
+       SameName(std::string_view(FSetAllSelf).substr(self.size()), item))) {
     FOut.Warn(line, "field " + std::string(name) + " gives a method name that the class has "
                     "already (Set" + FSetAllSelf + "): choose another field name");
     duplicate = true;
   }
 }
 
-void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, bool hasSemicolon) {
+void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field,
+                                           std::string_view name, bool hasSemicolon) {
   const std::string_view type = field.TypeName();
   const std::string_view value = field.InitialText();
   if (!hasSemicolon) {
@@ -327,7 +376,7 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, b
     return;
   }
   if (TrimBlanks(type).empty()) {
-    FOut.Warn(line, "field " + std::string(TrimBlanks(field.Name())) +
+    FOut.Warn(line, "field " + std::string(name) +
                         " has no type word: write it between \":\" and \";\"");
     return;
   }
@@ -351,7 +400,7 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, b
     if (persisted && FShippedIniClass)
       FIfSaved.push_back({FFields.size(), line,
                           cTIniFileMine + " has no Read" + std::string(type) + " for field " +
-                              std::string(TrimBlanks(field.Name())) + ", which " + cTIniter +
+                              std::string(name) + ", which " + cTIniter +
                               " saves: use a text or number type, or declare the field below " +
                               cTIniter});
     return;
@@ -367,12 +416,12 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, b
     case TTypeKind::Real:
       if (TrimBlanks(value).empty()) {
         FOut.Warn(line, std::string(KindWord(kind)) + " field " +
-                            std::string(TrimBlanks(field.Name())) +
+                            std::string(name) +
                             " has no initial value: write a number");
       } else if (!IsConstantExpression(value, kind == TTypeKind::Whole)) {
         FOut.Warn(line, "the initial value " + Quoted(value) + " of " +
                             std::string(TrimBlanks(type)) + " field " +
-                            std::string(TrimBlanks(field.Name())) + " is not a " +
+                            std::string(name) + " is not a " +
                             (kind == TTypeKind::Whole ? "whole number" : "number") +
                             " or constant expression: write a number");
       }
@@ -380,7 +429,7 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, b
     case TTypeKind::Boolean:
       if (!field.BooleanValue())
         FOut.Fail(line, "the initial value " + Quoted(value) + " of boolean field " +
-                            std::string(TrimBlanks(field.Name())) +
+                            std::string(name) +
                             " is not a whole number, True or False: write 0 or 1", false);
       break;
     default:
@@ -391,9 +440,11 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field, b
 void TDefinitionChecker::Field(size_t line, const TFielder& field, bool hasSemicolon) {
   bool duplicate = false;
   const size_t at = line ? line : FClasses.back().FLine;
-  CheckFieldNames(at, field, line == 0, duplicate);
-  CheckTypeAndValue(at, field, hasSemicolon);
-  FFields.push_back({at, duplicate});
+  const std::string_view name = TrimBlanks(field.Name());
+  const uint32_t itemHash = NameHash(Item(name));
+  CheckFieldNames(at, name, itemHash, line == 0, duplicate);
+  CheckTypeAndValue(at, field, name, hasSemicolon);
+  FFields.push_back({at, name, itemHash, duplicate, field.Redeclared(), !field.NotPersisted()});
 }
 
 // --- The whole model --------------------------------------------------------------
@@ -402,10 +453,10 @@ void TDefinitionChecker::Finish(std::span<TTyper* const> classes) {
   for (size_t k = 0; k < FLaterParents.size(); ++k) {
     const TClassInfo& info = FClasses[FLaterParents[k]];
     const std::string_view parent = FLaterParentNames[k];
-    if (auto later = FClassNames.find(parent); later != FClassNames.end()) {
+    if (const int32_t later = ClassNamed(parent); later >= 0) {
       FOut.Warn(info.FLine, "parent class " + std::string(parent) +
                                 " is declared further down (line " +
-                                std::to_string(FClasses[later->second].FLine) +
+                                std::to_string(FClasses[later].FLine) +
                                 "): declare it above " + std::string(info.FName));
     } else {
       FOut.Warn(info.FLine, "parent class " + std::string(parent) +
@@ -426,11 +477,12 @@ void TDefinitionChecker::Finish(std::span<TTyper* const> classes) {
 // forest, keeping for each item name the declarations on the path from the
 // root; only the item names of redeclared fields are kept.
 void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
-  auto noAncestor = [&](size_t c, const TFielder& field, size_t line) {
-    FOut.Warn(line, "field " + std::string(TrimBlanks(field.Name())) +
-                        " is generated with \"override\" (a class above declares it), but no "
-                        "ancestor of " + std::string(FClasses[c].FName) +
-                        " declares it: rename the field, or derive the class from one that has it");
+  auto noAncestor = [&](size_t c, const TFieldInfo& info) {
+    FOut.Warn(info.FLine, {"field ", info.FName,
+                           " is generated with \"override\" (a class above declares it), but no "
+                           "ancestor of ", FClasses[c].FName,
+                           " declares it: rename the field, or derive the class from one that "
+                           "has it"});
   };
   // A redeclared field of a class without parent has no ancestor at all;
   // only the trees with redeclared fields below their root are walked, and
@@ -438,32 +490,26 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
   const size_t n = FClasses.size();
   std::vector<uint32_t> root(n);
   std::vector<bool> walk(n, false);
-  std::unordered_set<std::string_view, TNameHash, TNameEqual> wanted;
+  TNameTable<bool> wanted;
   bool anyBelowRoot = false;
   for (size_t c = 0; c < n; ++c) {
     const int32_t parent = FClasses[c].FParent;
     root[c] = parent < 0 ? static_cast<uint32_t>(c) : root[parent];
-    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
-    if (!fielded) continue;
-    const auto& fields = fielded->GetFields();
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const TFielder& field = fields[f];
-      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
-      if (!field.Redeclared() || info.FDuplicate) continue;
+    for (const TFieldInfo& info : FieldsOf(c)) {
+      if (!info.FRedeclared || info.FDuplicate) continue;
       if (parent >= 0) {
         walk[root[c]] = true;
         anyBelowRoot = true;
       } else if (!FClasses[c].FUnresolvedParent) {
-        noAncestor(c, field, info.FLine);
+        noAncestor(c, info);
       }
     }
   }
   if (!anyBelowRoot || CheckOverridesNearby(classes)) return;
   for (size_t c = 0; c < n; ++c)
-    if (const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
-        fielded && FClasses[c].FParent >= 0)
-      for (const TFielder& field : fielded->GetFields())
-        if (field.Redeclared()) wanted.insert(Item(TrimBlanks(field.Name())));
+    if (FClasses[c].FParent >= 0)
+      for (const TFieldInfo& info : FieldsOf(c))
+        if (info.FRedeclared) wanted.Add(Item(info.FName), info.FItemHash, true);
 
   // Children of each class, in file order.
   std::vector<uint32_t> childStart(n + 1, 0), children(n);
@@ -480,9 +526,11 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
     int32_t FPrevious;
   };
   std::vector<TDeclaration> declarations;
-  std::unordered_map<std::string_view, int32_t, TNameHash, TNameEqual> top;
+  // For each wanted item name (by its entry in `wanted`), the nearest
+  // declaration on the path, -1 for none.
+  std::vector<int32_t> top(wanted.Size(), -1);
   struct TPush {
-    std::string_view FItem;
+    uint32_t FItem;
     int32_t FPrevious;
   };
   std::vector<TPush> pushes;
@@ -495,19 +543,19 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
 
   auto enter = [&](uint32_t c) {
     stack.push_back({c, childStart[c], pushes.size()});
-    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    const auto* fielded = Fielded(classes, c);
     if (!fielded) return;
     const auto& fields = fielded->GetFields();
     for (size_t f = 0; f < fields.size(); ++f) {
       const TFielder& field = fields[f];
-      const std::string_view item = Item(TrimBlanks(field.Name()));
-      if (!wanted.contains(item)) continue;
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
-      auto [at, added] = top.try_emplace(item, -1);
+      const uint32_t entry = wanted.Find(Item(info.FName), info.FItemHash);
+      if (entry == wanted.kNone) continue;
+      int32_t& nearest = top[entry];
       if (field.Redeclared() && !info.FDuplicate && FClasses[c].FParent >= 0) {
-        if (at->second < 0) {
-          noAncestor(c, field, info.FLine);
-        } else if (const TDeclaration& d = declarations[at->second];
+        if (nearest < 0) {
+          noAncestor(c, info);
+        } else if (const TDeclaration& d = declarations[nearest];
                    !SameType(d.FType, field.TypeName())) {
           FOut.Warn(info.FLine, "field " + std::string(TrimBlanks(field.Name())) + " is " +
                                     std::string(TrimBlanks(field.TypeName())) + " here but " +
@@ -516,9 +564,9 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
                                     ", so \"override\" fails: use the same type");
         }
       }
-      pushes.push_back({at->first, at->second});
-      declarations.push_back({field.TypeName(), FClasses[c].FName, at->second});
-      at->second = static_cast<int32_t>(declarations.size() - 1);
+      pushes.push_back({entry, nearest});
+      declarations.push_back({field.TypeName(), FClasses[c].FName, nearest});
+      nearest = static_cast<int32_t>(declarations.size() - 1);
     }
   };
   auto leave = [&] {
@@ -555,38 +603,37 @@ bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) 
   };
   std::vector<TFound> found;
   size_t budget = 16 * FFields.size() + 1024;
+  // What the checker kept of the fields is enough to search; the fields
+  // themselves are looked at only for the ones found.
   for (size_t c = 0; c < FClasses.size(); ++c) {
     if (FClasses[c].FParent < 0) continue;
-    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
-    if (!fielded) continue;
-    const auto& fields = fielded->GetFields();
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const TFielder& field = fields[f];
-      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
-      if (!field.Redeclared() || info.FDuplicate) continue;
-      const std::string_view item = Item(TrimBlanks(field.Name()));
+    const std::span<const TFieldInfo> mine = FieldsOf(c);
+    for (size_t f = 0; f < mine.size(); ++f) {
+      const TFieldInfo& info = mine[f];
+      if (!info.FRedeclared || info.FDuplicate) continue;
+      const std::string_view item = Item(info.FName);
       const TFielder* declared = nullptr;
       int32_t owner = FClasses[c].FParent;
       for (; owner >= 0 && !declared; owner = declared ? owner : FClasses[owner].FParent) {
-        const auto* ancestor = dynamic_cast<const TFielderList*>(classes[owner]);
-        if (!ancestor) continue;
-        const auto& theirs = ancestor->GetFields();
+        const std::span<const TFieldInfo> theirs = FieldsOf(owner);
+        if (theirs.empty()) continue;
         if (theirs.size() >= budget) return false;
         budget -= theirs.size();
-        for (const TFielder& other : theirs)
-          if (SameName(Item(TrimBlanks(other.Name())), item)) {
-            declared = &other;
+        for (size_t k = 0; k < theirs.size(); ++k)
+          if (theirs[k].FItemHash == info.FItemHash && SameName(Item(theirs[k].FName), item)) {
+            declared = &Fielded(classes, owner)->GetFields()[k];
             break;
           }
       }
       if (!declared) {
         found.push_back({info.FLine,
-                         "field " + std::string(TrimBlanks(field.Name())) +
-                             " is generated with \"override\" (a class above declares it), but no "
-                             "ancestor of " + std::string(FClasses[c].FName) +
-                             " declares it: rename the field, or derive the class from one that "
-                             "has it"});
-      } else if (!SameType(declared->TypeName(), field.TypeName())) {
+                         Join({"field ", info.FName,
+                               " is generated with \"override\" (a class above declares it), "
+                               "but no ancestor of ", FClasses[c].FName,
+                               " declares it: rename the field, or derive the class from one "
+                               "that has it"})});
+      } else if (const TFielder& field = Fielded(classes, c)->GetFields()[f];
+                 !SameType(declared->TypeName(), field.TypeName())) {
         found.push_back({info.FLine, "field " + std::string(TrimBlanks(field.Name())) + " is " +
                                          std::string(TrimBlanks(field.TypeName())) + " here but " +
                                          std::string(TrimBlanks(declared->TypeName())) +
@@ -605,50 +652,51 @@ bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) 
 void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
   if (FIniClass < 0) return;
   const size_t ini = static_cast<size_t>(FIniClass);
-  std::unordered_map<std::string_view, std::string_view, TNameHash, TNameEqual> names, items;
+  // Names and item names of the fields there, with their type words.
+  TNameTable<std::string_view> names, items;
   std::vector<bool> ancestor(FClasses.size(), false);
   for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = FClasses[c].FParent) {
     // A parent that is not in the file has been reported; what it would
     // reach is unknown.
     if (FClasses[c].FUnresolvedParent) return;
     ancestor[c] = true;
-    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    const auto* fielded = Fielded(classes, c);
     if (!fielded) continue;
-    for (const TFielder& field : fielded->GetFields()) {
-      const std::string_view name = TrimBlanks(field.Name());
-      names.try_emplace(name, field.TypeName());
-      if (static_cast<size_t>(c) != ini) items.try_emplace(Item(name), field.TypeName());
+    const auto& fields = fielded->GetFields();
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const TFielder& field = fields[f];
+      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
+      names.Add(info.FName, field.TypeName());
+      if (static_cast<size_t>(c) != ini)
+        items.Add(Item(info.FName), info.FItemHash, field.TypeName());
     }
   }
   // A field is reached when the INI class's ancestors have a per-class
   // setter for its item, and its name means a field there, both of its type
   // (so a class that is no ancestor may still be reached, through another).
   for (size_t c = 0; c < ini; ++c) {
-    const auto* fielded = dynamic_cast<const TFielderList*>(classes[c]);
+    const auto* fielded = Fielded(classes, c);
     if (!fielded) continue;
     const auto& fields = fielded->GetFields();
     for (size_t f = 0; f < fields.size(); ++f) {
-      const TFielder& field = fields[f];
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
-      if (field.NotPersisted() || info.FDuplicate) continue;
-      const std::string_view name = TrimBlanks(field.Name());
+      if (!info.FPersisted || info.FDuplicate) continue;
+      const TFielder& field = fields[f];
+      const std::string_view name = info.FName;
       if (!IsIdentifier(name) || !IsIdentifier(Item(name))) continue;  // reported
-      auto item = items.find(Item(name));
-      auto seen = names.find(name);
-      if (item != items.end() && seen != names.end() && SameType(item->second, field.TypeName()) &&
-          SameType(seen->second, field.TypeName()))
+      const std::string_view* item = items.Value(Item(name), info.FItemHash);
+      const std::string_view* seen = names.Value(name);
+      if (item && seen && SameType(*item, field.TypeName()) && SameType(*seen, field.TypeName()))
         continue;
       const std::string_view iniName = FClasses[ini].FName;
       if (!ancestor[c]) {
-        FOut.Warn(info.FLine, "the fields of class " + std::string(FClasses[c].FName) +
-                                  " are saved by " + std::string(iniName) +
-                                  ", which does not descend from " +
-                                  std::string(FClasses[c].FName) + ": derive " +
-                                  std::string(iniName) + " from it (or from a class below it)");
+        FOut.Warn(info.FLine, {"the fields of class ", FClasses[c].FName, " are saved by ", iniName,
+                               ", which does not descend from ", FClasses[c].FName, ": derive ",
+                               iniName, " from it (or from a class below it)"});
         break;  // one warning for the class
       }
-      FOut.Warn(info.FLine, "field " + std::string(name) + " is saved by " + std::string(iniName) +
-                                ", where that name means a field of another type: rename one");
+      FOut.Warn(info.FLine, {"field ", name, " is saved by ", iniName,
+                             ", where that name means a field of another type: rename one"});
     }
   }
 }

@@ -12,19 +12,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "Morvane_NameTable.h"
 #include "Morvane_Pascal.h"
 
 namespace morvane {
 
 class TFielder;
+class TFielderList;
 class TOption;
 class TTyper;
 
@@ -48,9 +49,15 @@ class TDiagnostics {
   TDiagnostics(const TDiagnostics&) = delete;
   TDiagnostics& operator=(const TDiagnostics&) = delete;
 
-  void Warn(size_t line, std::string_view text) { Add(line, false, false, text); }
+  void Warn(size_t line, std::string_view text) { Add(line, false, false, {text}); }
+  // The same, the text given in pieces, joined straight into its place.
+  void Warn(size_t line, std::initializer_list<std::string_view> pieces) {
+    Add(line, false, false, pieces);
+  }
   // `malformed`: the line breaks the definition file's grammar.
-  void Fail(size_t line, std::string_view text, bool malformed) { Add(line, true, malformed, text); }
+  void Fail(size_t line, std::string_view text, bool malformed) {
+    Add(line, true, malformed, {text});
+  }
 
   bool Empty() const { return FItems.empty(); }
   bool HasErrors() const;
@@ -79,50 +86,11 @@ class TDiagnostics {
 
  private:
   static constexpr size_t kPiece = 1 << 16;
-  void Add(size_t line, bool error, bool malformed, std::string_view text);
+  void Add(size_t line, bool error, bool malformed, std::initializer_list<std::string_view> pieces);
 
   std::pmr::memory_resource* FMemory;
   mutable std::pmr::vector<TDiagnostic> FItems;
   mutable bool FSorted = true;
-};
-
-// Names with a value each, letter case ignored, for the few names of one
-// class: searched in order while they are few, through a hash table once
-// there are many (so that a class of any size stays linear).
-template <typename T>
-class TNameList {
- public:
-  // The value of `name`, or nullptr when it is not there.
-  const T* Find(std::string_view name) const {
-    if (FEntries.size() <= kListed) {
-      for (const auto& entry : FEntries)
-        if (SameName(entry.first, name)) return &entry.second;
-      return nullptr;
-    }
-    auto found = FIndex.find(name);
-    return found == FIndex.end() ? nullptr : &FEntries[found->second].second;
-  }
-  // Adds `name` with `value` unless it is there; the value it has either way
-  // and whether it was added.
-  std::pair<const T*, bool> Add(std::string_view name, const T& value) {
-    if (const T* there = Find(name)) return {there, false};
-    FEntries.emplace_back(name, value);
-    if (FEntries.size() == kListed + 1) {
-      for (size_t i = 0; i < FEntries.size(); ++i) FIndex.emplace(FEntries[i].first, i);
-    } else if (FEntries.size() > kListed + 1) {
-      FIndex.emplace(name, FEntries.size() - 1);
-    }
-    return {&FEntries.back().second, true};
-  }
-  void Clear() {
-    if (FEntries.size() > kListed) FIndex.clear();
-    FEntries.clear();
-  }
-
- private:
-  static constexpr size_t kListed = 16;
-  std::vector<std::pair<std::string_view, T>> FEntries;
-  std::unordered_map<std::string_view, size_t, TNameHash, TNameEqual> FIndex;
 };
 
 class TDefinitionChecker {
@@ -161,26 +129,41 @@ class TDefinitionChecker {
   };
   struct TFieldInfo {
     size_t FLine;
-    bool FDuplicate;  // reported as a duplicate in its class
+    std::string_view FName;  // trimmed
+    uint32_t FItemHash;      // NameHash of its item (the name less its first letter)
+    bool FDuplicate;         // reported as a duplicate in its class
+    bool FRedeclared;        // generated with "override"
+    bool FPersisted;         // not TFielder::NotPersisted()
   };
 
+  // What Field was told of the fields of class `c`, in their order.
+  std::span<const TFieldInfo> FieldsOf(size_t c) const;
+  // The fields of class `c` of the model, or nullptr for a class without.
+  const TFielderList* Fielded(std::span<TTyper* const> classes, size_t c) const;
+  // The index of the class named `name`, or -1.
+  int32_t ClassNamed(std::string_view name) const;
   void CheckClassName(size_t line, std::string_view name);
   void CheckParent(size_t line, std::string_view parent, TClassInfo& info);
-  void CheckFieldNames(size_t line, const TFielder& field, bool automatic, bool& duplicate);
-  void CheckTypeAndValue(size_t line, const TFielder& field, bool hasSemicolon);
+  // `name`: the field's name, trimmed.
+  void CheckFieldNames(size_t line, std::string_view name, uint32_t itemHash, bool automatic,
+                       bool& duplicate);
+  void CheckTypeAndValue(size_t line, const TFielder& field, std::string_view name,
+                         bool hasSemicolon);
   void CheckInheritance(std::span<TTyper* const> classes);
   bool CheckOverridesNearby(std::span<TTyper* const> classes);
   void CheckIniReach(std::span<TTyper* const> classes);
-
-  using TNameMap = std::pmr::unordered_map<std::string_view, size_t, TNameHash, TNameEqual>;
 
   TDiagnostics& FOut;
   std::pmr::memory_resource* FMemory;
   std::pmr::vector<TClassInfo> FClasses;
   std::pmr::vector<TFieldInfo> FFields;
-  // Class names and class variables ("O" + item, kept in FMemory) so far.
-  TNameMap FClassNames;
-  TNameMap FVarNames;
+  // Class names and class variables ("O" + item, kept in FMemory) so far:
+  // one table, so that a class costs two look-ups.
+  struct TGlobalName {
+    int32_t FClass = -1;  // the class of that name, -1 for none
+    int32_t FVar = -1;    // the class whose variable has that name
+  };
+  TNameTable<TGlobalName> FGlobalNames;
   // Parents not declared above: class index, for the report at the end.
   std::vector<size_t> FLaterParents;
   std::vector<std::string_view> FLaterParentNames;
@@ -190,8 +173,8 @@ class TDefinitionChecker {
     size_t FLine;
     std::string_view FName;
   };
-  TNameList<TFieldAt> FItems;
-  TNameList<size_t> FSelfItems;
+  TNameTable<TFieldAt> FItems;
+  TNameTable<size_t> FSelfItems;
   std::string FSetAllSelf;  // cAll + cSelf, the all-fields setter's tail
   bool FShippedIniClass;    // the settings name the shipped unit and class
   int32_t FIniClass = -1;   // the first INI-persisting class

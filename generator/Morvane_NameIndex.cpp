@@ -1,5 +1,6 @@
 #include "Morvane_NameIndex.h"
 
+#include <bit>
 #include <functional>
 
 namespace morvane {
@@ -27,6 +28,12 @@ void TNameIndex::Rehash(size_t slots) {
     while (FSlots[i].name != kEmpty) i = (i + 1) & mask;
     FSlots[i] = slot;
   }
+}
+
+void TNameIndex::Reserve(size_t count) {
+  FNames.reserve(count);
+  const size_t slots = std::bit_ceil(count * 2 < 16 ? size_t{16} : count * 2);
+  if (slots > FSlots.size()) Rehash(slots);
 }
 
 bool TNameIndex::Contains(std::string_view name) const {

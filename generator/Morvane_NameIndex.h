@@ -20,6 +20,9 @@ class TNameIndex {
   explicit TNameIndex(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
       : FSlots(memory), FNames(memory) {}
 
+  // Makes room for `count` names in all, so that no growing happens before.
+  void Reserve(size_t count);
+
   bool Contains(std::string_view name) const;
   // Adds `name` unless it is there already; true when it was added.
   bool Insert(std::string_view name);

@@ -8,10 +8,14 @@ namespace morvane {
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // `word` in lower case, in `buffer`; empty when it is longer than the
 // buffer (and so none of the short words looked up here).
@@ -216,12 +220,6 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-size_t TNameHash::operator()(std::string_view name) const {
-  uint64_t hash = 14695981039346656037ull;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(Lower(c))) * 1099511628211ull;
-  return static_cast<size_t>(hash);
-}
-
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
@@ -236,11 +234,27 @@ TTypeKind KindOfType(std::string_view typeWord) {
       for (size_t i = 0; i < masks.size(); ++i) masks[i] |= more[i];
     return masks;
   }();
+  // Every type word with its kind: one lower-case copy, then a look at the
+  // words of its length and first letter (this runs for every field).
+  struct TTypeWord {
+    std::string_view FWord;
+    TTypeKind FKind;
+  };
+  static constexpr auto kWords = [] {
+    std::array<TTypeWord, kWholeTypes.size() + kTextTypes.size() + kRealTypes.size() + 1> words{};
+    size_t n = 0;
+    for (std::string_view w : kWholeTypes) words[n++] = {w, TTypeKind::Whole};
+    words[n++] = {"boolean", TTypeKind::Boolean};
+    for (std::string_view w : kTextTypes) words[n++] = {w, TTypeKind::Text};
+    for (std::string_view w : kRealTypes) words[n++] = {w, TTypeKind::Real};
+    return words;
+  }();
   if (!MayBeOneOf(typeWord, kFirst)) return TTypeKind::Unknown;
-  if (OneOf(typeWord, kWholeTypes)) return TTypeKind::Whole;
-  if (SameName(typeWord, "boolean")) return TTypeKind::Boolean;
-  if (OneOf(typeWord, kTextTypes)) return TTypeKind::Text;
-  if (OneOf(typeWord, kRealTypes)) return TTypeKind::Real;
+  std::array<char, 16> buffer;
+  const std::string_view lower = Lowered(typeWord, buffer);
+  for (const TTypeWord& w : kWords)
+    if (w.FWord.size() == lower.size() && w.FWord[0] == lower[0] && w.FWord == lower)
+      return w.FKind;
   return TTypeKind::Unknown;
 }
 
@@ -261,8 +275,16 @@ bool SameType(std::string_view a, std::string_view b) {
 }
 
 bool IsIdentifier(std::string_view text) {
-  if (text.empty() || !IsLetter(text[0])) return false;
-  return std::all_of(text.begin(), text.end(), [](char c) { return IsLetter(c) || IsDigit(c); });
+  // For each byte: 1 for a letter or "_", 2 for a digit (one look each).
+  static constexpr std::array<uint8_t, 256> kKinds = [] {
+    std::array<uint8_t, 256> kinds{};
+    for (int c = 0; c < 256; ++c)
+      kinds[c] = IsLetter(static_cast<char>(c)) ? 1 : IsDigit(static_cast<char>(c)) ? 2 : 0;
+    return kinds;
+  }();
+  auto kind = [](char c) { return kKinds[static_cast<unsigned char>(c)]; };
+  if (text.empty() || kind(text[0]) != 1) return false;
+  return std::all_of(text.begin(), text.end(), [&](char c) { return kind(c) != 0; });
 }
 
 bool IsReservedWord(std::string_view word) {
@@ -283,6 +305,8 @@ bool IsReservedAsParameter(std::string_view word) {
 }
 
 bool IsConstantExpression(std::string_view text, bool whole) {
+  // Most values are plain numbers.
+  if (!text.empty() && std::all_of(text.begin(), text.end(), IsDigit)) return true;
   return TExpression(text, whole).Valid();
 }
 

@@ -55,14 +55,8 @@ bool IsConstantExpression(std::string_view text, bool whole);
 // between two apostrophes is one Pascal string literal?
 bool ApostrophesPaired(std::string_view text);
 
-// Case-insensitive comparison and hashing of ASCII names.
+// Case-insensitive comparison of ASCII names.
 bool SameName(std::string_view a, std::string_view b);
-struct TNameHash {
-  size_t operator()(std::string_view name) const;
-};
-struct TNameEqual {
-  bool operator()(std::string_view a, std::string_view b) const { return SameName(a, b); }
-};
 
 // `text` without the blanks (spaces and tabs) at either end.
 std::string_view TrimBlanks(std::string_view text);

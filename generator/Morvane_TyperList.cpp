@@ -13,12 +13,23 @@ namespace morvane {
 
 namespace {
 
-// Lines that start with a blank: how many fields a file can add.
-size_t CountFieldLines(std::string_view text) {
-  size_t count = text.starts_with(' ') ? 1 : 0;
-  for (size_t at = text.find("\n "); at != std::string_view::npos; at = text.find("\n ", at + 1))
-    ++count;
-  return count;
+// The line ends of `text`, and the lines that start with a blank (how many
+// fields the file can add), in one pass.
+struct TLineCounts {
+  size_t FLineEnds = 0;
+  size_t FFieldLines = 0;
+};
+TLineCounts CountLines(std::string_view text) {
+  TLineCounts counts;
+  counts.FFieldLines = text.starts_with(' ') ? 1 : 0;
+  const size_t n = text.size();
+  // Without branches, so that the compiler can take many bytes at a time.
+  for (size_t i = 0; i + 1 < n; ++i) {
+    counts.FLineEnds += text[i] == '\n';
+    counts.FFieldLines += (text[i] == '\n') & (text[i + 1] == ' ');
+  }
+  if (n > 0) counts.FLineEnds += text[n - 1] == '\n';
+  return counts;
 }
 
 }  // namespace
@@ -104,9 +115,11 @@ bool TTyperList::ReadFieldLine(std::string_view line, size_t lineNumber) {
 bool TTyperList::Read() {
   std::string_view text = FText;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  const size_t fieldLines = CountFieldLines(text);
-  TDefinitionChecker checker(FDiagnostics, &FArena, fieldLines);
-  checker.Reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1 - fieldLines);
+  const TLineCounts counts = CountLines(text);
+  // The INI class adds two fields of its own.
+  FFieldNames.Reserve(FFieldNames.Size() + counts.FFieldLines + 2);
+  TDefinitionChecker checker(FDiagnostics, &FArena, counts.FFieldLines);
+  checker.Reserve(counts.FLineEnds + 1 - counts.FFieldLines);
   FChecker = &checker;
   // Empty lines after the last line that is not empty are no classes.
   std::string_view lines = text;

@@ -28,13 +28,14 @@ TEST(NameIndex, EmptyNameIsANameLikeAnyOther) {
   EXPECT_FALSE(index.Insert(""));
 }
 
-// Through many growths: every name stays findable and no other name
-// appears.
+// Through many growths, past any reserve, with and without one: every name
+// stays findable and no other name appears.
 TEST(NameIndex, GrowsWithoutLosingNames) {
   std::vector<std::string> names;
   for (int i = 0; i < 5000; ++i) names.push_back(std::string("F").append(std::to_string(i)));
-  {
+  for (size_t reserve : {size_t{0}, size_t{10}, size_t{5000}}) {
     TNameIndex index;
+    index.Reserve(reserve);
     for (const std::string& name : names) EXPECT_TRUE(index.Insert(name));
     for (const std::string& name : names) {
       EXPECT_TRUE(index.Contains(name)) << name;
