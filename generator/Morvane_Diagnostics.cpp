@@ -490,7 +490,7 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
   const size_t n = FClasses.size();
   std::vector<uint32_t> root(n);
   std::vector<bool> walk(n, false);
-  TNameTable<bool> wanted;
+  TNameTable<bool> wanted(FMemory);
   bool anyBelowRoot = false;
   for (size_t c = 0; c < n; ++c) {
     const int32_t parent = FClasses[c].FParent;
@@ -652,9 +652,19 @@ bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) 
 void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
   if (FIniClass < 0) return;
   const size_t ini = static_cast<size_t>(FIniClass);
-  // Names and item names of the fields there, with their type words.
-  TNameTable<std::string_view> names, items;
+  // Names and item names of the fields there, with their type words; in the
+  // model's memory and sized at once, since the chain may hold most fields
+  // of the file.
+  size_t chainFields = 0;
+  for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = FClasses[c].FParent)
+    chainFields += FieldsOf(static_cast<size_t>(c)).size();
+  TNameTable<std::string_view> names(FMemory), items(FMemory);
+  names.Reserve(chainFields);
+  items.Reserve(chainFields);
   std::vector<bool> ancestor(FClasses.size(), false);
+  // Whether two fields of the chain share a name or an item name; without
+  // that, every field of the chain is reached as itself.
+  bool shared = false;
   for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = FClasses[c].FParent) {
     // A parent that is not in the file has been reported; what it would
     // reach is unknown.
@@ -666,15 +676,16 @@ void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
     for (size_t f = 0; f < fields.size(); ++f) {
       const TFielder& field = fields[f];
       const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
-      names.Add(info.FName, field.TypeName());
+      shared |= !names.Add(info.FName, field.TypeName()).second;
       if (static_cast<size_t>(c) != ini)
-        items.Add(Item(info.FName), info.FItemHash, field.TypeName());
+        shared |= !items.Add(Item(info.FName), info.FItemHash, field.TypeName()).second;
     }
   }
   // A field is reached when the INI class's ancestors have a per-class
   // setter for its item, and its name means a field there, both of its type
   // (so a class that is no ancestor may still be reached, through another).
   for (size_t c = 0; c < ini; ++c) {
+    if (ancestor[c] && !shared) continue;
     const auto* fielded = Fielded(classes, c);
     if (!fielded) continue;
     const auto& fields = fielded->GetFields();
