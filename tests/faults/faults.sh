@@ -867,8 +867,10 @@ EDIT
   # again at the save, under the lock, and written once).  The time is the
   # processor's (user and system): waiting for the disk to take the synced
   # file depends on the machine and on whatever else writes.
-  local big=100000000 bound=4
-  [ -n "${MORVANE_SANITIZED-}" ] && bound=10  # the sanitizers' own memory
+  local big=100000000 bound=4 seconds=10
+  # The sanitizers' own memory, and their checks on every access (several
+  # times slower, more so on a busy machine).
+  [ -n "${MORVANE_SANITIZED-}" ] && bound=10 seconds=40
   local missing
   for missing in none cSuper; do
     begin "settings file of 100 MB, missing key: $missing"
@@ -888,7 +890,7 @@ EDIT
     expect_stderr ""
     expect_file Sample.pas "$fixtures/units/Sample.pas"
     expect_file Morvane.ini expected.ini
-    awk -v t="$took" 'BEGIN { exit !(t <= 10) }' || fail "took $took s of the processor"
+    awk -v t="$took" -v s="$seconds" 'BEGIN { exit !(t <= s) }' || fail "took $took s of the processor"
     [ "$memory" -le $((bound * big / 1024)) ] || fail "peak memory $memory KiB"
     echo "  [$name] $took s of the processor, $wall s in all, $((memory / 1024)) MiB"
     finish
