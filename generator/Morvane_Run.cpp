@@ -30,7 +30,10 @@ void CopyCompanion(const std::string& path) {
 
 }  // namespace
 
-void WriteUnit(const TTyperList& list, const std::string& input, const std::string& useUnit) {
+void WriteUnit(TTextSink& sink, const TTyperList& list, const std::string& input,
+               const std::string& useUnit) {
+  TWritePas writer(sink);
+  TWriterScope scope(writer);
   WritePas->WriteLine("unit ", ChangeFileExt(ExtractFileName(input), ""), ";");
   WritePas->WriteLine("interface");
   WritePas->WriteLine("uses");
@@ -60,17 +63,6 @@ std::string SettingsFileOf(const TRunOptions& options) {
 
 namespace {
 
-// The unit text for a run with --check, written into memory.
-std::string UnitText(const TTyperList& list, const std::string& input, const std::string& useUnit) {
-  TStringSink sink;
-  {
-    TWritePas writer(sink);
-    TWriterScope scope(writer);
-    WriteUnit(list, input, useUnit);
-  }
-  return sink.Text();
-}
-
 // --check: is the unit on disk what this run would write?  One line on
 // standard error when it is not.
 int CheckUnit(const TTyperList& list, const std::string& input, const std::string& useUnit) {
@@ -80,7 +72,9 @@ int CheckUnit(const TTyperList& list, const std::string& input, const std::strin
     return 1;
   }
   const std::pmr::string onDisk = platform::ReadFile(unit);
-  if (std::string_view(onDisk) != UnitText(list, input, useUnit)) {
+  TStringSink wouldWrite;
+  WriteUnit(wouldWrite, list, input, useUnit);
+  if (std::string_view(onDisk) != wouldWrite.Text()) {
     platform::WriteStderr(unit + ": out of date: run Morvane " + input + " to write it again\r\n");
     return 1;
   }
@@ -143,11 +137,7 @@ int GenerationRun(const TRunOptions& options) {
     return 1;
   }
   if (options.check) return CheckUnit(list, input, settings.GetUseUnit());
-  {
-    TWritePas writer(*output);
-    TWriterScope scope(writer);
-    WriteUnit(list, input, settings.GetUseUnit());
-  }
+  WriteUnit(*output, list, input, settings.GetUseUnit());
   // The unit first: settings that cannot be saved do not cost the unit.
   output->Commit();
   settings.iniWrite();

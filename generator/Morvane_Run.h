@@ -31,9 +31,12 @@ int GenerationRun(const TRunOptions& options);
 // (the file beside the executable).
 std::string SettingsFileOf(const TRunOptions& options);
 
+class TTextSink;
 class TTyperList;
-// The unit text around the class list's sections, through the writer
-// reference.  `useUnit` is the extra unit of the uses clause ("" for none).
-void WriteUnit(const TTyperList& list, const std::string& input, const std::string& useUnit);
+// Writes the unit into `sink`: the unit text around the class list's
+// sections, through a writer installed for the time of the call.
+// `useUnit` is the extra unit of the uses clause ("" for none).
+void WriteUnit(TTextSink& sink, const TTyperList& list, const std::string& input,
+               const std::string& useUnit);
 
 }  // namespace morvane

@@ -12,9 +12,7 @@ Generated Generate(const std::string& definitions, const TOption& settings,
   result.ok = list.ReadDefinitionsText(definitions) && !list.Diagnostics().HasErrors();
   if (!result.ok) return result;
   TStringSink sink;
-  TWritePas writer(sink);
-  TWriterScope scope(writer);
-  WriteUnit(list, input, settings.GetUseUnit());
+  WriteUnit(sink, list, input, settings.GetUseUnit());
   result.unit = sink.Text();
   return result;
 }
