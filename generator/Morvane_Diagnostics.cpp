@@ -4,8 +4,6 @@
 
 #include "Morvane_Fielder.h"
 #include "Morvane_TextReader.h"
-#include "Morvane_FielderList.h"
-#include "Morvane_Typer.h"
 #include "Morvane_WritePas.h"
 #include "Morvane_ini.h"
 
@@ -25,16 +23,6 @@ std::string Quoted(std::string_view text) {
   }
   quoted += '"';
   return quoted;
-}
-
-// `pieces` in one text, with one allocation.
-std::string Join(std::initializer_list<std::string_view> pieces) {
-  size_t size = 0;
-  for (std::string_view piece : pieces) size += piece.size();
-  std::string text;
-  text.reserve(size);
-  for (std::string_view piece : pieces) text.append(piece);
-  return text;
 }
 
 // The first letter of a name is not part of the generated identifiers.
@@ -120,21 +108,21 @@ std::string TDiagnostics::Report(std::string_view file) const {
 
 // --- Line by line ---------------------------------------------------------------
 
-TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, std::pmr::memory_resource* memory,
-                                       size_t fieldLines)
+TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, const std::pmr::vector<TFielder>& fields,
+                                       std::pmr::memory_resource* memory)
     : FOut(out),
+      FModel(&fields),
       FMemory(memory),
       FClasses(memory),
       FFields(memory),
       FGlobalNames(memory),
       FSetAllSelf(cAll + cSelf),
-      FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")) {
-  FFields.reserve(fieldLines + 2);  // and the INI class's two
-}
+      FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")) {}
 
-void TDefinitionChecker::Reserve(size_t headerLines) {
+void TDefinitionChecker::Reserve(size_t headerLines, size_t fields) {
   FClasses.reserve(headerLines);
   FGlobalNames.Reserve(2 * headerLines);
+  FFields.reserve(fields);
 }
 
 void TDefinitionChecker::NoClass() {
@@ -163,15 +151,8 @@ bool TDefinitionChecker::HeaderLine(size_t line, std::string_view text) {
   return false;
 }
 
-std::span<const TDefinitionChecker::TFieldInfo> TDefinitionChecker::FieldsOf(size_t c) const {
-  const size_t end = c + 1 < FClasses.size() ? FClasses[c + 1].FFirstField : FFields.size();
-  return std::span(FFields).subspan(FClasses[c].FFirstField, end - FClasses[c].FFirstField);
-}
-
-const TFielderList* TDefinitionChecker::Fielded(std::span<TTyper* const> classes,
-                                                size_t c) const {
-  // The classes with fields are the field lists (and the INI class, one too).
-  return FClasses[c].FWithFields ? static_cast<const TFielderList*>(classes[c]) : nullptr;
+std::string_view TDefinitionChecker::NameOf(size_t f) const {
+  return TrimBlanks(ModelField(f).Name());
 }
 
 int32_t TDefinitionChecker::ClassNamed(std::string_view name) const {
@@ -437,19 +418,20 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field,
   }
 }
 
-void TDefinitionChecker::Field(size_t line, const TFielder& field, bool hasSemicolon) {
+void TDefinitionChecker::Field(size_t line, bool hasSemicolon, uint32_t itemHash, bool akin) {
+  const TFielder& field = FModel->back();
   bool duplicate = false;
   const size_t at = line ? line : FClasses.back().FLine;
   const std::string_view name = TrimBlanks(field.Name());
-  const uint32_t itemHash = NameHash(Item(name));
+  FAkinFields = FAkinFields || akin;
   CheckFieldNames(at, name, itemHash, line == 0, duplicate);
   CheckTypeAndValue(at, field, name, hasSemicolon);
-  FFields.push_back({at, name, itemHash, duplicate, field.Redeclared(), !field.NotPersisted()});
+  FFields.push_back({at, itemHash, duplicate});
 }
 
 // --- The whole model --------------------------------------------------------------
 
-void TDefinitionChecker::Finish(std::span<TTyper* const> classes) {
+void TDefinitionChecker::Finish() {
   for (size_t k = 0; k < FLaterParents.size(); ++k) {
     const TClassInfo& info = FClasses[FLaterParents[k]];
     const std::string_view parent = FLaterParentNames[k];
@@ -468,21 +450,24 @@ void TDefinitionChecker::Finish(std::span<TTyper* const> classes) {
   if (FIniClass >= 0)
     for (TIfSaved& w : FIfSaved)
       if (w.FField < FClasses[FIniClass].FFirstField) FOut.Warn(w.FLine, std::move(w.FText));
-  CheckInheritance(classes);
-  CheckIniReach(classes);
+  CheckInheritance();
+  CheckIniReach();
 }
 
 // A redeclared field is generated with "override": an ancestor must declare
 // the same accessors, of the same type.  One walk over the inheritance
 // forest, keeping for each item name the declarations on the path from the
 // root; only the item names of redeclared fields are kept.
-void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
-  auto noAncestor = [&](size_t c, const TFieldInfo& info) {
-    FOut.Warn(info.FLine, {"field ", info.FName,
-                           " is generated with \"override\" (a class above declares it), but no "
-                           "ancestor of ", FClasses[c].FName,
-                           " declares it: rename the field, or derive the class from one that "
-                           "has it"});
+void TDefinitionChecker::CheckInheritance() {
+  auto noAncestor = [&](size_t c, size_t f) {
+    FOut.Warn(FFields[f].FLine, {"field ", NameOf(f),
+                                 " is generated with \"override\" (a class above declares it), "
+                                 "but no ancestor of ", FClasses[c].FName,
+                                 " declares it: rename the field, or derive the class from one "
+                                 "that has it"});
+  };
+  auto overrides = [&](size_t f) {
+    return ModelField(f).Redeclared() && !FFields[f].FDuplicate;
   };
   // A redeclared field of a class without parent has no ancestor at all;
   // only the trees with redeclared fields below their root are walked, and
@@ -495,21 +480,21 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
   for (size_t c = 0; c < n; ++c) {
     const int32_t parent = FClasses[c].FParent;
     root[c] = parent < 0 ? static_cast<uint32_t>(c) : root[parent];
-    for (const TFieldInfo& info : FieldsOf(c)) {
-      if (!info.FRedeclared || info.FDuplicate) continue;
+    for (const size_t f : FieldsOf(c)) {
+      if (!overrides(f)) continue;
       if (parent >= 0) {
         walk[root[c]] = true;
         anyBelowRoot = true;
       } else if (!FClasses[c].FUnresolvedParent) {
-        noAncestor(c, info);
+        noAncestor(c, f);
       }
     }
   }
-  if (!anyBelowRoot || CheckOverridesNearby(classes)) return;
+  if (!anyBelowRoot || CheckOverridesNearby()) return;
   for (size_t c = 0; c < n; ++c)
     if (FClasses[c].FParent >= 0)
-      for (const TFieldInfo& info : FieldsOf(c))
-        if (info.FRedeclared) wanted.Add(Item(info.FName), info.FItemHash, true);
+      for (const size_t f : FieldsOf(c))
+        if (ModelField(f).Redeclared()) wanted.Add(Item(NameOf(f)), FFields[f].FItemHash, true);
 
   // Children of each class, in file order.
   std::vector<uint32_t> childStart(n + 1, 0), children(n);
@@ -521,9 +506,8 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
     if (FClasses[c].FParent >= 0) children[fill[FClasses[c].FParent]++] = static_cast<uint32_t>(c);
 
   struct TDeclaration {
-    std::string_view FType;
-    std::string_view FClass;
-    int32_t FPrevious;
+    size_t FField;
+    size_t FClass;
   };
   std::vector<TDeclaration> declarations;
   // For each wanted item name (by its entry in `wanted`), the nearest
@@ -543,29 +527,25 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
 
   auto enter = [&](uint32_t c) {
     stack.push_back({c, childStart[c], pushes.size()});
-    const auto* fielded = Fielded(classes, c);
-    if (!fielded) return;
-    const auto& fields = fielded->GetFields();
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const TFielder& field = fields[f];
-      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
-      const uint32_t entry = wanted.Find(Item(info.FName), info.FItemHash);
+    for (const size_t f : FieldsOf(c)) {
+      const uint32_t entry = wanted.Find(Item(NameOf(f)), FFields[f].FItemHash);
       if (entry == wanted.kNone) continue;
       int32_t& nearest = top[entry];
-      if (field.Redeclared() && !info.FDuplicate && FClasses[c].FParent >= 0) {
+      const TFielder& field = ModelField(f);
+      if (overrides(f) && FClasses[c].FParent >= 0) {
         if (nearest < 0) {
-          noAncestor(c, info);
-        } else if (const TDeclaration& d = declarations[nearest];
-                   !SameType(d.FType, field.TypeName())) {
-          FOut.Warn(info.FLine, "field " + std::string(TrimBlanks(field.Name())) + " is " +
-                                    std::string(TrimBlanks(field.TypeName())) + " here but " +
-                                    std::string(TrimBlanks(d.FType)) + " in the ancestor " +
-                                    std::string(d.FClass) +
-                                    ", so \"override\" fails: use the same type");
+          noAncestor(c, f);
+        } else if (const TFielder& declared = ModelField(declarations[nearest].FField);
+                   !SameType(declared.TypeName(), field.TypeName())) {
+          FOut.Warn(FFields[f].FLine,
+                    {"field ", NameOf(f), " is ", TrimBlanks(field.TypeName()), " here but ",
+                     TrimBlanks(declared.TypeName()), " in the ancestor ",
+                     FClasses[declarations[nearest].FClass].FName,
+                     ", so \"override\" fails: use the same type"});
         }
       }
       pushes.push_back({entry, nearest});
-      declarations.push_back({field.TypeName(), FClasses[c].FName, nearest});
+      declarations.push_back({f, c});
       nearest = static_cast<int32_t>(declarations.size() - 1);
     }
   };
@@ -596,118 +576,120 @@ void TDefinitionChecker::CheckInheritance(std::span<TTyper* const> classes) {
 // fields have their ancestors' fields close by: each looks through the
 // fields of its ancestors in turn.  Gives up (false, nothing reported) once
 // that has cost more than a few comparisons per field, so it stays linear.
-bool TDefinitionChecker::CheckOverridesNearby(std::span<TTyper* const> classes) {
+bool TDefinitionChecker::CheckOverridesNearby() {
+  // What is wrong, found before it is known whether the search finishes:
+  // the field, and the ancestor's field of another type (or none).
   struct TFound {
-    size_t FLine;
-    std::string FText;
+    size_t FClass;
+    size_t FField;
+    size_t FOwner;
+    size_t FDeclared;
   };
+  constexpr size_t kNone = SIZE_MAX;
   std::vector<TFound> found;
   size_t budget = 16 * FFields.size() + 1024;
-  // What the checker kept of the fields is enough to search; the fields
-  // themselves are looked at only for the ones found.
   for (size_t c = 0; c < FClasses.size(); ++c) {
     if (FClasses[c].FParent < 0) continue;
-    const std::span<const TFieldInfo> mine = FieldsOf(c);
-    for (size_t f = 0; f < mine.size(); ++f) {
-      const TFieldInfo& info = mine[f];
-      if (!info.FRedeclared || info.FDuplicate) continue;
-      const std::string_view item = Item(info.FName);
-      const TFielder* declared = nullptr;
+    for (const size_t f : FieldsOf(c)) {
+      const TFieldInfo& info = FFields[f];
+      if (info.FDuplicate || !ModelField(f).Redeclared()) continue;
+      const std::string_view item = Item(NameOf(f));
+      size_t declared = kNone;
       int32_t owner = FClasses[c].FParent;
-      for (; owner >= 0 && !declared; owner = declared ? owner : FClasses[owner].FParent) {
-        const std::span<const TFieldInfo> theirs = FieldsOf(owner);
+      for (; owner >= 0; owner = FClasses[owner].FParent) {
+        const auto theirs = FieldsOf(static_cast<size_t>(owner));
         if (theirs.empty()) continue;
         if (theirs.size() >= budget) return false;
         budget -= theirs.size();
-        for (size_t k = 0; k < theirs.size(); ++k)
-          if (theirs[k].FItemHash == info.FItemHash && SameName(Item(theirs[k].FName), item)) {
-            declared = &Fielded(classes, owner)->GetFields()[k];
+        for (const size_t k : theirs)
+          if (FFields[k].FItemHash == info.FItemHash && SameName(Item(NameOf(k)), item)) {
+            declared = k;
             break;
           }
+        if (declared != kNone) break;
       }
-      if (!declared) {
-        found.push_back({info.FLine,
-                         Join({"field ", info.FName,
-                               " is generated with \"override\" (a class above declares it), "
-                               "but no ancestor of ", FClasses[c].FName,
-                               " declares it: rename the field, or derive the class from one "
-                               "that has it"})});
-      } else if (const TFielder& field = Fielded(classes, c)->GetFields()[f];
-                 !SameType(declared->TypeName(), field.TypeName())) {
-        found.push_back({info.FLine, "field " + std::string(TrimBlanks(field.Name())) + " is " +
-                                         std::string(TrimBlanks(field.TypeName())) + " here but " +
-                                         std::string(TrimBlanks(declared->TypeName())) +
-                                         " in the ancestor " + std::string(FClasses[owner].FName) +
-                                         ", so \"override\" fails: use the same type"});
+      if (declared == kNone) {
+        found.push_back({c, f, kNone, kNone});
+      } else if (!SameType(ModelField(declared).TypeName(), ModelField(f).TypeName())) {
+        found.push_back({c, f, static_cast<size_t>(owner), declared});
       }
     }
   }
-  for (const TFound& f : found) FOut.Warn(f.FLine, f.FText);
+  for (const TFound& w : found) {
+    const TFielder& field = ModelField(w.FField);
+    if (w.FDeclared == kNone) {
+      FOut.Warn(FFields[w.FField].FLine,
+                {"field ", NameOf(w.FField),
+                 " is generated with \"override\" (a class above declares it), but no ancestor "
+                 "of ", FClasses[w.FClass].FName,
+                 " declares it: rename the field, or derive the class from one that has it"});
+    } else {
+      FOut.Warn(FFields[w.FField].FLine,
+                {"field ", NameOf(w.FField), " is ", TrimBlanks(field.TypeName()), " here but ",
+                 TrimBlanks(ModelField(w.FDeclared).TypeName()), " in the ancestor ",
+                 FClasses[w.FOwner].FName, ", so \"override\" fails: use the same type"});
+    }
+  }
   return true;
 }
 
 // The INI read and write methods reach every persisted field through the
 // INI-persisting class: "Inherited SetSelfxxx" needs an ancestor with that
 // field, and the field's name must mean the same field there.
-void TDefinitionChecker::CheckIniReach(std::span<TTyper* const> classes) {
+void TDefinitionChecker::CheckIniReach() {
   if (FIniClass < 0) return;
   const size_t ini = static_cast<size_t>(FIniClass);
-  // Names and item names of the fields there, with their type words; in the
-  // model's memory and sized at once, since the chain may hold most fields
-  // of the file.
-  size_t chainFields = 0;
-  for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = FClasses[c].FParent)
-    chainFields += FieldsOf(static_cast<size_t>(c)).size();
-  TNameTable<std::string_view> names(FMemory), items(FMemory);
-  names.Reserve(chainFields);
-  items.Reserve(chainFields);
   std::vector<bool> ancestor(FClasses.size(), false);
-  // Whether two fields of the chain share a name or an item name; without
-  // that, every field of the chain is reached as itself.
-  bool shared = false;
+  size_t chainFields = 0;
   for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = FClasses[c].FParent) {
     // A parent that is not in the file has been reported; what it would
     // reach is unknown.
     if (FClasses[c].FUnresolvedParent) return;
     ancestor[c] = true;
-    const auto* fielded = Fielded(classes, c);
-    if (!fielded) continue;
-    const auto& fields = fielded->GetFields();
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const TFielder& field = fields[f];
-      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
-      shared |= !names.Add(info.FName, field.TypeName()).second;
-      if (static_cast<size_t>(c) != ini)
-        shared |= !items.Add(Item(info.FName), info.FItemHash, field.TypeName()).second;
+    chainFields += FieldsOf(static_cast<size_t>(c)).size();
+  }
+  // Names and item names of the fields there, with their type words, when
+  // two fields of the file share an item.  Without that, every field of the
+  // chain is reached as itself, and no other field is reached at all.  In
+  // the model's memory and sized at once, since the chain may hold most
+  // fields of the file.
+  TNameTable<std::string_view> names(FMemory), items(FMemory);
+  if (FAkinFields) {
+    names.Reserve(chainFields);
+    items.Reserve(chainFields);
+    for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = FClasses[c].FParent) {
+      for (const size_t f : FieldsOf(static_cast<size_t>(c))) {
+        const std::string_view name = NameOf(f);
+        const std::string_view type = ModelField(f).TypeName();
+        names.Add(name, type);
+        if (static_cast<size_t>(c) != ini) items.Add(Item(name), FFields[f].FItemHash, type);
+      }
     }
   }
   // A field is reached when the INI class's ancestors have a per-class
   // setter for its item, and its name means a field there, both of its type
   // (so a class that is no ancestor may still be reached, through another).
   for (size_t c = 0; c < ini; ++c) {
-    if (ancestor[c] && !shared) continue;
-    const auto* fielded = Fielded(classes, c);
-    if (!fielded) continue;
-    const auto& fields = fielded->GetFields();
-    for (size_t f = 0; f < fields.size(); ++f) {
-      const TFieldInfo& info = FFields[FClasses[c].FFirstField + f];
-      if (!info.FPersisted || info.FDuplicate) continue;
-      const TFielder& field = fields[f];
-      const std::string_view name = info.FName;
+    if (ancestor[c] && !FAkinFields) continue;
+    for (const size_t f : FieldsOf(c)) {
+      const TFielder& field = ModelField(f);
+      if (field.NotPersisted() || FFields[f].FDuplicate) continue;
+      const std::string_view name = NameOf(f);
       if (!IsIdentifier(name) || !IsIdentifier(Item(name))) continue;  // reported
-      const std::string_view* item = items.Value(Item(name), info.FItemHash);
+      const std::string_view* item = items.Value(Item(name), FFields[f].FItemHash);
       const std::string_view* seen = names.Value(name);
       if (item && seen && SameType(*item, field.TypeName()) && SameType(*seen, field.TypeName()))
         continue;
       const std::string_view iniName = FClasses[ini].FName;
       if (!ancestor[c]) {
-        FOut.Warn(info.FLine, {"the fields of class ", FClasses[c].FName, " are saved by ", iniName,
-                               ", which does not descend from ", FClasses[c].FName, ": derive ",
-                               iniName, " from it (or from a class below it)"});
+        FOut.Warn(FFields[f].FLine,
+                  {"the fields of class ", FClasses[c].FName, " are saved by ", iniName,
+                   ", which does not descend from ", FClasses[c].FName, ": derive ", iniName,
+                   " from it (or from a class below it)"});
         break;  // one warning for the class
       }
-      FOut.Warn(info.FLine, {"field ", name, " is saved by ", iniName,
-                             ", where that name means a field of another type: rename one"});
+      FOut.Warn(FFields[f].FLine, {"field ", name, " is saved by ", iniName,
+                                   ", where that name means a field of another type: rename one"});
     }
   }
 }

@@ -14,6 +14,7 @@
 #include <deque>
 #include <initializer_list>
 #include <memory_resource>
+#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,9 +26,7 @@
 namespace morvane {
 
 class TFielder;
-class TFielderList;
 class TOption;
-class TTyper;
 
 // One diagnostic: where, whether it is an error, and what.
 struct TDiagnostic {
@@ -95,12 +94,14 @@ class TDiagnostics {
 
 class TDefinitionChecker {
  public:
-  // `memory` holds the checker's tables (the model's arena); `fieldLines`,
-  // the number of field lines at most, makes room for them at once.
-  TDefinitionChecker(TDiagnostics& out, std::pmr::memory_resource* memory, size_t fieldLines);
+  // `fields`: the model's fields of all classes, in file order, as the
+  // reader appends them; `memory` holds the checker's tables (the model's
+  // arena).
+  TDefinitionChecker(TDiagnostics& out, const std::pmr::vector<TFielder>& fields,
+                     std::pmr::memory_resource* memory);
 
-  // Makes room for this many classes at once.
-  void Reserve(size_t headerLines);
+  // Makes room for this many classes and fields at once.
+  void Reserve(size_t headerLines, size_t fields);
   // A class header line (or an empty line) as read, before its class
   // exists; false when the line has its own message, so that its class's
   // name is not reported again.
@@ -110,10 +111,13 @@ class TDefinitionChecker {
   // reported already.
   void Class(size_t line, std::string_view name, std::string_view parent, bool withFields,
              bool isIniClass, bool reported);
-  // A field as appended to the last class; `line` 0 for an automatic field.
-  void Field(size_t line, const TFielder& field, bool hasSemicolon);
+  // The field just appended to the last class; `line` 0 for an automatic
+  // field.  `itemHash`: NameHash of its item (its name trimmed, less the
+  // first letter); `akin`: an earlier field of the file has the same item,
+  // letter case ignored (or the same name).
+  void Field(size_t line, bool hasSemicolon, uint32_t itemHash, bool akin);
   // The whole model, once reading is done: inheritance checks.
-  void Finish(std::span<TTyper* const> classes);
+  void Finish();
   // The definition file has no line that is not empty.
   void NoClass();
 
@@ -127,19 +131,21 @@ class TDefinitionChecker {
     bool FUnresolvedParent;  // its parent is not declared above
     uint32_t FFirstField;   // index of its first field in FFieldLines
   };
+  // Of each field of the model (the same number in FFields as there).
   struct TFieldInfo {
     size_t FLine;
-    std::string_view FName;  // trimmed
-    uint32_t FItemHash;      // NameHash of its item (the name less its first letter)
-    bool FDuplicate;         // reported as a duplicate in its class
-    bool FRedeclared;        // generated with "override"
-    bool FPersisted;         // not TFielder::NotPersisted()
+    uint32_t FItemHash;  // NameHash of its item (the name less its first letter)
+    bool FDuplicate;     // reported as a duplicate in its class
   };
 
-  // What Field was told of the fields of class `c`, in their order.
-  std::span<const TFieldInfo> FieldsOf(size_t c) const;
-  // The fields of class `c` of the model, or nullptr for a class without.
-  const TFielderList* Fielded(std::span<TTyper* const> classes, size_t c) const;
+  // The numbers of the fields of class `c`, in their order.
+  auto FieldsOf(size_t c) const {
+    const size_t end = c + 1 < FClasses.size() ? FClasses[c + 1].FFirstField : FFields.size();
+    return std::views::iota(size_t{FClasses[c].FFirstField}, end);
+  }
+  // The model's field number `f`, and its name trimmed.
+  const TFielder& ModelField(size_t f) const { return (*FModel)[f]; }
+  std::string_view NameOf(size_t f) const;
   // The index of the class named `name`, or -1.
   int32_t ClassNamed(std::string_view name) const;
   void CheckClassName(size_t line, std::string_view name);
@@ -149,11 +155,12 @@ class TDefinitionChecker {
                        bool& duplicate);
   void CheckTypeAndValue(size_t line, const TFielder& field, std::string_view name,
                          bool hasSemicolon);
-  void CheckInheritance(std::span<TTyper* const> classes);
-  bool CheckOverridesNearby(std::span<TTyper* const> classes);
-  void CheckIniReach(std::span<TTyper* const> classes);
+  void CheckInheritance();
+  bool CheckOverridesNearby();
+  void CheckIniReach();
 
   TDiagnostics& FOut;
+  const std::pmr::vector<TFielder>* FModel;
   std::pmr::memory_resource* FMemory;
   std::pmr::vector<TClassInfo> FClasses;
   std::pmr::vector<TFieldInfo> FFields;
@@ -180,6 +187,7 @@ class TDefinitionChecker {
   int32_t FIniClass = -1;   // the first INI-persisting class
   bool FCurrentIsIni = false;
   bool FNoClass = false;  // the file has no line that is not empty
+  bool FAkinFields = false;  // two fields of the file have the same item
   // Warnings that hold only if an INI-persisting class follows the field.
   struct TIfSaved {
     size_t FField;  // index in FFields

@@ -6,19 +6,20 @@
 namespace morvane {
 
 bool TFielderList::HasField(std::string_view fieldName) const {
-  for (const auto& field : FFields)
+  for (const auto& field : GetFields())
     if (field.IsNamed(fieldName)) return true;
   return false;
 }
 
 void TFielderList::WriteFieldDeclarations() const {
-  for (const auto& field : FFields) field.WriteFieldDeclaration();
+  for (const auto& field : GetFields()) field.WriteFieldDeclaration();
 }
 
 void TFielderList::WriteParameters() const {
-  for (size_t i = 0; i < FFields.size(); ++i) {
+  const std::span<const TFielder> fields = GetFields();
+  for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) WritePas->Write(";");
-    FFields[i].WriteParameter();
+    fields[i].WriteParameter();
   }
 }
 
@@ -30,7 +31,7 @@ void TFielderList::WriteMethodDeclarations() const {
   WritePas->WriteAt(3, "procedure Set", cAll, cSelf, "(");
   WriteParameters();
   WritePas->WriteLine(");");
-  for (const auto& field : FFields) {
+  for (const auto& field : GetFields()) {
     field.WriteSetSelfDeclaration();
     field.WriteSetDeclaration();
     field.WriteGetSelfDeclaration();
@@ -48,12 +49,12 @@ void TFielderList::WriteMethodBodies() const {
   WritePas->WriteLine();
   WritePas->WriteLine("procedure ", className, ".", cInitial, cSelf, ";");
   WritePas->WriteLine("begin");
-  for (const auto& field : FFields) field.WriteInitialSelfStatement();
+  for (const auto& field : GetFields()) field.WriteInitialSelfStatement();
   WritePas->WriteLine("end;");
 
   WritePas->WriteLine("procedure ", className, ".", cInitial, cSuper, ";");
   WritePas->WriteLine("begin");
-  for (const auto& field : FFields) field.WriteInitialSuperStatement();
+  for (const auto& field : GetFields()) field.WriteInitialSuperStatement();
   WritePas->WriteLine("end;");
 
   WritePas->WriteLine("procedure ", className, ".", cInitial, ";");
@@ -67,10 +68,10 @@ void TFielderList::WriteMethodBodies() const {
   WriteParameters();
   WritePas->WriteLine(");");
   WritePas->WriteLine("begin");
-  for (const auto& field : FFields) field.WriteSetAllSelfStatement();
+  for (const auto& field : GetFields()) field.WriteSetAllSelfStatement();
   WritePas->WriteLine("end;");
 
-  for (const auto& field : FFields) {
+  for (const auto& field : GetFields()) {
     field.WriteSetSelfBody(className);
     field.WriteSetBody(className);
     field.WriteGetSelfBody(className);
@@ -97,11 +98,11 @@ void TFielderList::WriteMethodBodies() const {
 }
 
 void TFielderList::WriteIniReadItems() const {
-  for (const auto& field : FFields) field.WriteIniReadStatement();
+  for (const auto& field : GetFields()) field.WriteIniReadStatement();
 }
 
 void TFielderList::WriteIniWriteItems() const {
-  for (const auto& field : FFields) field.WriteIniWriteStatement();
+  for (const auto& field : GetFields()) field.WriteIniWriteStatement();
 }
 
 }  // namespace morvane

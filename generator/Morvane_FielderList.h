@@ -3,7 +3,9 @@
 // accessors of each field, Create, Destroy) and the INI statements.
 #pragma once
 
+#include <cassert>
 #include <memory_resource>
+#include <span>
 #include <vector>
 
 #include "Morvane_Fielder.h"
@@ -13,14 +15,23 @@ namespace morvane {
 
 class TFielderList : public TTyper {
  public:
-  // The fields live in `memory`, the model's.
+  // The fields of every class of the model live in one array, `fields`, in
+  // file order: a class's fields are the run appended while it is the last
+  // class (one array instead of a growing one per class takes a third of
+  // the memory).  `fields` outlives the class.
   TFielderList(std::string_view className, std::string_view parentName,
-               std::pmr::memory_resource* memory)
-      : TTyper(className, parentName), FFields(memory) {}
+               std::pmr::vector<TFielder>& fields)
+      : TTyper(className, parentName), FAll(&fields), FFirst(fields.size()) {}
 
-  // Appends a field, in file order.
-  void AddField(const TFielder& field) { FFields.push_back(field); }
-  const std::pmr::vector<TFielder>& GetFields() const { return FFields; }
+  // Appends a field, in file order; no other class may have appended one
+  // since this class was created.
+  void AddField(const TFielder& field) {
+    assert(FFirst + FCount == FAll->size());
+    FAll->push_back(field);
+    ++FCount;
+  }
+  // Its fields, valid until the next field of the model is appended.
+  std::span<const TFielder> GetFields() const { return {FAll->data() + FFirst, FCount}; }
 
   bool HasField(std::string_view fieldName) const override;
   void WriteFieldDeclarations() const override;
@@ -33,7 +44,9 @@ class TFielderList : public TTyper {
   // "xxx:string;yyy:integer", the SetAllSelf parameter list.
   void WriteParameters() const;
 
-  std::pmr::vector<TFielder> FFields;
+  std::pmr::vector<TFielder>* FAll;
+  size_t FFirst;
+  size_t FCount = 0;
 };
 
 }  // namespace morvane

@@ -1,22 +1,18 @@
 #include "Morvane_NameIndex.h"
 
 #include <bit>
-#include <functional>
+
+#include "Morvane_NameTable.h"
+#include "Morvane_Pascal.h"
+#include "Morvane_WritePas.h"
 
 namespace morvane {
 
-uint32_t TNameIndex::Hash(std::string_view name) {
-  const uint64_t h = std::hash<std::string_view>{}(name);
-  return static_cast<uint32_t>(h ^ (h >> 32));
-}
+namespace {
 
-size_t TNameIndex::Find(std::string_view name, uint32_t hash) const {
-  const size_t mask = FSlots.size() - 1;
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = FSlots[i];
-    if (slot.name == kEmpty || (slot.hash == hash && FNames[slot.name] == name)) return i;
-  }
-}
+std::string_view ItemOf(std::string_view name) { return ItemName(TrimBlanks(name)); }
+
+}  // namespace
 
 void TNameIndex::Rehash(size_t slots) {
   std::pmr::vector<Slot> old(slots, FSlots.get_allocator());
@@ -38,19 +34,36 @@ void TNameIndex::Reserve(size_t count) {
 
 bool TNameIndex::Contains(std::string_view name) const {
   if (FSlots.empty()) return false;
-  return FSlots[Find(name, Hash(name))].name != kEmpty;
+  const uint32_t hash = NameHash(ItemOf(name));
+  const size_t mask = FSlots.size() - 1;
+  for (size_t i = hash & mask; FSlots[i].name != kEmpty; i = (i + 1) & mask)
+    if (FSlots[i].hash == hash && FNames[FSlots[i].name] == name) return true;
+  return false;
 }
 
-bool TNameIndex::Insert(std::string_view name) {
+TNameIndex::TSeen TNameIndex::Insert(std::string_view name) {
   // Keep the table at most half full, counting the name to come.
   if ((FNames.size() + 1) * 2 > FSlots.size()) Rehash(FSlots.empty() ? 16 : FSlots.size() * 2);
-  const uint32_t hash = Hash(name);
-  Slot& slot = FSlots[Find(name, hash)];
-  if (slot.name != kEmpty) return false;
-  slot.hash = hash;
-  slot.name = static_cast<uint32_t>(FNames.size());
-  FNames.push_back(name);
-  return true;
+  const std::string_view item = ItemOf(name);
+  TSeen seen{NameHash(item), false, false};
+  // Linear probing never empties a slot, so every earlier name filed under
+  // the same hash lies between its home slot and the first empty one.
+  const size_t mask = FSlots.size() - 1;
+  for (size_t i = seen.FItemHash & mask;; i = (i + 1) & mask) {
+    Slot& slot = FSlots[i];
+    if (slot.name == kEmpty) {
+      slot = {seen.FItemHash, static_cast<uint32_t>(FNames.size())};
+      FNames.push_back(name);
+      return seen;
+    }
+    if (slot.hash != seen.FItemHash) continue;
+    const std::string_view other = FNames[slot.name];
+    if (other == name) {
+      seen.FSame = seen.FAkin = true;
+      return seen;
+    }
+    seen.FAkin = seen.FAkin || SameName(ItemOf(other), item);
+  }
 }
 
 }  // namespace morvane

@@ -1,16 +1,21 @@
-// TNameIndex: the set of field names read so far, for the "redeclared" test
-// of every field line.
+// TNameIndex: the field names read so far, for the "redeclared" test of
+// every field line, and for whether two fields of the file may stand for
+// the same thing in Pascal (which ignores letter case, and names a field's
+// parameter and accessors after its item: the name without blanks around
+// it, less its first letter).
 //
-// One look-up and one insertion per field line, so it is built for that:
-// open addressing with linear probing in one flat table of 8-byte slots
-// (a 32-bit hash and the name's number), the names themselves in a vector in
-// insertion order.  A probe compares hashes and touches a name only when the
-// hashes agree.  The index holds views: the caller keeps the names alive.
+// One insertion per field line, so it is built for that: open addressing
+// with linear probing in one flat table of 8-byte slots (a 32-bit hash and
+// the name's number), the names themselves in a vector in insertion order.
+// A name is filed under the hash of its item, letter case ignored, so that
+// the one probe that looks for the name also passes every earlier name of
+// the same item.  A probe touches a name only when the hashes agree.  The
+// index holds views: the caller keeps the names alive.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <memory_resource>
+#include <string_view>
 #include <vector>
 
 namespace morvane {
@@ -23,9 +28,15 @@ class TNameIndex {
   // Makes room for `count` names in all, so that no growing happens before.
   void Reserve(size_t count);
 
+  // What an insertion found among the names before.
+  struct TSeen {
+    uint32_t FItemHash;  // NameHash of the name's item
+    bool FSame;          // the name itself, byte for byte
+    bool FAkin;          // a name of the same item, letter case ignored (the name itself too)
+  };
+  // Adds `name` unless it is there already.
+  TSeen Insert(std::string_view name);
   bool Contains(std::string_view name) const;
-  // Adds `name` unless it is there already; true when it was added.
-  bool Insert(std::string_view name);
 
   size_t Size() const { return FNames.size(); }
 
@@ -36,9 +47,6 @@ class TNameIndex {
     uint32_t name = kEmpty;  // number in FNames, or kEmpty
   };
 
-  static uint32_t Hash(std::string_view name);
-  // The slot that holds `name`, or the empty slot where it would go.
-  size_t Find(std::string_view name, uint32_t hash) const;
   // Rebuilds the table with `slots` slots (a power of two).
   void Rehash(size_t slots);
 

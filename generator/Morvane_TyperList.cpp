@@ -39,28 +39,34 @@ void TTyperList::AddClass(std::string_view className, std::string_view parentNam
                           bool reported) {
   if (className == cTIniter) {
     FIniClassSeen = true;
-    auto* ini = FArena.New<TTyperIni>(className, parentName, &FArena);
+    auto* ini = FArena.New<TTyperIni>(className, parentName, FFields);
     FClasses.push_back(ini);
     FCurrent = ini;
     if (FChecker) FChecker->Class(line, className, parentName, true, true, reported);
-    AddField(TFielder(cFileName, "string", "", false, true));
-    AddField(TFielder(cSection, "string", "", false, true));
+    AddField(cFileName, "string", "");
+    AddField(cSection, "string", "");
   } else if (!firstFieldName) {
     FClasses.push_back(FArena.New<TTyper>(className, parentName));
     FCurrent = nullptr;
     if (FChecker) FChecker->Class(line, className, parentName, false, false, reported);
   } else {
-    auto* fielded = FArena.New<TFielderList>(className, parentName, &FArena);
+    auto* fielded = FArena.New<TFielderList>(className, parentName, FFields);
     FClasses.push_back(fielded);
     FCurrent = fielded;
     if (FChecker) FChecker->Class(line, className, parentName, true, false, reported);
   }
 }
 
-void TTyperList::AddField(const TFielder& field, size_t line, bool hasSemicolon) {
-  FFieldNames.Insert(field.Name());
-  FCurrent->AddField(field);
-  if (FChecker) FChecker->Field(line, field, hasSemicolon);
+void TTyperList::AddField(std::string_view name, std::string_view typeName,
+                          std::string_view initialText, size_t line, bool hasSemicolon) {
+  // A field line's field is redeclared when an earlier field (of an earlier
+  // class, or of this one) has its name; an automatic field never is.  No
+  // field from the INI-persisting class on is persisted.
+  const bool automatic = line == 0;
+  const TNameIndex::TSeen seen = FFieldNames.Insert(name);
+  FCurrent->AddField(
+      TFielder(name, typeName, initialText, seen.FSame && !automatic, automatic || FIniClassSeen));
+  if (FChecker) FChecker->Field(line, hasSemicolon, seen.FItemHash, seen.FAkin);
 }
 
 bool TTyperList::ReadDefinitions(const std::string& path) {
@@ -105,10 +111,7 @@ bool TTyperList::ReadFieldLine(std::string_view line, size_t lineNumber) {
   } else if (!FCurrent) {
     return Fail(lineNumber, "field line before the first class header");
   }
-  // Asked after the class exists and before the field does: earlier fields
-  // of the same class count, the new one does not.
-  AddField(TFielder(name, type, initial, HasField(name), HasIniClass()), lineNumber,
-           semicolon != std::string_view::npos);
+  AddField(name, type, initial, lineNumber, semicolon != std::string_view::npos);
   return true;
 }
 
@@ -117,9 +120,10 @@ bool TTyperList::Read() {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   const TLineCounts counts = CountLines(text);
   // The INI class adds two fields of its own.
+  FFields.reserve(FFields.size() + counts.FFieldLines + 2);
   FFieldNames.Reserve(FFieldNames.Size() + counts.FFieldLines + 2);
-  TDefinitionChecker checker(FDiagnostics, &FArena, counts.FFieldLines);
-  checker.Reserve(counts.FLineEnds + 1 - counts.FFieldLines);
+  TDefinitionChecker checker(FDiagnostics, FFields, &FArena);
+  checker.Reserve(counts.FLineEnds + 1 - counts.FFieldLines, counts.FFieldLines + 2);
   FChecker = &checker;
   // Empty lines after the last line that is not empty are no classes.
   std::string_view lines = text;
@@ -163,7 +167,7 @@ bool TTyperList::Read() {
   if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt, FPending->line,
                          FPending->reported);
   FPending.reset();
-  checker.Finish(FClasses);
+  checker.Finish();
   FChecker = nullptr;
   return result;
 }

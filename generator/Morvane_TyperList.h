@@ -56,8 +56,6 @@ class TTyperList {
                 std::optional<std::string_view> firstFieldName, size_t line = 0,
                 bool reported = false);
 
-  // Does any class read so far have a field of exactly this name?
-  bool HasField(std::string_view fieldName) const { return FFieldNames.Contains(fieldName); }
   bool HasIniClass() const { return FIniClassSeen; }
 
   void WriteTypeSection() const;
@@ -70,14 +68,18 @@ class TTyperList {
  private:
   // The reading proper, over FText.
   bool Read();
-  // `line` 0 for an automatic field.
-  void AddField(const TFielder& field, size_t line = 0, bool hasSemicolon = true);
+  // Appends a field to the current class: one of a field line, or (`line`
+  // 0) an automatic one of the INI-persisting class.
+  void AddField(std::string_view name, std::string_view typeName, std::string_view initialText,
+                size_t line = 0, bool hasSemicolon = true);
   // Reads one field line into the current class; false when malformed.
   bool ReadFieldLine(std::string_view line, size_t lineNumber);
   bool Fail(size_t lineNumber, std::string why);
 
   TArena FArena;  // before everything that takes memory from it
   std::pmr::string FText{&FArena};  // the definition file, which the model refers into
+  // The fields of all classes in file order, each class's a run of them.
+  std::pmr::vector<TFielder> FFields{&FArena};
   std::pmr::vector<TTyper*> FClasses{&FArena};
   bool FIniClassSeen = false;
 
@@ -91,7 +93,7 @@ class TTyperList {
   // The class that field lines go to (the last class, when it has fields).
   TFielderList* FCurrent = nullptr;
   // Every field name read so far, so that "redeclared" is one look-up
-  // instead of a walk over all classes.
+  // instead of a walk over all classes (the look-up adds the name).
   TNameIndex FFieldNames{&FArena};
   TDiagnostics FDiagnostics{&FArena};
   // Set while reading: follows every class and field.

@@ -5,45 +5,79 @@
 #include <string>
 #include <vector>
 
+#include "Morvane_NameTable.h"
+
 namespace morvane {
 namespace {
 
 TEST(NameIndex, FindsExactlyTheNamesAdded) {
   TNameIndex index;
   EXPECT_FALSE(index.Contains("Fxxx"));
-  EXPECT_TRUE(index.Insert("Fxxx"));
+  EXPECT_FALSE(index.Insert("Fxxx").FSame);
   EXPECT_TRUE(index.Contains("Fxxx"));
   EXPECT_FALSE(index.Contains("fxxx")) << "case counts";
   EXPECT_FALSE(index.Contains("Fxx"));
   EXPECT_FALSE(index.Contains("Fxxxx"));
-  EXPECT_FALSE(index.Insert("Fxxx")) << "already there";
+  EXPECT_TRUE(index.Insert("Fxxx").FSame) << "already there";
   EXPECT_EQ(index.Size(), 1u);
 }
 
 TEST(NameIndex, EmptyNameIsANameLikeAnyOther) {
   TNameIndex index;
   EXPECT_FALSE(index.Contains(""));
-  EXPECT_TRUE(index.Insert(std::string_view{}));
+  EXPECT_FALSE(index.Insert(std::string_view{}).FSame);
   EXPECT_TRUE(index.Contains(""));
-  EXPECT_FALSE(index.Insert(""));
+  EXPECT_TRUE(index.Insert("").FSame);
+}
+
+// A name is akin to an earlier one when both give the same item (trimmed,
+// less the first letter), letter case ignored; the item's hash comes back.
+TEST(NameIndex, TellsNamesOfTheSameItem) {
+  struct TRow {
+    const char* FEarlier;
+    const char* FName;
+    bool FSame;
+    bool FAkin;
+  };
+  for (const TRow& row : {TRow{"FName", "FName", true, true},
+                          TRow{"FName", "Fname", false, true},
+                          TRow{"FName", "GNAME", false, true},
+                          TRow{"FName", " FName ", false, true},
+                          TRow{"FName", "FNames", false, false},
+                          TRow{"FName", "FNam", false, false},
+                          TRow{"F", "G", false, true},
+                          TRow{"F", "", false, true}}) {
+    TNameIndex index;
+    index.Insert(row.FEarlier);
+    const TNameIndex::TSeen seen = index.Insert(row.FName);
+    EXPECT_EQ(seen.FSame, row.FSame) << row.FEarlier << " then " << row.FName;
+    EXPECT_EQ(seen.FAkin, row.FAkin) << row.FEarlier << " then " << row.FName;
+    const std::string_view name = row.FName;
+    const std::string_view trimmed = TrimBlanks(name);
+    EXPECT_EQ(seen.FItemHash, NameHash(trimmed.empty() ? trimmed : trimmed.substr(1)));
+  }
 }
 
 // Through many growths, past any reserve, with and without one: every name
-// stays findable and no other name appears.
+// stays findable and no other name appears; names that share a hash slot
+// chain (here thousands of names akin in pairs) are told apart.
 TEST(NameIndex, GrowsWithoutLosingNames) {
   std::vector<std::string> names;
   for (int i = 0; i < 5000; ++i) names.push_back(std::string("F").append(std::to_string(i)));
   for (size_t reserve : {size_t{0}, size_t{10}, size_t{5000}}) {
     TNameIndex index;
     index.Reserve(reserve);
-    for (const std::string& name : names) EXPECT_TRUE(index.Insert(name));
+    for (const std::string& name : names) EXPECT_FALSE(index.Insert(name).FAkin) << name;
     for (const std::string& name : names) {
       EXPECT_TRUE(index.Contains(name)) << name;
-      EXPECT_FALSE(index.Insert(name)) << name;
+      EXPECT_TRUE(index.Insert(name).FSame) << name;
+      const TNameIndex::TSeen other = index.Insert("G" + name.substr(1));
+      EXPECT_FALSE(other.FSame) << name;
+      EXPECT_TRUE(other.FAkin) << name;
     }
     EXPECT_FALSE(index.Contains("F5000"));
     EXPECT_FALSE(index.Contains("F-1"));
-    EXPECT_EQ(index.Size(), names.size());
+    EXPECT_EQ(index.Size(), 2 * names.size());
   }
 }
 
