@@ -32,6 +32,9 @@ class TTextReader {
     return line;
   }
 
+  // The text after the line last read.
+  std::string_view Rest() const { return FRest; }
+
   // The line end of the line last read: "\r\n", "\n", or "" for a last line
   // without one.
   std::string_view LineEnd() const { return FLineEnd; }
