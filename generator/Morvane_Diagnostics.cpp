@@ -1,6 +1,7 @@
 #include "Morvane_Diagnostics.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Morvane_Fielder.h"
 #include "Morvane_TextReader.h"
@@ -74,7 +75,7 @@ void TDiagnostics::Add(size_t line, bool error, bool malformed,
   char* kept = static_cast<char*>(FMemory->allocate(size + 1, 1));
   char* at = kept;
   for (std::string_view piece : pieces) at += piece.copy(at, piece.size());
-  if (!FItems.empty() && line < FItems.back().FLine) FSorted = false;
+  if (!FItems.empty() && line < FItems.back().FLine) FRunStarts.push_back(FItems.size());
   FItems.push_back({line, error, malformed, std::string_view(kept, size)});
 }
 
@@ -92,11 +93,34 @@ bool TDiagnostics::HasWarnings() const {
 }
 
 std::span<const TDiagnostic> TDiagnostics::Sorted() const {
-  if (!FSorted) {
+  if (FRunStarts.empty()) return FItems;
+  constexpr size_t kMergedRuns = 16;
+  if (FRunStarts.size() >= kMergedRuns) {
     std::stable_sort(FItems.begin(), FItems.end(),
                      [](const TDiagnostic& a, const TDiagnostic& b) { return a.FLine < b.FLine; });
-    FSorted = true;
+  } else {
+    // Each step takes the head of the run with the lowest line, the
+    // earliest run among equals, so items of one line keep their order.
+    struct TRun {
+      size_t FAt, FEnd;
+    };
+    std::array<TRun, kMergedRuns> runs;
+    const size_t count = FRunStarts.size() + 1;
+    for (size_t r = 0; r < count; ++r)
+      runs[r] = {r == 0 ? 0 : FRunStarts[r - 1], r + 1 < count ? FRunStarts[r] : FItems.size()};
+    std::pmr::vector<TDiagnostic> merged(FMemory);
+    merged.reserve(FItems.size());
+    while (merged.size() < FItems.size()) {
+      TRun* next = nullptr;
+      for (size_t r = 0; r < count; ++r)
+        if (runs[r].FAt < runs[r].FEnd &&
+            (!next || FItems[runs[r].FAt].FLine < FItems[next->FAt].FLine))
+          next = &runs[r];
+      merged.push_back(FItems[next->FAt++]);
+    }
+    FItems.swap(merged);
   }
+  FRunStarts.clear();
   return FItems;
 }
 

@@ -42,7 +42,7 @@ struct TDiagnostic {
 class TDiagnostics {
  public:
   explicit TDiagnostics(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
-      : FMemory(memory), FItems(memory) {}
+      : FMemory(memory), FItems(memory), FRunStarts(memory) {}
   ~TDiagnostics();
 
   TDiagnostics(const TDiagnostics&) = delete;
@@ -89,7 +89,10 @@ class TDiagnostics {
 
   std::pmr::memory_resource* FMemory;
   mutable std::pmr::vector<TDiagnostic> FItems;
-  mutable bool FSorted = true;
+  // Where each run of items in line order after the first starts: they
+  // come in a few such runs (the reading, then each check of the whole
+  // model), and merging those is cheaper than sorting.
+  mutable std::pmr::vector<size_t> FRunStarts;
 };
 
 class TDefinitionChecker {

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Morvane_TyperList.h"
 #include "Morvane_ini.h"
@@ -173,6 +178,42 @@ TEST(Diagnostics, UnitNameComesFromTheFileName) {
             "identifier: rename the file\r\n"
             "x:1: warning: the unit name \"case\" (the file's name) is a reserved word: rename "
             "the file\r\n");
+}
+
+// Diagnostics come in runs, each in line order; the report is in line
+// order, and those of one line keep the order they came in.
+TEST(Diagnostics, ReportedInLineOrderStably) {
+  struct TRow {
+    const char* FWhat;
+    std::vector<size_t> FLines;  // as added; each is added as "<line>.<n-th of that line>"
+  };
+  std::vector<TRow> rows = {
+      {"one run", {1, 2, 2, 5}},
+      {"a second run with ties", {2, 4, 9, 1, 4, 9, 10}},
+      {"runs of one each", {9, 7, 5, 3, 3, 1}},
+  };
+  // More runs than are merged: sorted instead, as stably.
+  TRow many{"many runs", {}};
+  for (size_t run = 0; run < 40; ++run)
+    for (size_t line : {40 - run, size_t{20}, 41 + run}) many.FLines.push_back(line);
+  rows.push_back(many);
+  for (const TRow& row : rows) {
+    TDiagnostics out;
+    std::map<size_t, int> seen;
+    std::vector<std::pair<size_t, int>> expected;
+    for (size_t line : row.FLines) {
+      const int n = seen[line]++;
+      out.Warn(line, std::to_string(line) + "." + std::to_string(n));
+      expected.push_back({line, n});
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string report;
+    for (const auto& [line, n] : expected)
+      report += "f:" + std::to_string(line) + ": warning: " + std::to_string(line) + "." +
+                std::to_string(n) + "\r\n";
+    EXPECT_EQ(out.Report("f"), report) << row.FWhat;
+  }
 }
 
 TEST(Diagnostics, OtherSettingsSpellTheMessages) {
