@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "Morvane_Fielder.h"
 #include "Morvane_TextReader.h"
@@ -617,7 +618,7 @@ bool TDefinitionChecker::CheckOverridesNearby() {
     for (const size_t f : FieldsOf(c)) {
       const TFieldInfo& info = FFields[f];
       if (info.FDuplicate || !ModelField(f).Redeclared()) continue;
-      const std::string_view item = Item(NameOf(f));
+      std::optional<std::string_view> item;  // read when a hash agrees
       size_t declared = kNone;
       int32_t owner = FClasses[c].FParent;
       for (; owner >= 0; owner = FClasses[owner].FParent) {
@@ -625,11 +626,14 @@ bool TDefinitionChecker::CheckOverridesNearby() {
         if (theirs.empty()) continue;
         if (theirs.size() >= budget) return false;
         budget -= theirs.size();
-        for (const size_t k : theirs)
-          if (FFields[k].FItemHash == info.FItemHash && SameName(Item(NameOf(k)), item)) {
+        for (const size_t k : theirs) {
+          if (FFields[k].FItemHash != info.FItemHash) continue;
+          if (!item) item = Item(NameOf(f));
+          if (SameName(Item(NameOf(k)), *item)) {
             declared = k;
             break;
           }
+        }
         if (declared != kNone) break;
       }
       if (declared == kNone) {
