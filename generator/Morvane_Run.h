@@ -9,7 +9,9 @@
 //     the sink of the writer (Morvane_WritePas), installed by TWriterScope.
 //  4. Reading (Morvane_TyperList): the definition file becomes the model,
 //     one class definition per header (Morvane_Typer, Morvane_FielderList,
-//     Morvane_TyperIni) with its fields (Morvane_Fielder).
+//     Morvane_TyperIni) with its fields (Morvane_Fielder), checked as they
+//     come and as a whole at the end (Morvane_Diagnostics); the warnings and
+//     errors go to standard error, in line order.
 //  5. Emission (WriteUnit below): the unit's frame around the class list's
 //     sections; every line goes through the writer into the sink.
 //  6. Commit: the temporary file replaces the unit in one step; then the
