@@ -142,7 +142,14 @@ TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, const std::pmr::vector
       FFields(memory),
       FGlobalNames(memory),
       FSetAllSelf(cAll + cSelf),
-      FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")) {}
+      FClassMethods{cInitial + cSelf, cInitial + cSuper, cInitial, "Set" + cAll + cSelf,
+                    "Create", "Destroy"},
+      FIniMethods{cIniRead, cIniWrite},
+      FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")) {
+  for (const auto* methods : {&FClassMethods, &FIniMethods})
+    for (const std::string& method : *methods)
+      FMethodLengths |= uint64_t{1} << std::min<size_t>(method.size(), 63);
+}
 
 void TDefinitionChecker::Reserve(size_t headerLines, size_t fields) {
   FClasses.reserve(headerLines);
@@ -225,6 +232,7 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
   TClassInfo info{name, line, -1, withFields, false, false, static_cast<uint32_t>(FFields.size())};
   FItems.Clear();
   FSelfItems.Clear();
+  FAccessorNamed.Clear();
   FCurrentIsIni = isIniClass;
   if (isIniClass && FIniClass < 0) FIniClass = static_cast<int32_t>(FClasses.size());
 
@@ -363,6 +371,10 @@ void TDefinitionChecker::CheckFieldNames(size_t line, std::string_view name, uin
     duplicate = true;
     return;
   }
+  if (CheckMethodNames(line, name, item)) {
+    duplicate = true;
+    return;
+  }
   if (SameName(item, FSetAllSelf) ||
       (StartsWithName(item, self) && SameName(item.substr(self.size()), FSetAllSelf)) ||
       (self.size() + item.size() == FSetAllSelf.size() && StartsWithName(FSetAllSelf, self) &&
@@ -371,6 +383,44 @@ void TDefinitionChecker::CheckFieldNames(size_t line, std::string_view name, uin
                     "already (Set" + FSetAllSelf + "): choose another field name");
     duplicate = true;
   }
+}
+
+bool TDefinitionChecker::CheckMethodNames(size_t line, std::string_view name,
+                                          std::string_view item) {
+  if (FMethodLengths >> std::min<size_t>(name.size(), 63) & 1) {
+    for (const std::vector<std::string>* methods : {&FClassMethods, &FIniMethods}) {
+      if (methods == &FIniMethods && !FCurrentIsIni) break;
+      for (const std::string& method : *methods)
+        if (SameName(name, method)) {
+          FOut.Warn(line, {"field ", name, " has the name of the class's method ", method,
+                           ": choose another field name"});
+          return true;
+        }
+    }
+  }
+  // "Setx" or "GetSelfx" beside a field of item "x", in either order.
+  const std::string_view self = cSelf;
+  if (StartsWithName(name, "Set") || StartsWithName(name, "Get")) {
+    const std::string_view rest = name.substr(3);
+    const TFieldAt* other = FItems.Value(rest);
+    if (!other && StartsWithName(rest, self)) other = FItems.Value(rest.substr(self.size()));
+    if (other && other->FLine != line) {
+      FOut.Warn(line, {"field ", name, " has the name of a method of field ", other->FName,
+                       " (line ", std::to_string(other->FLine), "): choose another field name"});
+      return true;
+    }
+    FAccessorNamed.Add(rest, {line, name});
+  }
+  if (FAccessorNamed.Size() == 0) return false;
+  const TFieldAt* other = FAccessorNamed.Value(item);
+  if (!other) other = FAccessorNamed.Value(std::string(self) + std::string(item));
+  if (other && other->FLine != line) {
+    FOut.Warn(line, {"field ", name, " gives the method name ", other->FName,
+                     ", which is the name of the field on line ", std::to_string(other->FLine),
+                     ": rename one"});
+    return true;
+  }
+  return false;
 }
 
 void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field,

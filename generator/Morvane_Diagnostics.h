@@ -156,6 +156,9 @@ class TDefinitionChecker {
   // `name`: the field's name, trimmed.
   void CheckFieldNames(size_t line, std::string_view name, uint32_t itemHash, bool automatic,
                        bool& duplicate);
+  // A field named like a method of its class; the name is an identifier
+  // whose item is one too.
+  bool CheckMethodNames(size_t line, std::string_view name, std::string_view item);
   void CheckTypeAndValue(size_t line, const TFielder& field, std::string_view name,
                          bool hasSemicolon);
   void CheckInheritance();
@@ -185,7 +188,16 @@ class TDefinitionChecker {
   };
   TNameTable<TFieldAt> FItems;
   TNameTable<size_t> FSelfItems;
+  // Of the current class: fields named like accessors ("Set..." or
+  // "Get..."), by the rest of their names.
+  TNameTable<TFieldAt> FAccessorNamed;
   std::string FSetAllSelf;  // cAll + cSelf, the all-fields setter's tail
+  // The methods every class with fields gets whatever its fields, and those
+  // the INI-persisting class gets besides; bit n of FMethodLengths is set
+  // when one of them has n letters (or n is 63 or more).
+  std::vector<std::string> FClassMethods;
+  std::vector<std::string> FIniMethods;
+  uint64_t FMethodLengths = 0;
   bool FShippedIniClass;    // the settings name the shipped unit and class
   int32_t FIniClass = -1;   // the first INI-persisting class
   bool FCurrentIsIni = false;

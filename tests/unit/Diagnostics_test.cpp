@@ -222,13 +222,17 @@ TEST(Diagnostics, OtherSettingsSpellTheMessages) {
   settings.SetSelfcInitial("Init");
   ApplySettings(settings);
   TTyperList list;
-  EXPECT_TRUE(list.ReadDefinitionsText("TA\n  Fx:integer;1\n  FOwnx:integer;1\nTB\nTC(TB)\n  Fy:s;1\n"));
+  EXPECT_TRUE(list.ReadDefinitionsText(
+      "TA\n  Fx:integer;1\n  FOwnx:integer;1\n  InitOwn:integer;1\n  Initial:integer;1\nTB\nTC(TB)\n"
+      "  Fy:s;1\n"));
   EXPECT_EQ(list.Diagnostics().Report("d.txt"),
             "d.txt:3: warning: field FOwnx gives the method names SetOwnx and GetOwnx, as the "
             "field on line 2 does: rename one\r\n"
-            "d.txt:5: warning: class TC has fields and a parent, but no ancestor with fields to "
+            "d.txt:4: warning: field InitOwn has the name of the class's method InitOwn: choose "
+            "another field name\r\n"
+            "d.txt:7: warning: class TC has fields and a parent, but no ancestor with fields to "
             "inherit Init from: derive it from a class with fields, or give it no parent\r\n"
-            "d.txt:6: warning: unknown type word \"s\": its initial value is written as a quoted "
+            "d.txt:8: warning: unknown type word \"s\": its initial value is written as a quoted "
             "text; use string, integer, boolean, or another standard text or number type\r\n");
 }
 
