@@ -141,6 +141,7 @@ TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, const std::pmr::vector
       FClasses(memory),
       FFields(memory),
       FGlobalNames(memory),
+      FSetSelf("Set" + cSelf),
       FSetAllSelf(cAll + cSelf),
       FClassMethods{cInitial + cSelf, cInitial + cSuper, cInitial, "Set" + cAll + cSelf,
                     "Create", "Destroy"},
@@ -233,11 +234,17 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
   FItems.Clear();
   FSelfItems.Clear();
   FAccessorNamed.Clear();
+  FSetterItems.Clear();
   FCurrentIsIni = isIniClass;
   if (isIniClass && FIniClass < 0) FIniClass = static_cast<int32_t>(FClasses.size());
 
   if (!reported) CheckClassName(line, name);
-  if (!parent.empty()) CheckParent(line, parent, info);
+  if (!parent.empty()) {
+    CheckParent(line, parent, info);
+  } else if (!rawParent.empty()) {
+    FOut.Warn(line, "the class header has only blanks between \"(\" and \")\": write "
+                    "TName(TParent), or TName for no parent");
+  }
   if (withFields && !parent.empty() && !info.FFieldedAncestor &&
       (info.FParent >= 0 || IsKnownParent(parent)))
     FOut.Warn(line, {"class ", name,
@@ -411,6 +418,25 @@ bool TDefinitionChecker::CheckMethodNames(size_t line, std::string_view name,
     }
     FAccessorNamed.Add(rest, {line, name});
   }
+  // A parameter "SetSelfx" beside a field of item "x", in either order.
+  if (StartsWithName(item, FSetSelf)) {
+    const std::string_view rest = item.substr(FSetSelf.size());
+    if (const TFieldAt* other = FItems.Value(rest); other && other->FLine != line) {
+      FOut.Warn(line, {"field ", name, " gives the parameter name ", item,
+                       ", which is the name of a method of field ", other->FName, " (line ",
+                       std::to_string(other->FLine), "): choose another field name"});
+      return true;
+    }
+    FSetterItems.Add(rest, {line, name});
+  }
+  if (FSetterItems.Size() > 0) {
+    if (const TFieldAt* other = FSetterItems.Value(item); other && other->FLine != line) {
+      FOut.Warn(line, {"field ", name, " gives the method name ", FSetSelf, item,
+                       ", which is the parameter name of the field on line ",
+                       std::to_string(other->FLine), ": rename one"});
+      return true;
+    }
+  }
   if (FAccessorNamed.Size() == 0) return false;
   const TFieldAt* other = FAccessorNamed.Value(item);
   if (!other) other = FAccessorNamed.Value(std::string(self) + std::string(item));
@@ -463,10 +489,16 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field,
   }
   switch (kind) {
     case TTypeKind::Text:
-      if (!ApostrophesPaired(value))
+      if (!ApostrophesPaired(value)) {
         FOut.Warn(line, "the text value " + Quoted(value) +
                             " has a single apostrophe, which would end the Pascal string: "
                             "write each apostrophe twice ('')");
+      } else if (value.find_first_of("\r\x1A") != std::string_view::npos) {
+        // The compiler ends a line at a CR, and its source at a Ctrl-Z.
+        FOut.Warn(line, "the text value " + Quoted(value) +
+                            " holds a carriage return or Ctrl-Z, which cannot stand in a "
+                            "Pascal string: remove it");
+      }
       break;
     case TTypeKind::Whole:
     case TTypeKind::Real:
@@ -772,14 +804,53 @@ void TDefinitionChecker::CheckIniReach() {
   }
 }
 
-void CheckUnitName(std::string_view unitName, TDiagnostics& out) {
-  if (!IsIdentifier(unitName)) {
-    out.Warn(1, "the unit name " + Quoted(unitName) +
-                    " (the file's name) is not a Pascal identifier: rename the file");
-  } else if (IsReservedWord(unitName)) {
-    out.Warn(1, "the unit name " + Quoted(unitName) +
-                    " (the file's name) is a reserved word: rename the file");
+void CheckUnitName(std::string_view unitName, std::string_view useUnit,
+                   std::span<const TFielder> fields, bool withIniClass, TDiagnostics& out) {
+  auto warn = [&](std::string_view what) {
+    out.Warn(1, {"the unit name ", Quoted(unitName), " (the file's name) ", what,
+                 ": rename the file"});
+  };
+  // A dotted name ("My.Settings") is a unit name too.
+  bool identifiers = true, reserved = false;
+  for (std::string_view rest = unitName;;) {
+    const size_t dot = rest.find('.');
+    const std::string_view part = rest.substr(0, dot);
+    identifiers = identifiers && IsIdentifier(part);
+    reserved = reserved || IsReservedWord(part);
+    if (dot == std::string_view::npos) break;
+    rest.remove_prefix(dot + 1);
   }
+  if (!identifiers) return warn("is not a Pascal identifier");
+  if (reserved) return warn("is a reserved word");
+
+  // The units the unit uses, and those the compiler brings in with them.
+  for (std::string_view unit :
+       {"System", "ObjPas", "SysUtils", "IniFiles", "Math", "Classes", "Contnrs", "Types",
+        "TypInfo", "RtlConsts", "SysConst", "Unix", "BaseUnix", "UnixType", "UnixUtil", "Linux",
+        "Syscall", "Errors", "Windows"})
+    if (SameName(unitName, unit)) return warn("is also the name of a unit that it uses");
+  if (!useUnit.empty() && SameName(unitName, useUnit))
+    return warn("is also the name of the unit that it uses (UseUnit)");
+
+  // Names the unit's code uses, which the unit's own name would hide.
+  bool hides = false;
+  if (KindOfType(unitName) != TTypeKind::Unknown || SameName(unitName, "True") ||
+      SameName(unitName, "False")) {
+    const bool truth = SameName(unitName, "True") || SameName(unitName, "False");
+    for (const TFielder& field : fields)
+      if (truth ? field.Kind() == TTypeKind::Boolean
+                : SameName(TrimBlanks(field.TypeName()), unitName)) {
+        hides = true;
+        break;
+      }
+  }
+  if (withIniClass)
+    for (std::string_view name :
+         {std::string_view(cTIniFileMine), std::string_view("ParamStr"),
+          std::string_view("ChangeFileExt"), std::string_view("ExpandFileName"),
+          std::string_view("ExtractFileName")})
+      hides = hides || SameName(unitName, name);
+  if (hides) warn("hides the Pascal name of the same spelling that the unit uses");
 }
 
 // --- Settings --------------------------------------------------------------------------

@@ -191,6 +191,11 @@ class TDefinitionChecker {
   // Of the current class: fields named like accessors ("Set..." or
   // "Get..."), by the rest of their names.
   TNameTable<TFieldAt> FAccessorNamed;
+  // Of the current class: fields whose item (their parameter's name) is
+  // "Set" + cSelf + something, by that something: the all-fields setter
+  // calls the per-field setters, which such a parameter would hide.
+  TNameTable<TFieldAt> FSetterItems;
+  std::string FSetSelf;  // "Set" + cSelf
   std::string FSetAllSelf;  // cAll + cSelf, the all-fields setter's tail
   // The methods every class with fields gets whatever its fields, and those
   // the INI-persisting class gets besides; bit n of FMethodLengths is set
@@ -213,8 +218,13 @@ class TDefinitionChecker {
 };
 
 // A warning on line 1 when the unit's name (the file's name without its
-// extension) is not a Pascal identifier or is a reserved word.
-void CheckUnitName(std::string_view unitName, TDiagnostics& out);
+// extension) is not a Pascal identifier (or dotted name of such) or is a
+// reserved word, or clashes with a unit that it uses (`useUnit`, the
+// settings' extra one, among them) or with a name its code uses: a type word
+// of `fields`, True or False beside a boolean field, the names of the INI
+// code (`withIniClass`).
+void CheckUnitName(std::string_view unitName, std::string_view useUnit,
+                   std::span<const TFielder> fields, bool withIniClass, TDiagnostics& out);
 
 // Warnings about settings values that would make invalid identifiers in a
 // unit with classes with fields (`withFields`) or an INI-persisting class

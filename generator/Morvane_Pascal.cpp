@@ -103,7 +103,9 @@ class TExpression {
       while (end < FText.size() && (IsLetter(FText[end]) || IsDigit(FText[end]))) ++end;
     return FText.substr(FAt, end - FAt);
   }
-  bool BinaryOperator() {
+  // Takes a binary operator; `divides`: it is div or mod.
+  bool BinaryOperator(bool& divides) {
+    divides = false;
     const char c = Peek();
     if (c == '+' || c == '-' || c == '*' || (c == '/' && !FWhole)) {
       ++FAt;
@@ -113,14 +115,16 @@ class TExpression {
     for (std::string_view op : {"div", "mod", "shl", "shr", "and", "or", "xor"})
       if (SameName(word, op)) {
         FAt += word.size();
+        divides = op == "div" || op == "mod";
         return true;
       }
     return false;
   }
   bool Expression() {
     if (!Operand()) return false;
-    while (BinaryOperator())
-      if (!Operand()) return false;
+    // The compiler refuses a division by a literal zero.
+    for (bool divides; BinaryOperator(divides);)
+      if (!Operand() || (divides && FZero)) return false;
     return true;
   }
   bool Digits(bool (*isDigit)(char)) {
@@ -128,21 +132,35 @@ class TExpression {
     while (FAt < FText.size() && isDigit(FText[FAt])) ++FAt;
     return FAt > start;
   }
+  // The digits from `start` on, without leading zeros.
+  std::string_view Significant(size_t start) const {
+    std::string_view digits = FText.substr(start, FAt - start);
+    while (!digits.empty() && digits.front() == '0') digits.remove_prefix(1);
+    return digits;
+  }
   bool Number() {
     const char c = FText[FAt];
     if (c == '$') {
       ++FAt;
-      return Digits([](char d) { return IsDigit(d) || (Lower(d) >= 'a' && Lower(d) <= 'f'); });
-    }
-    if (c == '%') {
-      ++FAt;
-      return Digits([](char d) { return d == '0' || d == '1'; });
+      const size_t start = FAt;
+      if (!Digits([](char d) { return IsDigit(d) || (Lower(d) >= 'a' && Lower(d) <= 'f'); }))
+        return false;
+      FZero = Significant(start).empty();
+      return Significant(start).size() <= 16;  // 64 bits
     }
     if (c == '&') {
       ++FAt;
-      return Digits([](char d) { return d >= '0' && d <= '7'; });
+      const size_t start = FAt;
+      if (!Digits([](char d) { return d >= '0' && d <= '7'; })) return false;
+      FZero = Significant(start).empty();
+      return true;
     }
+    const size_t start = FAt;
     if (!Digits(IsDigit)) return false;
+    // A whole number beyond 64 bits is a real number to the compiler.
+    const std::string_view whole = Significant(start);
+    FZero = whole.empty();
+    const bool huge = whole.size() > 20 || (whole.size() == 20 && whole > "18446744073709551615");
     bool real = false;
     if (FAt + 1 < FText.size() && FText[FAt] == '.' && IsDigit(FText[FAt + 1])) {
       ++FAt;
@@ -156,9 +174,11 @@ class TExpression {
       real = true;
     }
     if (FAt < FText.size() && (IsLetter(FText[FAt]) || FText[FAt] == '.')) return false;
-    return !(real && FWhole);
+    if (real) FZero = false;  // a real zero is no whole-number division
+    return !((real || huge) && FWhole);
   }
   bool Operand() {
+    FZero = false;
     const char c = Peek();
     if (c == '+' || c == '-') {
       ++FAt;
@@ -168,14 +188,17 @@ class TExpression {
       ++FAt;
       if (!Expression() || Peek() != ')') return false;
       ++FAt;
+      FZero = false;
       return true;
     }
-    if (IsDigit(c) || c == '$' || c == '%' || c == '&') return Number();
+    if (IsDigit(c) || c == '$' || c == '&') return Number();
     std::string_view word = Word();
     if (word.empty()) return false;
     if (SameName(word, "not")) {
       FAt += word.size();
-      return Operand();
+      const bool valid = Operand();
+      FZero = false;
+      return valid;
     }
     // A name, maybe qualified ("System.MaxInt"), maybe called ("High(Byte)").
     for (;;) {
@@ -202,6 +225,7 @@ class TExpression {
       FWhole = whole;
       if (!ok || Peek() != ')') return false;
       ++FAt;
+      FZero = false;
     }
     return true;
   }
@@ -209,6 +233,7 @@ class TExpression {
   std::string_view FText;
   bool FWhole;
   size_t FAt = 0;
+  bool FZero = false;  // the operand just taken is a literal zero
 };
 
 }  // namespace
@@ -263,7 +288,6 @@ std::string CanonicalType(std::string_view typeWord) {
   for (char& c : lower) c = Lower(c);
   if (lower == "integer") return "longint";
   if (lower == "longword") return "cardinal";
-  if (lower == "real") return "double";
   if (lower == "ansistring") return "string";
   return lower;
 }
@@ -299,14 +323,15 @@ bool IsReservedInClass(std::string_view word) {
 }
 
 bool IsReservedAsParameter(std::string_view word) {
-  static constexpr std::array<std::string_view, 2> words = {"out", "self"};
+  static constexpr std::array<std::string_view, 3> words = {"constref", "out", "self"};
   static constexpr std::array<uint32_t, 16> first = FirstLetters(words);
   return IsReservedWord(word) || (MayBeOneOf(word, first) && OneOf(word, words));
 }
 
 bool IsConstantExpression(std::string_view text, bool whole) {
-  // Most values are plain numbers.
-  if (!text.empty() && std::all_of(text.begin(), text.end(), IsDigit)) return true;
+  // Most values are plain numbers (of fewer digits than 64 bits can take).
+  if (!text.empty() && text.size() < 20 && std::all_of(text.begin(), text.end(), IsDigit))
+    return true;
   return TExpression(text, whole).Valid();
 }
 

@@ -104,7 +104,7 @@ int GenerationRun(const TRunOptions& options) {
   std::optional<TOutputFile> output;
   if (!options.check) output.emplace(TWritePas::OutputPath(input));
   TTyperList list;
-  const bool wellFormed = list.ReadDefinitions(input);
+  const bool wellFormed = list.ReadDefinitions(input, settings.GetUseUnit());
   const TDiagnostics& diagnostics = list.Diagnostics();
   {
     // Settings that make invalid identifiers; the file is read again only

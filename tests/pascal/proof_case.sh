@@ -10,11 +10,13 @@
 # A row of the table:
 #   [name]              letters, digits and _; starts the row
 #   def: TEXT           the definition file (escapes below); required
+#   file: NAME          its name without ".txt", and so the unit's name
+#                       (default: defs)
 #   const: TEXT         a companion file beside it
 #   set: KEY=VALUE      a line of the generator's settings (repeatable)
 #   arg: WORD           an argument after the input (repeatable)
 #   warn: LINE          one expected line on standard error (repeatable);
-#                       the input is "defs.txt", the settings file
+#                       the input is "defs.txt" (or the file key's), the settings file
 #                       "Morvane.ini"
 #   exit: N             the expected exit status (default 0); a run that
 #                       fails writes no unit, and nothing is compiled
@@ -80,6 +82,7 @@ args=()
 expected=()
 expected_exit=0
 compiles=""
+input="defs"
 while IFS= read -r line; do
   key="${line%%:*}"
   value="${line#*: }"
@@ -92,6 +95,7 @@ while IFS= read -r line; do
     warn) expected+=("$value") ;;
     exit) expected_exit="$value" ;;
     compiles) compiles="$value" ;;
+    file) input="$value" ;;
     *) fail "row [$case_name]: unknown key in: $line" ;;
   esac
 done <<< "$row"
@@ -114,15 +118,15 @@ if [ "${#settings[@]}" -gt 0 ]; then
     done
   } > "$gen/Morvane.ini"
 fi
-printf '%b' "$def" > "$gen/defs.txt"
+printf '%b' "$def" > "$gen/$input.txt"
 if [ "$has_const" = 1 ]; then
-  printf '%b' "$const_text" > "$gen/defs.const"
+  printf '%b' "$const_text" > "$gen/$input.const"
 fi
 
-echo "== defs.txt"
-od -c "$gen/defs.txt" | sed 's/^/   /'
-echo "== Morvane defs.txt ${args[*]+"${args[*]}"}"
-(cd "$gen" && ./Morvane defs.txt "${args[@]+"${args[@]}"}") > "$work/stdout.txt" 2> "$work/stderr.txt"
+echo "== $input.txt"
+od -c "$gen/$input.txt" | sed 's/^/   /'
+echo "== Morvane $input.txt ${args[*]+"${args[*]}"}"
+(cd "$gen" && ./Morvane "$input.txt" "${args[@]+"${args[@]}"}") > "$work/stdout.txt" 2> "$work/stderr.txt"
 status=$?
 # Standard error as the row writes it: without CR, paths in the scratch
 # directory relative to it.
@@ -135,11 +139,11 @@ fi
 [ "$status" -eq "$expected_exit" ] || fail "the generator exited with $status, not $expected_exit"
 
 if [ "$status" -ne 0 ]; then
-  [ ! -e "$gen/defs.pas" ] || fail "a failed run wrote defs.pas"
+  [ ! -e "$gen/$input.pas" ] || fail "a failed run wrote $input.pas"
   echo "PASSED (no unit written)"
   exit 0
 fi
-[ -s "$gen/defs.pas" ] || fail "the generator wrote no unit"
+[ -s "$gen/$input.pas" ] || fail "the generator wrote no unit"
 
 search=()
 for dir in "${unit_dirs[@]+"${unit_dirs[@]}"}"; do
@@ -147,12 +151,12 @@ for dir in "${unit_dirs[@]+"${unit_dirs[@]}"}"; do
 done
 echo "== fpc -Mdelphi defs.pas"
 (cd "$work" && "$fpc" -Mdelphi -vewn "${search[@]+"${search[@]}"}" \
-  "-FU$work/out" "-FE$work/out" "$gen/defs.pas") > "$work/compile.log" 2>&1
+  "-FU$work/out" "-FE$work/out" "$gen/$input.pas") > "$work/compile.log" 2>&1
 compiled=$?
 grep -E 'Error|Fatal' "$work/compile.log" | head -5
 if [ "$compiles" = yes ] && [ "$compiled" -ne 0 ]; then
   echo "== defs.pas"
-  cat -n "$gen/defs.pas" | tr -d '\r'
+  cat -n "$gen/$input.pas" | tr -d '\r'
   cat "$work/compile.log"
   fail "the unit was written without a warning about it, but does not compile"
 fi

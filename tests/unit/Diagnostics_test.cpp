@@ -162,6 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "d.txt:2: warning: the fields of class TA are saved by TIniter, which does "
                        "not descend from TA: derive TIniter from it (or from a class below "
                        "it)\r\n"},
+        // The compiler takes a Ctrl-Z for the end of its source.
+        DiagnosticCase{"a_text_value_with_ctrl_z", "TA\n  Ft:string;a\x1A" "b\n",
+                       "d.txt:2: warning: the text value \"a\x1A" "b\" holds a carriage return or "
+                       "Ctrl-Z, which cannot stand in a Pascal string: remove it\r\n"},
         DiagnosticCase{"an_ancestor_field_named_like_an_automatic_one",
                        "TA\n  FFileName:integer;1\nTIniter(TA)\n",
                        "d.txt:2: warning: field FFileName is saved by TIniter, where that name "
@@ -170,9 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Diagnostics, UnitNameComesFromTheFileName) {
   TDiagnostics out;
-  CheckUnitName("Sample", out);
-  CheckUnitName("my defs", out);
-  CheckUnitName("case", out);
+  CheckUnitName("Sample", "", {}, false, out);
+  CheckUnitName("my defs", "", {}, false, out);
+  CheckUnitName("case", "", {}, false, out);
   EXPECT_EQ(out.Report("x"),
             "x:1: warning: the unit name \"my defs\" (the file's name) is not a Pascal "
             "identifier: rename the file\r\n"
