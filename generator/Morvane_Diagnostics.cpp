@@ -30,8 +30,16 @@ std::string Quoted(std::string_view text) {
 // The first letter of a name is not part of the generated identifiers.
 std::string_view Item(std::string_view name) { return ItemName(name); }
 
+// Can `a` and `b`, not empty, be the same name?  One look at their first
+// letters, ahead of SameName (bit 5 is the letter case).
+bool SameFirstLetter(std::string_view a, std::string_view b) {
+  return ((a[0] ^ b[0]) & ~0x20) == 0;
+}
+
 bool StartsWithName(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() &&
+         (prefix.empty() || SameFirstLetter(text, prefix)) &&
+         SameName(text.substr(0, prefix.size()), prefix);
 }
 
 // Can a quoted text be assigned to a field of this type word although it is
@@ -147,9 +155,13 @@ TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, const std::pmr::vector
                     "Create", "Destroy"},
       FIniMethods{cIniRead, cIniWrite},
       FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")) {
+  auto letter = [](char c) { return uint32_t{1} << ((c | 0x20) & 31); };
   for (const auto* methods : {&FClassMethods, &FIniMethods})
-    for (const std::string& method : *methods)
+    for (const std::string& method : *methods) {
       FMethodLengths |= uint64_t{1} << std::min<size_t>(method.size(), 63);
+      if (!method.empty()) FMethodLetters |= letter(method[0]);
+    }
+  FMethodLetters |= letter('S') | letter('G');  // Set..., Get...
 }
 
 void TDefinitionChecker::Reserve(size_t headerLines, size_t fields) {
@@ -378,7 +390,11 @@ void TDefinitionChecker::CheckFieldNames(size_t line, std::string_view name, uin
     duplicate = true;
     return;
   }
-  if (CheckMethodNames(line, name, item)) {
+  // The name is an identifier, and so is its item: neither is empty.
+  const bool mayNameAMethod = (FMethodLetters >> ((name[0] | 0x20) & 31) & 1) ||
+                              ((item[0] ^ FSetSelf[0]) & ~0x20) == 0 ||
+                              FAccessorNamed.Size() > 0 || FSetterItems.Size() > 0;
+  if (mayNameAMethod && CheckMethodNames(line, name, item)) {
     duplicate = true;
     return;
   }
@@ -398,7 +414,8 @@ bool TDefinitionChecker::CheckMethodNames(size_t line, std::string_view name,
     for (const std::vector<std::string>* methods : {&FClassMethods, &FIniMethods}) {
       if (methods == &FIniMethods && !FCurrentIsIni) break;
       for (const std::string& method : *methods)
-        if (SameName(name, method)) {
+        if (method.size() == name.size() && SameFirstLetter(name, method) &&
+            SameName(name, method)) {
           FOut.Warn(line, {"field ", name, " has the name of the class's method ", method,
                            ": choose another field name"});
           return true;
@@ -489,15 +506,19 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field,
   }
   switch (kind) {
     case TTypeKind::Text:
-      if (!ApostrophesPaired(value)) {
-        FOut.Warn(line, "the text value " + Quoted(value) +
-                            " has a single apostrophe, which would end the Pascal string: "
-                            "write each apostrophe twice ('')");
-      } else if (value.find_first_of("\r\x1A") != std::string_view::npos) {
-        // The compiler ends a line at a CR, and its source at a Ctrl-Z.
-        FOut.Warn(line, "the text value " + Quoted(value) +
-                            " holds a carriage return or Ctrl-Z, which cannot stand in a "
-                            "Pascal string: remove it");
+      switch (TextLiteralFault(value)) {
+        case TLiteralFault::SingleApostrophe:
+          FOut.Warn(line, "the text value " + Quoted(value) +
+                              " has a single apostrophe, which would end the Pascal string: "
+                              "write each apostrophe twice ('')");
+          break;
+        case TLiteralFault::LineEnd:
+          FOut.Warn(line, "the text value " + Quoted(value) +
+                              " holds a carriage return or Ctrl-Z, which cannot stand in a "
+                              "Pascal string: remove it");
+          break;
+        case TLiteralFault::None:
+          break;
       }
       break;
     case TTypeKind::Whole:

@@ -203,6 +203,9 @@ class TDefinitionChecker {
   std::vector<std::string> FClassMethods;
   std::vector<std::string> FIniMethods;
   uint64_t FMethodLengths = 0;
+  // Bit (c | 0x20) & 31 for each first letter c that CheckMethodNames looks
+  // for in a name: most names are let go after one look.
+  uint32_t FMethodLetters = 0;
   bool FShippedIniClass;    // the settings name the shipped unit and class
   int32_t FIniClass = -1;   // the first INI-persisting class
   bool FCurrentIsIni = false;

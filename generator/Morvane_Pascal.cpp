@@ -335,6 +335,20 @@ bool IsConstantExpression(std::string_view text, bool whole) {
   return TExpression(text, whole).Valid();
 }
 
+TLiteralFault TextLiteralFault(std::string_view text) {
+  bool lineEnd = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\'') {
+      if (i + 1 == text.size() || text[i + 1] != '\'') return TLiteralFault::SingleApostrophe;
+      ++i;
+    } else if (c == '\r' || c == '\x1A') {
+      lineEnd = true;
+    }
+  }
+  return lineEnd ? TLiteralFault::LineEnd : TLiteralFault::None;
+}
+
 bool ApostrophesPaired(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\'') continue;

@@ -55,6 +55,13 @@ bool IsConstantExpression(std::string_view text, bool whole);
 // between two apostrophes is one Pascal string literal?
 bool ApostrophesPaired(std::string_view text);
 
+// What keeps `text` from standing between two apostrophes as one Pascal
+// string literal: a single apostrophe (it would end the literal early), or
+// else a CR or a Ctrl-Z (the compiler ends a line at one, its source at the
+// other).
+enum class TLiteralFault { None, SingleApostrophe, LineEnd };
+TLiteralFault TextLiteralFault(std::string_view text);
+
 // Case-insensitive comparison of ASCII names.
 bool SameName(std::string_view a, std::string_view b);
 
