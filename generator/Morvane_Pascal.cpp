@@ -36,6 +36,45 @@ bool OneOf(std::string_view word, const std::array<std::string_view, N>& words) 
   return !lower.empty() && std::binary_search(words.begin(), words.end(), lower);
 }
 
+// A set of lower-case words (at most 255), any letter case matching: open
+// addressing over a word's length and first and last letters, so that a
+// look-up is one or two probes and at most one comparison (these run for
+// every name of a file).
+template <size_t N>
+class TWordSet {
+ public:
+  constexpr explicit TWordSet(const std::array<std::string_view, N>& words) : FWords(words) {
+    static_assert(N < 256);
+    for (size_t w = 0; w < N; ++w) {
+      size_t i = Slot(words[w]);
+      while (FSlots[i] != 0) i = (i + 1) & kMask;
+      FSlots[i] = static_cast<uint8_t>(w + 1);
+    }
+  }
+
+  bool Contains(std::string_view word) const {
+    if (word.empty()) return false;
+    for (size_t i = Slot(word); FSlots[i] != 0; i = (i + 1) & kMask) {
+      const std::string_view known = FWords[FSlots[i] - 1];
+      if (known.size() != word.size()) continue;
+      size_t k = 0;
+      while (k < word.size() && Lower(word[k]) == known[k]) ++k;
+      if (k == word.size()) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr size_t kMask = 255;
+  static constexpr size_t Slot(std::string_view word) {
+    auto letter = [](char c) { return static_cast<size_t>(static_cast<unsigned char>(Lower(c))); };
+    return (word.size() * 37 + letter(word.front()) * 11 + letter(word.back())) & kMask;
+  }
+
+  std::array<std::string_view, N> FWords;
+  std::array<uint8_t, kMask + 1> FSlots{};
+};
+
 // For each length up to 15, the first letters of the words of that length
 // in `words` (bit 0 for "a"): most names are rejected by one look at it.
 template <size_t N>
@@ -312,7 +351,8 @@ bool IsIdentifier(std::string_view text) {
 }
 
 bool IsReservedWord(std::string_view word) {
-  return MayBeOneOf(word, kReservedFirst) && OneOf(word, kReserved);
+  static constexpr TWordSet kSet(kReserved);
+  return MayBeOneOf(word, kReservedFirst) && kSet.Contains(word);
 }
 
 bool IsReservedInClass(std::string_view word) {
