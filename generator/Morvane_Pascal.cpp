@@ -52,17 +52,21 @@ class TWordSet {
     }
   }
 
-  bool Contains(std::string_view word) const {
-    if (word.empty()) return false;
+  static constexpr size_t kNone = SIZE_MAX;
+
+  // The index of `word` in the words, or kNone.
+  size_t Find(std::string_view word) const {
+    if (word.empty()) return kNone;
     for (size_t i = Slot(word); FSlots[i] != 0; i = (i + 1) & kMask) {
       const std::string_view known = FWords[FSlots[i] - 1];
       if (known.size() != word.size()) continue;
       size_t k = 0;
       while (k < word.size() && Lower(word[k]) == known[k]) ++k;
-      if (k == word.size()) return true;
+      if (k == word.size()) return FSlots[i] - 1;
     }
-    return false;
+    return kNone;
   }
+  bool Contains(std::string_view word) const { return Find(word) != kNone; }
 
  private:
   static constexpr size_t kMask = 255;
@@ -284,12 +288,6 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 TTypeKind KindOfType(std::string_view typeWord) {
   static constexpr std::array<uint32_t, 16> kFirst = [] {
     std::array<uint32_t, 16> masks = FirstLetters(kWholeTypes);
@@ -298,8 +296,7 @@ TTypeKind KindOfType(std::string_view typeWord) {
       for (size_t i = 0; i < masks.size(); ++i) masks[i] |= more[i];
     return masks;
   }();
-  // Every type word with its kind: one lower-case copy, then a look at the
-  // words of its length and first letter (this runs for every field).
+  // Every type word with its kind (this runs for every field).
   struct TTypeWord {
     std::string_view FWord;
     TTypeKind FKind;
@@ -313,13 +310,14 @@ TTypeKind KindOfType(std::string_view typeWord) {
     for (std::string_view w : kRealTypes) words[n++] = {w, TTypeKind::Real};
     return words;
   }();
+  static constexpr TWordSet kSet = [] {
+    std::array<std::string_view, kWords.size()> words{};
+    for (size_t w = 0; w < kWords.size(); ++w) words[w] = kWords[w].FWord;
+    return TWordSet(words);
+  }();
   if (!MayBeOneOf(typeWord, kFirst)) return TTypeKind::Unknown;
-  std::array<char, 16> buffer;
-  const std::string_view lower = Lowered(typeWord, buffer);
-  for (const TTypeWord& w : kWords)
-    if (w.FWord.size() == lower.size() && w.FWord[0] == lower[0] && w.FWord == lower)
-      return w.FKind;
-  return TTypeKind::Unknown;
+  const size_t found = kSet.Find(typeWord);
+  return found == kSet.kNone ? TTypeKind::Unknown : kWords[found].FKind;
 }
 
 std::string CanonicalType(std::string_view typeWord) {

@@ -66,6 +66,11 @@ TLiteralFault TextLiteralFault(std::string_view text);
 bool SameName(std::string_view a, std::string_view b);
 
 // `text` without the blanks (spaces and tabs) at either end.
-std::string_view TrimBlanks(std::string_view text);
+inline std::string_view TrimBlanks(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 }  // namespace morvane
