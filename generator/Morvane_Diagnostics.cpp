@@ -60,6 +60,27 @@ std::string_view KindWord(TTypeKind kind) {
   }
 }
 
+// True or False, which the initialisation of boolean fields uses.
+bool IsTruthName(std::string_view name) {
+  return SameName(name, "True") || SameName(name, "False");
+}
+
+// The names that the INI methods use besides the fields: a local variable,
+// the INI file class, the routines that make the default file name.
+bool IsIniCodeName(std::string_view name) {
+  // Most names are let go by their length.
+  switch (name.size()) {
+    case 7: case 8: case 12: case 13: case 14: case 15: break;
+    default: if (name.size() != cTIniFileMine.size()) return false;
+  }
+  for (std::string_view used : {std::string_view("IniFile"), std::string_view("ParamStr"),
+                                std::string_view("ChangeFileExt"),
+                                std::string_view("ExpandFileName"),
+                                std::string_view("ExtractFileName"), std::string_view(cTIniFileMine)})
+    if (SameName(name, used)) return true;
+  return false;
+}
+
 // The classes that the generated uses clause provides to derive from.
 bool IsKnownParent(std::string_view name) {
   for (std::string_view known :
@@ -162,6 +183,12 @@ TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, const std::pmr::vector
       if (!method.empty()) FMethodLetters |= letter(method[0]);
     }
   FMethodLetters |= letter('S') | letter('G');  // Set..., Get...
+  for (const std::string_view used :
+       {std::string_view("True"), std::string_view("False"), std::string_view("IniFile"),
+        std::string_view("ParamStr"), std::string_view("ChangeFileExt"),
+        std::string_view("ExpandFileName"), std::string_view("ExtractFileName"),
+        std::string_view(cTIniFileMine), std::string_view(cIniRead), std::string_view(cIniWrite)})
+    if (!used.empty()) FUsedNameLetters[std::min<size_t>(used.size(), 63)] |= letter(used[0]);
 }
 
 void TDefinitionChecker::Reserve(size_t headerLines, size_t fields) {
@@ -251,6 +278,8 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
   if (isIniClass && FIniClass < 0) FIniClass = static_cast<int32_t>(FClasses.size());
 
   if (!reported) CheckClassName(line, name);
+  if (KindOfType(name) != TTypeKind::Unknown || IsTruthName(name) || IsIniCodeName(name))
+    FClassesNamedLikeUsed.push_back(FClasses.size());
   if (!parent.empty()) {
     CheckParent(line, parent, info);
   } else if (!rawParent.empty()) {
@@ -554,6 +583,11 @@ void TDefinitionChecker::Field(size_t line, bool hasSemicolon, uint32_t itemHash
   FAkinFields = FAkinFields || akin;
   CheckFieldNames(at, name, itemHash, line == 0, duplicate);
   CheckTypeAndValue(at, field, name, hasSemicolon);
+  if (!name.empty() &&
+      (FUsedNameLetters[std::min<size_t>(name.size(), 63)] >> ((name[0] | 0x20) & 31) & 1) &&
+      (IsTruthName(name) || IsIniCodeName(name) || SameName(name, cIniRead) ||
+       SameName(name, cIniWrite)))
+    FFieldsNamedLikeUsed.push_back(FFields.size());
   FFields.push_back({at, itemHash, duplicate});
 }
 
@@ -580,6 +614,61 @@ void TDefinitionChecker::Finish() {
       if (w.FField < FClasses[FIniClass].FFirstField) FOut.Warn(w.FLine, std::move(w.FText));
   CheckInheritance();
   CheckIniReach();
+  CheckHiddenNames();
+}
+
+void TDefinitionChecker::CheckHiddenNames() {
+  if (FClassesNamedLikeUsed.empty() && FFieldsNamedLikeUsed.empty()) return;
+  auto usedAsType = [&](std::string_view name) {
+    for (const TFielder& field : *FModel)
+      if (SameName(TrimBlanks(field.TypeName()), name)) return true;
+    return false;
+  };
+  const bool anyBoolean = std::any_of(FModel->begin(), FModel->end(), [](const TFielder& f) {
+    return f.Kind() == TTypeKind::Boolean;
+  });
+  // A class hides the name everywhere in the unit.
+  for (const size_t c : FClassesNamedLikeUsed) {
+    const std::string_view name = FClasses[c].FName;
+    // (The INI methods' local variable IniFile hides a class of that name.)
+    if ((KindOfType(name) != TTypeKind::Unknown && usedAsType(name)) ||
+        (IsTruthName(name) && anyBoolean) ||
+        (IsIniCodeName(name) && !SameName(name, "IniFile") && FIniClass >= 0))
+      FOut.Warn(FClasses[c].FLine, {"class ", name, " hides the Pascal name ", name,
+                                    " that the unit's code uses: choose another class name"});
+  }
+  if (FFieldsNamedLikeUsed.empty()) return;
+  // A field hides it in the methods of its class and of the classes below:
+  // True or False where a boolean field is set there, the INI code's names
+  // in the INI class and its ancestors.  Parents come above their
+  // children, so one pass upwards tells what lies below each class.
+  const size_t n = FClasses.size();
+  std::vector<bool> booleanBelow(n, false), iniChain(n, false);
+  for (size_t c = n; c-- > 0;) {
+    for (const size_t f : FieldsOf(c))
+      if (ModelField(f).Kind() == TTypeKind::Boolean) booleanBelow[c] = true;
+    if (booleanBelow[c] && FClasses[c].FParent >= 0 && static_cast<size_t>(FClasses[c].FParent) < c)
+      booleanBelow[FClasses[c].FParent] = true;
+  }
+  for (int32_t c = FIniClass; c >= 0; c = FClasses[c].FParent) {
+    if (iniChain[c]) break;  // a loop through a parent declared further down
+    iniChain[c] = true;
+  }
+  size_t c = 0;
+  for (const size_t f : FFieldsNamedLikeUsed) {
+    if (FFields[f].FDuplicate) continue;
+    while (c + 1 < n && FClasses[c + 1].FFirstField <= f) ++c;
+    const std::string_view name = NameOf(f);
+    // (In the INI class itself, the local variable IniFile hides a field
+    // of that name.)
+    const bool ancestorOfIni = iniChain[c] && static_cast<int32_t>(c) != FIniClass;
+    if ((IsTruthName(name) && booleanBelow[c]) ||
+        (iniChain[c] && IsIniCodeName(name) && (ancestorOfIni || !SameName(name, "IniFile"))) ||
+        (ancestorOfIni && (SameName(name, cIniRead) || SameName(name, cIniWrite))))
+      FOut.Warn(FFields[f].FLine, {"field ", name, " hides the Pascal name ", name,
+                                   " that the code of its class or a class below uses: choose "
+                                   "another field name"});
+  }
 }
 
 // A redeclared field is generated with "override": an ancestor must declare

@@ -9,6 +9,7 @@
 // one or two hash look-ups, so the checks stay linear in the file's size.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -164,6 +165,10 @@ class TDefinitionChecker {
   void CheckInheritance();
   bool CheckOverridesNearby();
   void CheckIniReach();
+  // Classes and fields named like a name that the unit's code uses (a type
+  // word, True, a routine of the INI code), where the code would find them
+  // instead.
+  void CheckHiddenNames();
 
   TDiagnostics& FOut;
   const std::pmr::vector<TFielder>* FModel;
@@ -218,6 +223,13 @@ class TDefinitionChecker {
     std::string FText;
   };
   std::vector<TIfSaved> FIfSaved;
+  // Classes (FClasses' numbers) and fields (FFields') that may be named
+  // like a name the unit's code uses, for CheckHiddenNames.
+  std::vector<size_t> FClassesNamedLikeUsed;
+  std::vector<size_t> FFieldsNamedLikeUsed;
+  // For each length (63 for 63 or more), bit (c | 0x20) & 31 for the first
+  // letter c of a field name that CheckHiddenNames looks at.
+  std::array<uint32_t, 64> FUsedNameLetters{};
 };
 
 // A warning on line 1 when the unit's name (the file's name without its
