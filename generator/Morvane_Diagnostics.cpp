@@ -1055,6 +1055,49 @@ void CheckSettings(const TOption& values, std::string_view settingsText, std::st
     warn("cSuper", values.GetcSuper(),
          "is the same as cSelf, so Initial" + values.GetcSuper() + " would be declared twice: "
          "choose another");
+
+  // The methods every class with fields declares (and the INI class's):
+  // two of the same name, from different keys, and no class compiles.
+  if (withFields) {
+    struct TMethod {
+      std::string FName;
+      std::string_view FKey;  // the key that makes it; empty for a fixed name
+      std::string FValue;
+    };
+    std::vector<TMethod> methods = {
+        {values.GetcInitial() + values.GetcSelf(), "cInitial", values.GetcInitial()},
+        {values.GetcInitial() + values.GetcSuper(), "cInitial", values.GetcInitial()},
+        {values.GetcInitial(), "cInitial", values.GetcInitial()},
+        {"Set" + values.GetcAll() + values.GetcSelf(), "cAll", values.GetcAll()},
+        {"Create", "", ""},
+        {"Destroy", "", ""}};
+    if (withIniClass) {
+      methods.push_back({values.GetcIniRead(), "cIniRead", values.GetcIniRead()});
+      methods.push_back({values.GetcIniWrite(), "cIniWrite", values.GetcIniWrite()});
+    }
+    for (size_t j = 1; j < methods.size(); ++j)
+      for (size_t i = 0; i < j; ++i)
+        if (methods[i].FKey != methods[j].FKey && SameName(methods[i].FName, methods[j].FName)) {
+          const TMethod& by = methods[i].FKey.empty() ? methods[j] : methods[i];
+          warn(by.FKey, by.FValue,
+               "declares the method " + methods[j].FName + " twice in one class: choose "
+               "another");
+          break;
+        }
+  }
+  // The uses clause names SysUtils and IniFiles; the system unit comes by
+  // itself.
+  for (std::string_view unit : {"SysUtils", "IniFiles", "System"})
+    if (SameName(values.GetUseUnit(), unit))
+      warn("UseUnit", values.GetUseUnit(),
+           "is a unit that the unit uses anyway: leave it empty, or name another unit");
+  // The shipped INI file class writes with CheckWrite<Type>.
+  if (withIniClass && SameName(values.GetUseUnit(), "Morvane_common") &&
+      SameName(values.GetcTIniFileMine(), "TIniFileMine") &&
+      !SameName(values.GetcCheck(), "Check"))
+    warn("cCheck", values.GetcCheck(),
+         "is not the prefix of TIniFileMine's write methods (CheckWrite<Type>): set it to "
+         "Check, or name your own INI file class in cTIniFileMine");
 }
 
 }  // namespace morvane
