@@ -81,6 +81,11 @@ bool IsIniCodeName(std::string_view name) {
   return false;
 }
 
+// The longest name the compiler tells apart, and how much of a longer one
+// a message shows.
+constexpr size_t kLongestName = 127;
+constexpr size_t kShownOfLongName = 32;
+
 // The classes that the generated uses clause provides to derive from.
 bool IsKnownParent(std::string_view name) {
   for (std::string_view known :
@@ -239,6 +244,11 @@ void TDefinitionChecker::CheckClassName(size_t line, std::string_view name) {
                         "starting with a letter");
   } else if (IsReservedWord(name)) {
     FOut.Warn(line, "class name " + Quoted(name) + " is a reserved word: choose another name");
+  } else if (name.size() > kLongestName) {
+    FOut.Warn(line, {"class name ", name.substr(0, kShownOfLongName), "... has ",
+                     std::to_string(name.size()),
+                     " characters, more than the compiler's ", std::to_string(kLongestName),
+                     ": choose a shorter name"});
   }
 }
 
@@ -378,6 +388,15 @@ void TDefinitionChecker::CheckFieldNames(size_t line, std::string_view name, uin
   if (IsReservedAsParameter(item)) {
     FOut.Warn(line, "field " + std::string(name) + " gives the parameter name " + Quoted(item) +
                         ", a reserved word: choose another field name");
+    return;
+  }
+  // Its accessors are named Set/Get + cSelf + item.
+  if (const size_t longest = std::max(name.size(), FSetSelf.size() + item.size());
+      longest > kLongestName) {
+    FOut.Warn(line, {"field ", name.substr(0, kShownOfLongName), "... makes names of up to ",
+                     std::to_string(longest),
+                     " characters (Set", cSelf, "...), more than the compiler's ",
+                     std::to_string(kLongestName), ": choose a shorter name"});
     return;
   }
   const std::string_view className = FClasses.back().FName;
