@@ -181,19 +181,17 @@ TDefinitionChecker::TDefinitionChecker(TDiagnostics& out, const std::pmr::vector
                     "Create", "Destroy"},
       FIniMethods{cIniRead, cIniWrite},
       FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")) {
-  auto letter = [](char c) { return uint32_t{1} << ((c | 0x20) & 31); };
   for (const auto* methods : {&FClassMethods, &FIniMethods})
-    for (const std::string& method : *methods) {
-      FMethodLengths |= uint64_t{1} << std::min<size_t>(method.size(), 63);
-      if (!method.empty()) FMethodLetters |= letter(method[0]);
-    }
-  FMethodLetters |= letter('S') | letter('G');  // Set..., Get...
+    for (const std::string& method : *methods) FMethodNames.Add(method);
+  FMethodLike = FMethodNames;
+  FMethodLike.AddFirstLetter('S');  // Set...
+  FMethodLike.AddFirstLetter('G');  // Get...
   for (const std::string_view used :
        {std::string_view("True"), std::string_view("False"), std::string_view("IniFile"),
         std::string_view("ParamStr"), std::string_view("ChangeFileExt"),
         std::string_view("ExpandFileName"), std::string_view("ExtractFileName"),
         std::string_view(cTIniFileMine), std::string_view(cIniRead), std::string_view(cIniWrite)})
-    if (!used.empty()) FUsedNameLetters[std::min<size_t>(used.size(), 63)] |= letter(used[0]);
+    FUsedNames.Add(used);
 }
 
 void TDefinitionChecker::Reserve(size_t headerLines, size_t fields) {
@@ -439,8 +437,7 @@ void TDefinitionChecker::CheckFieldNames(size_t line, std::string_view name, uin
     return;
   }
   // The name is an identifier, and so is its item: neither is empty.
-  const bool mayNameAMethod = (FMethodLetters >> ((name[0] | 0x20) & 31) & 1) ||
-                              ((item[0] ^ FSetSelf[0]) & ~0x20) == 0 ||
+  const bool mayNameAMethod = FMethodLike.MayHold(name) || SameFirstLetter(item, FSetSelf) ||
                               FAccessorNamed.Size() > 0 || FSetterItems.Size() > 0;
   if (mayNameAMethod && CheckMethodNames(line, name, item)) {
     duplicate = true;
@@ -458,7 +455,7 @@ void TDefinitionChecker::CheckFieldNames(size_t line, std::string_view name, uin
 
 bool TDefinitionChecker::CheckMethodNames(size_t line, std::string_view name,
                                           std::string_view item) {
-  if (FMethodLengths >> std::min<size_t>(name.size(), 63) & 1) {
+  if (FMethodNames.MayHold(name)) {
     for (const std::vector<std::string>* methods : {&FClassMethods, &FIniMethods}) {
       if (methods == &FIniMethods && !FCurrentIsIni) break;
       for (const std::string& method : *methods)
@@ -602,8 +599,7 @@ void TDefinitionChecker::Field(size_t line, bool hasSemicolon, uint32_t itemHash
   FAkinFields = FAkinFields || akin;
   CheckFieldNames(at, name, itemHash, line == 0, duplicate);
   CheckTypeAndValue(at, field, name, hasSemicolon);
-  if (!name.empty() &&
-      (FUsedNameLetters[std::min<size_t>(name.size(), 63)] >> ((name[0] | 0x20) & 31) & 1) &&
+  if (FUsedNames.MayHold(name) &&
       (IsTruthName(name) || IsIniCodeName(name) || SameName(name, cIniRead) ||
        SameName(name, cIniWrite)))
     FFieldsNamedLikeUsed.push_back(FFields.size());

@@ -9,7 +9,6 @@
 // one or two hash look-ups, so the checks stay linear in the file's size.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -203,14 +202,11 @@ class TDefinitionChecker {
   std::string FSetSelf;  // "Set" + cSelf
   std::string FSetAllSelf;  // cAll + cSelf, the all-fields setter's tail
   // The methods every class with fields gets whatever its fields, and those
-  // the INI-persisting class gets besides; bit n of FMethodLengths is set
-  // when one of them has n letters (or n is 63 or more).
+  // the INI-persisting class gets besides.
   std::vector<std::string> FClassMethods;
   std::vector<std::string> FIniMethods;
-  uint64_t FMethodLengths = 0;
-  // Bit (c | 0x20) & 31 for each first letter c that CheckMethodNames looks
-  // for in a name: most names are let go after one look.
-  uint32_t FMethodLetters = 0;
+  TNameSieve FMethodNames;  // those methods
+  TNameSieve FMethodLike;   // and any name that starts like an accessor
   bool FShippedIniClass;    // the settings name the shipped unit and class
   int32_t FIniClass = -1;   // the first INI-persisting class
   bool FCurrentIsIni = false;
@@ -227,9 +223,8 @@ class TDefinitionChecker {
   // like a name the unit's code uses, for CheckHiddenNames.
   std::vector<size_t> FClassesNamedLikeUsed;
   std::vector<size_t> FFieldsNamedLikeUsed;
-  // For each length (63 for 63 or more), bit (c | 0x20) & 31 for the first
-  // letter c of a field name that CheckHiddenNames looks at.
-  std::array<uint32_t, 64> FUsedNameLetters{};
+  // The field names that CheckHiddenNames looks at.
+  TNameSieve FUsedNames;
 };
 
 // A warning on line 1 when the unit's name (the file's name without its
