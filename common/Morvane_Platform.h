@@ -110,7 +110,9 @@ void FreePages(void* pages, size_t size);
 
 // --- Console -------------------------------------------------------------
 
-// Prepares the process, first thing in main: keeps `argv0` (argv[0]) for
+// Prepares the process, first thing in main: opens the standard
+// descriptors 0, 1 and 2 that are closed on the null device (so that no
+// file of the run can take their number), keeps `argv0` (argv[0]) for
 // ExecutablePath, reads the user's locale, picks the character set that
 // ToConsoleCharset converts to, and has a file-size limit or a closed pipe
 // on standard output or error reported as a write error rather than killing

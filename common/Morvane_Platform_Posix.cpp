@@ -527,7 +527,32 @@ std::string IconvName(std::string_view codeset) {
 
 }  // namespace
 
+namespace {
+
+// Descriptors 0, 1 and 2 that the process was started without (as by
+// `Morvane W.txt 2>&-`) are opened on the null device, as daemons do: else
+// the first file the run opens would take the lowest free number, and
+// whatever goes to standard output or error would go into that file (a
+// unit with its own warnings at its start).  Where not even the null
+// device opens, the run cannot be made safe: it ends at once, with 1.
+void OpenClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number is `fd` itself, since those below are open.
+    const int opened = open("/dev/null", O_RDWR | O_NOCTTY);
+    if (opened == fd) continue;
+    if (opened >= 0) close(opened);
+    constexpr std::string_view kWhy = "cannot open /dev/null for a closed standard stream\r\n";
+    if (fcntl(2, F_GETFD) != -1) (void)!write(2, kWhy.data(), kWhy.size());
+    _exit(1);
+  }
+}
+
+}  // namespace
+
 void InitProcess(const char* argv0) {
+  // First of all, before anything is opened.
+  OpenClosedStandardDescriptors();
   g_argv0 = argv0;
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);

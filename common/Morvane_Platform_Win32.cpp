@@ -331,6 +331,10 @@ UINT g_console_code_page = CP_UTF8;
 }  // namespace
 
 void InitProcess(const char*) {
+  // Closed standard streams need nothing here: files are opened as handles,
+  // which never take a standard stream's place, and the C runtime keeps its
+  // descriptors 0, 1 and 2 for the standard streams even when the process
+  // starts without them, so a file's descriptor is never one of those.
   // No "insert a disk" boxes from a console program: a missing drive is an
   // ordinary error.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);

@@ -9,9 +9,9 @@
 #
 # MORVANE is the executable, FIXTURES the tests/fixtures directory; GROUP is
 # output, settings_path, definitions, damaged_settings, special_files,
-# endings, settings_sharing or targets (default: all).  Cases that need
-# root (device nodes, other users' files, a private /proc) are skipped with
-# a SKIP line when run without.
+# descriptors, endings, settings_sharing or targets (default: all).  Cases
+# that need root (device nodes, other users' files, a private /proc) are
+# skipped with a SKIP line when run without.
 # Every case runs a private copy of the executable in a fresh directory (so
 # the settings file beside it is its own) and checks standard output,
 # standard error, the exit status, that every earlier file is byte for byte
@@ -24,8 +24,8 @@ fixtures=$(realpath "$2")
 shift 2
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] &&
-  groups=(output settings_path definitions damaged_settings special_files endings settings_sharing
-    targets)
+  groups=(output settings_path definitions damaged_settings special_files descriptors endings
+    settings_sharing targets)
 
 malformed=$'不思議な対象データがある。\r\n'
 missing_input=$'指定のファイルがありません。\r\n'
@@ -691,6 +691,54 @@ group_special_files() {
   expect_absent Sample.pas
   finish
   limit=120
+}
+
+# --- Standard streams closed -------------------------------------------------
+
+group_descriptors() {
+  # Started with standard input, output or error closed (as by "2>&-"), a
+  # run's files must not take their numbers: the unit, the settings file
+  # and the exit status are those of a normal run, and the warnings that a
+  # normal run prints (of the definitions and of the settings) are in none
+  # of its files.  A malformed file too, whose message goes to standard
+  # output and which saves the settings.
+  local kind closed
+  local defs_warnings=$'TA\n  Ftype:string;x\n  Fb:boolean;1\nTB(TZ)\n'
+  local defs_malformed=$'TA\n  Fa:string;x\n   Fb:string;y\n'
+  for kind in warnings malformed; do
+    for closed in 0 1 2 all; do
+      if [ "$closed" = all ]; then
+        begin "standard descriptors 0, 1 and 2 closed, $kind"
+      else
+        begin "standard descriptor $closed closed, $kind"
+      fi
+      local defs="defs_$kind"
+      printf '%s' "${!defs}" >W.txt
+      # cAll empty: a warning of the settings too.
+      sed 's/^cAll=All/cAll=/' "$fixtures/settings/first_run.ini" >Morvane.ini
+      earlier_unit W.pas
+      # The normal run, in a copy of the folder.
+      mkdir "$cap/normal"
+      cp -p Morvane W.txt Morvane.ini W.pas "$cap/normal/"
+      (cd "$cap/normal" && ./Morvane W.txt >"$cap/normal_out" 2>"$cap/normal_err")
+      local normal_status=$?
+      [ -s "$cap/normal_err" ] || fail "the normal run warned about nothing"
+      case $closed in
+        0) timeout 60 ./Morvane W.txt <&- >"$cap/out" 2>"$cap/err" ;;
+        1) timeout 60 ./Morvane W.txt >&- 2>"$cap/err" ;;
+        2) timeout 60 ./Morvane W.txt >"$cap/out" 2>&- ;;
+        all) timeout 60 ./Morvane W.txt <&- >&- 2>&- ;;
+      esac
+      status=$?
+      expect_status "$normal_status"
+      [ "$closed" = 1 ] || [ "$closed" = all ] || expect_file "$cap/out" "$cap/normal_out"
+      [ "$closed" = 2 ] || [ "$closed" = all ] || expect_file "$cap/err" "$cap/normal_err"
+      expect_file W.pas "$cap/normal/W.pas"
+      expect_file Morvane.ini "$cap/normal/Morvane.ini"
+      rm -rf "$cap/normal"
+      finish
+    done
+  done
 }
 
 # --- Runs that end early ------------------------------------------------------
