@@ -325,6 +325,13 @@ TEST_F(Generator, DoubleDashEndsTheSwitches) {
   EXPECT_EQ(Morvane({"--check", "--", "--odd.txt"}).err,
             r.err + "--odd.pas: out of date: run Morvane -- --odd.txt to write it again\r\n");
 
+  // Our own help words are file names there; the classic ones still count.
+  RunResult h = Morvane({"--", "-h"});
+  EXPECT_EQ(h.exit_code, 1);
+  EXPECT_EQ(h.out, "指定のファイルがありません。\r\n");
+  EXPECT_EQ(h.err, "-h: No such file or directory\r\n");
+  EXPECT_EQ(Morvane({"--", "--odd.txt", "/?"}).out, Fixture("help/simple.txt"));
+
   WriteBytes(Path("-x.txt"), "TSample\n");
   EXPECT_EQ(Morvane({"-x.txt"}).exit_code, 0);
   EXPECT_EQ(ListDir(dir_.path()), "--odd.pas --odd.txt -x.pas -x.txt Morvane Morvane.ini");
