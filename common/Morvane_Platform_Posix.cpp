@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <clocale>
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <algorithm>
 #include <memory>
 
 #include "Morvane_Error.h"
@@ -536,7 +536,8 @@ TFolderLock::TFolderLock(const std::string& target, const TLockWait& wait) {
       if (errno != EWOULDBLOCK) ThrowIoError(target, "cannot lock its folder", errno);
       timespec now;
       clock_gettime(CLOCK_MONOTONIC, &now);
-      const long waitedMs = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+      const long waitedMs =
+          (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
       if (!told && waitedMs >= wait.FTellAfterMs) {
         told = true;
         if (wait.FWaiting) wait.FWaiting();

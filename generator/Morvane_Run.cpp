@@ -67,12 +67,11 @@ namespace {
 std::string ShellWord(std::string_view arg) {
   constexpr std::string_view kSafe =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-+./:=,@%";
-  if (!arg.empty() && arg.find_first_not_of(kSafe) == std::string_view::npos) return std::string(arg);
+  if (!arg.empty() && arg.find_first_not_of(kSafe) == std::string_view::npos)
+    return std::string(arg);
   std::string quoted = "'";
-  for (const char c : arg) {
-    if (c == '\'') quoted += "'\\''";
-    else quoted += c;
-  }
+  for (const char c : arg)
+    quoted += c == '\'' ? std::string_view("'\\''") : std::string_view(&c, 1);
   return quoted + "'";
 }
 
@@ -173,7 +172,8 @@ int GenerationRun(const TRunOptions& options) {
   }
   if (options.check) return CheckUnit(list, options, paths, settings.GetUseUnit());
   WriteUnit(*output, list, paths, settings.GetUseUnit());
-  const std::string rule = DependencyRule(paths, platform::FileExists(paths.FCompanion));
+  const std::string rule =
+      depFile ? DependencyRule(paths, platform::FileExists(paths.FCompanion)) : std::string();
   // The unit first: settings that cannot be saved do not cost the unit.
   output->Commit();
   settings.iniWrite();

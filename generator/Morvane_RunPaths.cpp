@@ -33,7 +33,9 @@ TRunPaths RunPathsOf(const TRunOptions& options) {
   return paths;
 }
 
-bool UnitIsInput(const TRunPaths& paths) { return platform::SamePlace(paths.FInput, paths.FUnit); }
+bool UnitIsInput(const TRunPaths& paths) {
+  return platform::SamePlace(paths.FInput, paths.FUnit);
+}
 
 namespace {
 

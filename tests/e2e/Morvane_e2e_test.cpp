@@ -317,8 +317,9 @@ TEST_F(Generator, DoubleDashEndsTheSwitches) {
   RunResult r = Morvane({"--", "--odd.txt"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "--odd.txt:1: warning: the unit name \"--odd\" (the file's name) is not a Pascal "
-                   "identifier: rename the file\r\n");
+  EXPECT_EQ(r.err,
+            "--odd.txt:1: warning: the unit name \"--odd\" (the file's name) is not a Pascal "
+            "identifier: rename the file\r\n");
   EXPECT_EQ(ReadBytes(Path("--odd.pas")), OneClassUnit("--odd"));
   // --check says how to write it again, "--" included.
   WriteBytes(Path("--odd.pas"), "stale");
@@ -378,14 +379,16 @@ TEST_F(Generator, OutDirTakesTheUnit) {
   // make it.
   EXPECT_EQ(Morvane({"--check", "-o", "build", "work/Sample.txt"}).exit_code, 0);
   WriteBytes(Path("build/Sample.pas"), "stale");
-  RunResult stale = Morvane({"--check", "--settings", "my settings.ini", "-o", "build",
-                             "--strict", "work/Sample.txt"});
+  RunResult stale = Morvane(
+      {"--check", "--settings", "my settings.ini", "-o", "build", "--strict", "work/Sample.txt"});
   EXPECT_EQ(stale.exit_code, 1);
-  EXPECT_EQ(stale.err, "build/Sample.pas: out of date: run Morvane --settings 'my settings.ini' "
-                       "--out-dir build work/Sample.txt to write it again\r\n");
+  EXPECT_EQ(stale.err,
+            "build/Sample.pas: out of date: run Morvane --settings 'my settings.ini' "
+            "--out-dir build work/Sample.txt to write it again\r\n");
   fs::remove(Path("build/Sample.pas"));
-  EXPECT_EQ(Morvane({"--check", "-o", "build", "work/Sample.txt"}).err,
-            "build/Sample.pas: missing: run Morvane --out-dir build work/Sample.txt to write it\r\n");
+  EXPECT_EQ(
+      Morvane({"--check", "-o", "build", "work/Sample.txt"}).err,
+      "build/Sample.pas: missing: run Morvane --out-dir build work/Sample.txt to write it\r\n");
 
   // --strict: the warnings name the input as given; no unit in the folder.
   WriteBytes(Path("work/TF.txt"), "TF\n");
@@ -452,14 +455,28 @@ TEST_F(Generator, SettingsPathThatIsOneOfTheRunsFilesIsRefused) {
     std::vector<std::string> FEnv;
     std::string FErr;
   } cases[] = {
-      {{"--settings", "D.txt", "D.txt"}, {}, "D.txt: cannot be the settings file: it is the definition file"},
-      {{"D.txt", "--settings", "./D.pas"}, {}, "./D.pas: cannot be the settings file: it is the unit"},
-      {{"--settings", "build/D.pas", "-o", "build", "D.txt"}, {}, "build/D.pas: cannot be the settings file: it is the unit"},
-      {{"D.txt"}, {"MORVANE_SETTINGS=D.const"}, "D.const: cannot be the settings file: it is the companion file"},
-      {{"--settings", "link.ini", "D.txt"}, {}, "link.ini: cannot be the settings file: it is the definition file"},
-      {{"--settings", "hard.ini", "D.txt"}, {}, "hard.ini: cannot be the settings file: it is the companion file"},
+      {{"--settings", "D.txt", "D.txt"},
+       {},
+       "D.txt: cannot be the settings file: it is the definition file"},
+      {{"D.txt", "--settings", "./D.pas"},
+       {},
+       "./D.pas: cannot be the settings file: it is the unit"},
+      {{"--settings", "build/D.pas", "-o", "build", "D.txt"},
+       {},
+       "build/D.pas: cannot be the settings file: it is the unit"},
+      {{"D.txt"},
+       {"MORVANE_SETTINGS=D.const"},
+       "D.const: cannot be the settings file: it is the companion file"},
+      {{"--settings", "link.ini", "D.txt"},
+       {},
+       "link.ini: cannot be the settings file: it is the definition file"},
+      {{"--settings", "hard.ini", "D.txt"},
+       {},
+       "hard.ini: cannot be the settings file: it is the companion file"},
       {{"--depfile", "D.pas", "D.txt"}, {}, "D.pas: cannot be the dependency file: it is the unit"},
-      {{"--depfile", "my.ini", "--settings", "my.ini", "D.txt"}, {}, "my.ini: cannot be the dependency file: it is the settings file"},
+      {{"--depfile", "my.ini", "--settings", "my.ini", "D.txt"},
+       {},
+       "my.ini: cannot be the dependency file: it is the settings file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.FErr);
@@ -481,12 +498,14 @@ TEST_F(Generator, SettingsPathToADeletedFileIsRefused) {
   for (const auto& [shell, path] : std::vector<std::pair<std::string, std::string>>{
            {"exec <part.ini", "/dev/stdin"}, {"exec 3<part.ini", "/proc/self/fd/3"}}) {
     WriteBytes(Path("part.ini"), "[Morvane]\r\nTab=2\r\n");
-    RunResult r = test::Run("/bin/sh",
-                            {"-c", shell + " && rm part.ini && exec ./Morvane --settings " + path + " D.txt"},
-                            dir_.path().string(), {kUtf8, "MORVANE_SETTINGS"});
+    RunResult r =
+        test::Run("/bin/sh",
+                  {"-c", shell + " && rm part.ini && exec ./Morvane --settings " + path + " D.txt"},
+                  dir_.path().string(), {kUtf8, "MORVANE_SETTINGS"});
     EXPECT_EQ(r.exit_code, 1) << path;
-    EXPECT_EQ(r.err, path + ": cannot be the settings file: it leads to a file without a name "
-                            "(deleted, or a pipe)\r\n");
+    EXPECT_EQ(r.err, path +
+                         ": cannot be the settings file: it leads to a file without a name "
+                         "(deleted, or a pipe)\r\n");
     EXPECT_EQ(Listing(), "D.txt Morvane");
   }
 }
