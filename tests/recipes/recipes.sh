@@ -4,6 +4,7 @@
 #
 #   recipes.sh make  MORVANE README FIXTURES MAKE
 #   recipes.sh ninja MORVANE README FIXTURES CMAKE NINJA
+#   recipes.sh first MORVANE README FIXTURES
 #
 # make: the "Makefile" recipe, run with MAKE; ninja: the "CMakeLists.txt"
 # recipe in a project of its own, configured with CMAKE -G Ninja.  A recipe
@@ -14,6 +15,9 @@
 # definition file generates it again, and then nothing is left to do.  The
 # generator's settings file is the one beside it, complete, as installed.
 # Exits with 77 (skipped) when the build tool is missing.
+#
+# first: the README's first code block is still the two commands that CI
+# and a first-time reader run.
 set -u
 mode=$1
 morvane=$(realpath "$2")
@@ -45,6 +49,14 @@ unset MORVANE_SETTINGS
 export LC_ALL=C.UTF-8
 
 case "$mode" in
+  first)
+    first=$(awk '/^```/ { if (inside) exit; inside = 1; next } inside { print }' "$readme")
+    expected='./build.sh example    # build the generator and run it on examples/Sample.txt
+./build.sh test       # install what the tests need, build everything, run all tests'
+    [ "$first" = "$expected" ] || { echo "FAIL: the first code block is: $first"; exit 1; }
+    echo "ok - the first code block is the two commands"
+    exit 0
+    ;;
   make)
     tool=${1:-}
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: no make"; exit 77; }
