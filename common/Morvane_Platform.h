@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory_resource>
 #include <optional>
 #include <string>
@@ -36,6 +37,22 @@ std::string WhyNoFile(const std::string& path);
 // True when both paths exist and name one and the same file (hard links,
 // letter case on a case-insensitive file system, "./x" and "x").
 bool SameFile(const std::string& a, const std::string& b);
+
+// True when writing `a` and writing `b` would write one and the same file:
+// both exist and are one file (as SameFile), or the names they come to
+// (links followed, folders made absolute and free of links) are equal, so
+// that a file not written yet counts too.
+bool SamePlace(const std::string& a, const std::string& b);
+
+// True when `path` exists but only through a link that is no name in the
+// file system (/dev/stdin, /proc/self/fd/N): a file deleted while held
+// open, a pipe, a socket.  Writing there would make a new file of a made-up
+// name ("part.ini (deleted)").
+bool LeadsToUnnamedFile(const std::string& path);
+
+// Creates `folder` and every missing folder above it; raises Error naming
+// `folder` and the system's reason when one cannot be made.
+void CreateFolders(const std::string& folder);
 
 // `path` made absolute against the current directory.
 std::string ExpandFileName(const std::string& path);
@@ -86,11 +103,20 @@ void RemoveFileQuietly(const std::string& path);
 // An exclusive advisory lock for rewriting `target`, held from construction
 // to destruction; others who take it for a file of the same folder wait.
 // It is taken on the folder the file is written in (links followed), which
-// stays while the file is replaced; where the folder cannot be opened (or
-// on Windows) the object locks nothing.
+// stays while the file is replaced.  Raises Error naming `target` when the
+// lock cannot be had: the folder exists but cannot be opened (no right to
+// read it) or locked, or another process still holds the lock after
+// FGiveUpAfterMs.  A missing folder locks nothing: the write that follows
+// reports it.  On Windows the object locks nothing.
+struct TLockWait {
+  int FTellAfterMs = 1000;     // after waiting this long, FWaiting is called once
+  int FGiveUpAfterMs = 10000;  // after this long, the lock is given up
+  std::function<void()> FWaiting;
+};
+
 class TFolderLock {
  public:
-  explicit TFolderLock(const std::string& target);
+  explicit TFolderLock(const std::string& target, const TLockWait& wait = {});
   ~TFolderLock();
 
   TFolderLock(const TFolderLock&) = delete;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <clocale>
@@ -173,6 +174,53 @@ bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
+}
+
+namespace {
+std::string FollowLinks(const std::string& target);
+std::string FolderOf(const std::string& path);
+
+// The name that writing `path` comes to: links followed, the folder's
+// absolute, link-free form and the file name.
+std::string WrittenAt(const std::string& path) {
+  std::string followed;
+  try {
+    followed = FollowLinks(path);
+  } catch (const Error&) {
+    return path;
+  }
+  std::string folder = RealPath(FolderOf(followed));
+  if (folder.empty()) return ExpandFileName(followed);
+  if (folder.back() != '/') folder += '/';
+  return folder.append(ExtractFileName(followed));
+}
+}  // namespace
+
+bool SamePlace(const std::string& a, const std::string& b) {
+  return SameFile(a, b) || WrittenAt(a) == WrittenAt(b);
+}
+
+bool LeadsToUnnamedFile(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  if (st.st_nlink == 0) return true;
+  try {
+    return !SameFile(path, FollowLinks(path));
+  } catch (const Error&) {
+    return false;  // a loop of links cannot lead anywhere: the write reports it
+  }
+}
+
+void CreateFolders(const std::string& folder) {
+  if (folder.empty() || DirectoryExists(folder)) return;
+  // The folders from the top down; each one that is there already is fine.
+  for (size_t at = folder.find_first_not_of('/'); at != std::string::npos;) {
+    const size_t end = folder.find('/', at);
+    const std::string upTo = folder.substr(0, end);
+    if (mkdir(upTo.c_str(), 0777) != 0 && !(errno == EEXIST && DirectoryExists(upTo)))
+      ThrowIoError(upTo, "cannot create the folder", errno);
+    at = end == std::string::npos ? end : folder.find_first_not_of('/', end);
+  }
 }
 
 std::string ExpandFileName(const std::string& path) {
@@ -464,7 +512,7 @@ void DiscardTempFile(std::FILE* file, const std::string& tempPath) {
 
 void RemoveFileQuietly(const std::string& path) { unlink(path.c_str()); }
 
-TFolderLock::TFolderLock(const std::string& target) {
+TFolderLock::TFolderLock(const std::string& target, const TLockWait& wait) {
   std::string folder;
   try {
     folder = FolderOf(FollowLinks(target));
@@ -472,12 +520,39 @@ TFolderLock::TFolderLock(const std::string& target) {
     return;  // a loop of links: the write reports it
   }
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  while (flock(fd, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      close(fd);
-      return;
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return;  // nowhere to write: the write says so
+    ThrowIoError(target, "cannot lock its folder", errno);
+  }
+  // Tried again and again rather than waited for, so that the wait can be
+  // told about and given up.
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  bool told = false;
+  long pauseNs = 1000000;
+  try {
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) ThrowIoError(target, "cannot lock its folder", errno);
+      timespec now;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      const long waitedMs =
+          (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+      if (!told && waitedMs >= wait.FTellAfterMs) {
+        told = true;
+        if (wait.FWaiting) wait.FWaiting();
+      }
+      if (waitedMs >= wait.FGiveUpAfterMs)
+        ThrowIoError(target, "cannot lock its folder",
+                     "another process has held the lock for " +
+                         std::to_string(wait.FGiveUpAfterMs / 1000) + " seconds");
+      const timespec pause = {0, pauseNs};
+      nanosleep(&pause, nullptr);
+      pauseNs = std::min(pauseNs * 2, 20000000L);
     }
+  } catch (...) {
+    close(fd);
+    throw;
   }
   FHandle = fd;
 }

@@ -159,6 +159,26 @@ bool SameFile(const std::string& a, const std::string& b) {
          ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
+bool SamePlace(const std::string& a, const std::string& b) {
+  // Files not written yet: their full names, letter case aside.
+  return SameFile(a, b) || SameText(ExpandFileName(a), ExpandFileName(b));
+}
+
+bool LeadsToUnnamedFile(const std::string&) { return false; }
+
+void CreateFolders(const std::string& folder) {
+  if (folder.empty() || DirectoryExists(folder)) return;
+  // The folders from the top down; each one that is there already is fine.
+  for (size_t at = 0; at != std::string::npos;) {
+    const size_t end = folder.find_first_of("\\/", at);
+    const std::string upTo = folder.substr(0, end);
+    if (!upTo.empty() && upTo.back() != ':' && !DirectoryExists(upTo) &&
+        !CreateDirectoryA(upTo.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+      ThrowIoError(upTo, "cannot create the folder", ErrnoOf(GetLastError()));
+    at = end == std::string::npos ? end : end + 1;
+  }
+}
+
 std::string ExpandFileName(const std::string& path) {
   std::string full(MAX_PATH, '\0');
   for (;;) {
@@ -308,7 +328,7 @@ void RemoveFileQuietly(const std::string& path) {
 }
 
 // Windows has no advisory lock on a folder; this one locks nothing.
-TFolderLock::TFolderLock(const std::string&) {}
+TFolderLock::TFolderLock(const std::string&, const TLockWait&) {}
 
 TFolderLock::~TFolderLock() {}
 

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(d.FLine >= 1 && d.FLine <= lines && !d.FText.empty());
     Check(wellFormed == !diagnostics.HasMalformed());
     if (wellFormed && !diagnostics.HasErrors()) {
-      WriteUnit(sink, list, kInputPath, settings.GetUseUnit());
+      WriteUnit(sink, list, UnitPathsOf(kInputPath), settings.GetUseUnit());
       const std::string& text = sink.Text();
       Check(text.starts_with(kHead) && text.ends_with(kTail));
     }

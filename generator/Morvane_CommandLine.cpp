@@ -5,7 +5,6 @@
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
 #include "Morvane_Texts.h"
-#include "Morvane_WritePas.h"
 #include "velto.h"
 
 #ifndef MORVANE_RIGHTS
@@ -88,15 +87,23 @@ constexpr std::string_view kDetails[] = {
 };
 
 // After the simple help, for "--help" and "-h": the switches that are not in
-// the classic texts, and where the settings come from.  Columns as in the
-// detailed text (a Japanese character is two columns wide).
+// the classic texts, where the settings come from, and the exit statuses.
+// Columns as in the detailed text (a Japanese character is two columns wide).
 constexpr std::string_view kOptions[] = {
     "",
     " --settings ファイル  設定ファイルを指定する。省略時は環境変数MORVANE_SETTINGS、",
     "                      それもなければ実行ファイルと同じ場所の同名の.iniを使う。",
+    " -o, --out-dir フォルダ",
+    "                      ユニットを指定のフォルダ(既存のもの)に書く。",
+    " --depfile ファイル   ユニットの依存関係をMakeの規則としてファイルに書く。",
     " --strict             警告をエラーとし、ユニットを書かない。",
     " --check              何も書かず、ユニットが最新なら0、違えば1で終わる。",
+    " --                   以降の引数はスイッチとみなさない(\"--\"で始まるファイル名)。",
     " -h, --help           この説明を表示する。",
+    "",
+    " 終了コード  0 成功(説明の表示を含む)",
+    "             1 失敗(--strictの警告、--checkで最新でない場合を含む)",
+    "             2 コマンドラインの誤り(未知のスイッチ、値のないスイッチ)",
 };
 
 }  // namespace
@@ -144,50 +151,115 @@ std::string HelpText(THelpLevel level, std::string_view exePath) {
 
 namespace {
 
-// Takes our own switches out of `args`; what is left are the input, the
-// arguments after it and the help switches.  Empty when a switch lacks its
-// value (reported here).
-std::optional<std::vector<std::string_view>> TakeSwitches(std::span<const std::string_view> args,
-                                                          TRunOptions& options) {
-  std::vector<std::string_view> rest;
+// Our switches, one row each: the long name, whether it takes a value (the
+// next argument, or after "=" in the same one), a short alias (which takes
+// its value as the next argument), and where the value or flag goes.  The
+// help words are velto's.
+struct TSwitch {
+  std::string_view FName;
+  bool FTakesValue;
+  std::string_view FShort;
+  void (*FApply)(TRunOptions& options, std::string_view value);
+};
+
+constexpr TSwitch kSwitches[] = {
+    {"--settings", true, "", [](TRunOptions& o, std::string_view v) { o.settingsFile = v; }},
+    {"--out-dir", true, "-o", [](TRunOptions& o, std::string_view v) { o.outDir = v; }},
+    {"--depfile", true, "", [](TRunOptions& o, std::string_view v) { o.depFile = v; }},
+    {"--strict", false, "", [](TRunOptions& o, std::string_view) { o.strict = true; }},
+    {"--check", false, "", [](TRunOptions& o, std::string_view) { o.check = true; }},
+};
+
+constexpr std::string_view kEndOfSwitches = "--";
+
+// A help word of ours rather than of the classic texts: after "--" it is a
+// file name like any other.
+bool IsOurHelpWord(std::string_view arg) {
+  const THelpLevel level = HelpLevel(std::span(&arg, 1));
+  return level == THelpLevel::Options || level == THelpLevel::Version;
+}
+
+// What the switches leave: the arguments that are no switch of ours (the
+// input, the arguments after it, help words) and those to scan for help,
+// in order; and the first usage error, if any.
+struct TSwitchesTaken {
+  std::vector<std::string_view> FRest;
+  std::vector<std::string_view> FHelpScan;
+  std::string FUsageError;
+};
+
+TSwitchesTaken TakeSwitches(std::span<const std::string_view> args, TRunOptions& options) {
+  TSwitchesTaken taken;
+  auto usage = [&](std::string text) {
+    if (taken.FUsageError.empty()) taken.FUsageError = std::move(text);
+  };
+  bool ended = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    if (arg == "--strict") {
-      options.strict = true;
-    } else if (arg == "--check") {
-      options.check = true;
-    } else if (arg.starts_with("--settings=")) {
-      options.settingsFile = arg.substr(std::string_view("--settings=").size());
-    } else if (arg == "--settings") {
-      if (i + 1 == args.size()) {
-        platform::WriteStderr("Morvane: --settings needs a file name\r\n");
-        return std::nullopt;
-      }
-      options.settingsFile = args[++i];
-    } else {
-      rest.push_back(arg);
+    if (ended) {
+      taken.FRest.push_back(arg);
+      if (!IsOurHelpWord(arg)) taken.FHelpScan.push_back(arg);
+      continue;
     }
+    if (arg == kEndOfSwitches) {
+      ended = true;
+      continue;
+    }
+    const std::string_view name = arg.substr(0, arg.starts_with("--") ? arg.find('=') : arg.npos);
+    const TSwitch* row = nullptr;
+    for (const TSwitch& s : kSwitches)
+      if (name == s.FName || (!s.FShort.empty() && arg == s.FShort)) row = &s;
+    if (!row) {
+      if (arg.starts_with("--") && HelpLevel(std::span(&arg, 1)) == THelpLevel::None)
+        usage("unknown option " + std::string(name));
+      taken.FRest.push_back(arg);
+      taken.FHelpScan.push_back(arg);
+      continue;
+    }
+    const bool joined = name.size() < arg.size();  // "--name=value"
+    if (!row->FTakesValue) {
+      if (joined) usage("option " + std::string(name) + " takes no value");
+      row->FApply(options, {});
+      continue;
+    }
+    std::string_view value;
+    if (joined) {
+      value = arg.substr(name.size() + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    }
+    if (value.empty()) {
+      usage("option " + std::string(name) + " needs a value");
+      continue;
+    }
+    row->FApply(options, value);
   }
-  return rest;
+  return taken;
 }
 
 }  // namespace
 
 TCommandLineResult HandleCommandLine(std::span<const std::string_view> args) {
   TRunOptions options;
-  const auto rest = TakeSwitches(args, options);
-  if (!rest) return {std::nullopt, 1};
+  const TSwitchesTaken taken = TakeSwitches(args, options);
 
-  if (THelpLevel level = HelpLevel(*rest); level != THelpLevel::None) {
+  // A help word anywhere makes a help run, whatever else is on the line;
+  // the short help is for a line without input (a usage error aside).
+  const THelpLevel level = HelpLevel(taken.FHelpScan);
+  const bool noInput = taken.FRest.empty() && taken.FUsageError.empty();
+  if (level != THelpLevel::None && (level != THelpLevel::Short || noInput)) {
     platform::WriteStdout(HelpText(level, platform::ExecutablePath()));
     return {};
   }
-
-  options.input = (*rest)[0];
-  options.ignored.assign(rest->begin() + 1, rest->end());
+  if (!taken.FUsageError.empty()) {
+    platform::WriteStderr("Morvane: " + taken.FUsageError + ": see Morvane --help\r\n");
+    return {std::nullopt, kExitUsage};
+  }
+  options.input = taken.FRest[0];
+  options.ignored.assign(taken.FRest.begin() + 1, taken.FRest.end());
   auto refuse = [](std::string_view message) {
     platform::WriteStdout(platform::ToConsoleCharset(message) + "\r\n");
-    return TCommandLineResult{std::nullopt, 1};
+    return TCommandLineResult{std::nullopt, kExitFailed};
   };
   const std::string& input = options.input;
   if (ExtractFileExt(input) == ".pas") return refuse(kRefusePas);
@@ -197,10 +269,7 @@ TCommandLineResult HandleCommandLine(std::span<const std::string_view> args) {
     platform::WriteStderr(input + ": " + why + "\r\n");
     return refused;
   }
-  // The output would be the input itself ("X.PAS" on a file system that
-  // ignores letter case, or a link): never overwrite the definitions.
-  if (platform::SameFile(input, TWritePas::OutputPath(input))) return refuse(kRefusePas);
-  return {std::move(options), 0};
+  return {std::move(options), kExitDone};
 }
 
 }  // namespace morvane

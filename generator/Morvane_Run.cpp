@@ -30,11 +30,11 @@ void CopyCompanion(const std::string& path) {
 
 }  // namespace
 
-void WriteUnit(TTextSink& sink, const TTyperList& list, const std::string& input,
+void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
                const std::string& useUnit) {
   TWritePas writer(sink);
   TWriterScope scope(writer);
-  WritePas->WriteLine("unit ", ChangeFileExt(ExtractFileName(input), ""), ";");
+  WritePas->WriteLine("unit ", paths.FUnitName, ";");
   WritePas->WriteLine("interface");
   WritePas->WriteLine("uses");
   WritePas->WriteLineAt(1, "SysUtils,");
@@ -42,10 +42,9 @@ void WriteUnit(TTextSink& sink, const TTyperList& list, const std::string& input
   WritePas->WriteLineAt(1, "IniFiles;");
   WritePas->WriteLine("type");
   list.WriteTypeSection();
-  if (const std::string companion = ChangeFileExt(input, ".const");
-      platform::FileExists(companion)) {
+  if (platform::FileExists(paths.FCompanion)) {
     WritePas->WriteLine();
-    CopyCompanion(companion);
+    CopyCompanion(paths.FCompanion);
   }
   WritePas->WriteLine();
   WritePas->WriteLine("implementation");
@@ -63,19 +62,44 @@ std::string SettingsFileOf(const TRunOptions& options) {
 
 namespace {
 
+// A command-line argument as a shell takes it back: quoted when it holds
+// anything but letters, digits and a few safe signs.
+std::string ShellWord(std::string_view arg) {
+  constexpr std::string_view kSafe =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-+./:=,@%";
+  if (!arg.empty() && arg.find_first_not_of(kSafe) == std::string_view::npos)
+    return std::string(arg);
+  std::string quoted = "'";
+  for (const char c : arg)
+    quoted += c == '\'' ? std::string_view("'\\''") : std::string_view(&c, 1);
+  return quoted + "'";
+}
+
+// The command that writes the unit this run compares: the switches that
+// change which unit it is or what goes into it, then the input.
+std::string WriteCommand(const TRunOptions& options) {
+  std::string command = "Morvane";
+  if (!options.settingsFile.empty()) command += " --settings " + ShellWord(options.settingsFile);
+  if (!options.outDir.empty()) command += " --out-dir " + ShellWord(options.outDir);
+  if (options.input.starts_with('-')) command += " --";
+  return command + " " + ShellWord(options.input);
+}
+
 // --check: is the unit on disk what this run would write?  One line on
 // standard error when it is not.
-int CheckUnit(const TTyperList& list, const std::string& input, const std::string& useUnit) {
-  const std::string unit = TWritePas::OutputPath(input);
+int CheckUnit(const TTyperList& list, const TRunOptions& options, const TRunPaths& paths,
+              const std::string& useUnit) {
+  const std::string& unit = paths.FUnit;
   if (!platform::FileExists(unit)) {
-    platform::WriteStderr(unit + ": missing: run Morvane " + input + " to write it\r\n");
+    platform::WriteStderr(unit + ": missing: run " + WriteCommand(options) + " to write it\r\n");
     return 1;
   }
   const std::pmr::string onDisk = platform::ReadFile(unit);
   TStringSink wouldWrite;
-  WriteUnit(wouldWrite, list, input, useUnit);
+  WriteUnit(wouldWrite, list, paths, useUnit);
   if (std::string_view(onDisk) != wouldWrite.Text()) {
-    platform::WriteStderr(unit + ": out of date: run Morvane " + input + " to write it again\r\n");
+    platform::WriteStderr(unit + ": out of date: run " + WriteCommand(options) +
+                          " to write it again\r\n");
     return 1;
   }
   return 0;
@@ -84,7 +108,14 @@ int CheckUnit(const TTyperList& list, const std::string& input, const std::strin
 }  // namespace
 
 int GenerationRun(const TRunOptions& options) {
-  const std::string& input = options.input;
+  // Every path at once, and checked before anything is read or written.
+  const TRunPaths paths = RunPathsOf(options);
+  if (UnitIsInput(paths)) {
+    platform::WriteStdout(platform::ToConsoleCharset(kRefusePas) + "\r\n");
+    return 1;
+  }
+  CheckRunPaths(paths);
+  const std::string& input = paths.FInput;
   bool warned = false;
   if (!options.ignored.empty()) {
     std::string line = "Morvane: warning: arguments after the input file are ignored:";
@@ -92,7 +123,7 @@ int GenerationRun(const TRunOptions& options) {
     platform::WriteStderr(line + "\r\n");
     warned = true;
   }
-  TIniter settings(SettingsFileOf(options));
+  TIniter settings(paths.FSettings, paths.FSettingsNamed);
   ApplySettings(settings);
   // --check writes nothing, the settings neither.
   auto saveSettings = [&] {
@@ -101,10 +132,13 @@ int GenerationRun(const TRunOptions& options) {
 
   // Created before the reading, so that an output that cannot be written
   // is reported before anything else.
-  std::optional<TOutputFile> output;
-  if (!options.check) output.emplace(TWritePas::OutputPath(input));
+  std::optional<TOutputFile> output, depFile;
+  if (!options.check) {
+    output.emplace(paths.FUnit);
+    if (!paths.FDepFile.empty()) depFile.emplace(paths.FDepFile);
+  }
   TTyperList list;
-  const bool wellFormed = list.ReadDefinitions(input, settings.GetUseUnit());
+  const bool wellFormed = list.ReadDefinitions(input, paths.FUnitName, settings.GetUseUnit());
   const TDiagnostics& diagnostics = list.Diagnostics();
   {
     // Settings that make invalid identifiers; the file is read again only
@@ -136,12 +170,19 @@ int GenerationRun(const TRunOptions& options) {
     saveSettings();
     return 1;
   }
-  if (options.check) return CheckUnit(list, input, settings.GetUseUnit());
-  WriteUnit(*output, list, input, settings.GetUseUnit());
+  if (options.check) return CheckUnit(list, options, paths, settings.GetUseUnit());
+  WriteUnit(*output, list, paths, settings.GetUseUnit());
+  const std::string rule =
+      depFile ? DependencyRule(paths, platform::FileExists(paths.FCompanion)) : std::string();
   // The unit first: settings that cannot be saved do not cost the unit.
   output->Commit();
   settings.iniWrite();
   settings.Destroy();
+  // Last, so that it names the files of a run that went through.
+  if (depFile) {
+    depFile->Write(rule);
+    depFile->Commit();
+  }
   return 0;
 }
 

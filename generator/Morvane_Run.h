@@ -21,12 +21,15 @@
 #include <string>
 
 #include "Morvane_CommandLine.h"
+#include "Morvane_RunPaths.h"
 
 namespace morvane {
 
-// Loads the settings, reads the input, writes the unit beside it and saves
-// the settings.  Returns the exit status (0 done, 1 malformed definitions);
-// anything else that fails raises Error and leaves the unit as it was.
+// Works out the run's paths, loads the settings, reads the input, writes the
+// unit (beside the input, or in the output folder), saves the settings and
+// writes the dependency file.  Returns the exit status (0 done, 1 refused or
+// malformed definitions); anything else that fails raises Error and leaves
+// the unit as it was.
 int GenerationRun(const TRunOptions& options);
 
 // The settings file of a run: --settings, else $MORVANE_SETTINGS, else empty
@@ -36,9 +39,10 @@ std::string SettingsFileOf(const TRunOptions& options);
 class TTextSink;
 class TTyperList;
 // Writes the unit into `sink`: the unit text around the class list's
-// sections, through a writer installed for the time of the call.
+// sections, through a writer installed for the time of the call.  The unit
+// is named paths.FUnitName and copies in paths.FCompanion when it exists;
 // `useUnit` is the extra unit of the uses clause ("" for none).
-void WriteUnit(TTextSink& sink, const TTyperList& list, const std::string& input,
+void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
                const std::string& useUnit);
 
 }  // namespace morvane

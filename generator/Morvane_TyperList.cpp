@@ -72,11 +72,11 @@ void TTyperList::AddField(std::string_view name, std::string_view typeName,
   if (FChecker) FChecker->Field(line, hasSemicolon, seen.FItemHash, seen.FAkin);
 }
 
-bool TTyperList::ReadDefinitions(const std::string& path, std::string_view useUnit) {
+bool TTyperList::ReadDefinitions(const std::string& path, std::string_view unitName,
+                                 std::string_view useUnit) {
   FText = platform::ReadFile(path, &FArena);
   const bool wellFormed = Read();
-  CheckUnitName(ChangeFileExt(ExtractFileName(path), ""), useUnit, FFields, FIniClassSeen,
-                FDiagnostics);
+  CheckUnitName(unitName, useUnit, FFields, FIniClassSeen, FDiagnostics);
   return wellFormed;
 }
 

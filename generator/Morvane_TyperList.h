@@ -38,9 +38,11 @@ class TTyperList {
   // read), and checks it (see Diagnostics()); false when it has malformed
   // lines.  A UTF-8 byte order mark at the start is skipped, and empty
   // lines after the last line that is not empty make no class.
-  // `useUnit`: the extra unit of the unit's uses clause, which the unit's
-  // own name (the file's) must not repeat.
-  bool ReadDefinitions(const std::string& path, std::string_view useUnit = {});
+  // `unitName`: the name of the unit written from it; `useUnit`: the extra
+  // unit of the unit's uses clause, which the unit's own name must not
+  // repeat.
+  bool ReadDefinitions(const std::string& path, std::string_view unitName,
+                       std::string_view useUnit = {});
   // The same, from the file's bytes (the list keeps a copy).
   bool ReadDefinitionsText(std::string_view text);
   // What reading found: malformed lines (errors), initial values that no

@@ -21,9 +21,6 @@ class TWritePas {
  public:
   explicit TWritePas(TTextSink& sink) : FSink(sink) {}
 
-  // The output path for an input: "dir/Sample.txt" -> "dir/Sample.pas".
-  static std::string OutputPath(std::string_view inputPath);
-
   // `indent` indent units (none when 0 or less), the pieces, CR LF.
   template <typename... Pieces>
   void WriteLineAt(int indent, const Pieces&... pieces) {

@@ -54,7 +54,11 @@ void TOption::SetAllSelf(int32_t Tab MORVANE_STRING_SETTINGS(MORVANE_PARAMETER))
 
 // --- TIniter -----------------------------------------------------------------
 
-TIniter::TIniter(const std::string& fileName) {
+std::string DefaultSettingsFile() {
+  return platform::ExpandFileName(ChangeFileExt(platform::ExecutablePath(), ".ini"));
+}
+
+TIniter::TIniter(const std::string& fileName, bool makeFolders) : FMakeFolders(makeFolders) {
   InitialSelf();
   InitialSuper();
   if (!fileName.empty()) FFileName = fileName;
@@ -64,9 +68,8 @@ TIniter::TIniter(const std::string& fileName) {
 // By default the settings file lives beside the executable, named after it;
 // its section is always named after the executable: Morvane.ini, [Morvane].
 void TIniter::InitialSelf() {
-  const std::string exe = platform::ExecutablePath();
-  FFileName = platform::ExpandFileName(ChangeFileExt(exe, ".ini"));
-  FSection = ChangeFileExt(ExtractFileName(exe), "");
+  FFileName = DefaultSettingsFile();
+  FSection = ChangeFileExt(ExtractFileName(platform::ExecutablePath()), "");
 }
 
 void TIniter::InitialSuper() {}
@@ -138,7 +141,12 @@ void TIniter::iniWrite() {
 #undef MORVANE_CHANGED
   if (!anything) return;
 
-  platform::TFolderLock lock(FFileName);
+  if (FMakeFolders) platform::CreateFolders(std::string(ExtractFilePath(FFileName)));
+  platform::TLockWait wait;
+  wait.FWaiting = [this] {
+    platform::WriteStderr(FFileName + ": waiting for the lock that another process holds\r\n");
+  };
+  platform::TFolderLock lock(FFileName, wait);
   TIniFileMine IniFile(FFileName);
   IniFile.BeginUpdate();
   // A key is written when its value was set since loading (or belongs in

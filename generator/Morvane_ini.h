@@ -74,11 +74,15 @@ class TOption {
 #undef MORVANE_FIELD
 };
 
+// The settings file beside the executable, named after it: Morvane.ini.
+std::string DefaultSettingsFile();
+
 class TIniter : public TOption {
  public:
   // Takes the defaults, then loads the settings file over them: `fileName`,
   // or when empty the file beside the executable (named after it, ".ini").
-  explicit TIniter(const std::string& fileName = {});
+  // With `makeFolders`, a save creates the file's missing folders.
+  explicit TIniter(const std::string& fileName = {}, bool makeFolders = false);
 
   // Saves the settings (only what changed) before the object goes.  Apart
   // from the C++ destructor so that a failed save is an error the caller
@@ -113,7 +117,10 @@ class TIniter : public TOption {
   // meanwhile, stays); every other line is kept as it is now.  The file is
   // then replaced once, its data on the disk first; with nothing to write,
   // it is neither read nor touched.  To another file or section than the
-  // one loaded, every key whose value differs is written.
+  // one loaded, every key whose value differs is written.  Waiting for the
+  // lock is told on standard error after a second; after ten seconds, or
+  // when the lock cannot be taken at all, Error names the file and nothing
+  // is saved.
   void iniWrite(const std::string& Section, const std::string& FileName);
   void iniWrite(const std::string& Section);
   void iniWrite();
@@ -127,6 +134,7 @@ class TIniter : public TOption {
   std::vector<std::string_view> FRepair;
   std::string FLoadedFile;
   std::string FLoadedSection;
+  bool FMakeFolders = false;
 };
 
 // The name values, one per name setting (cTIniter to cSuper), read by the

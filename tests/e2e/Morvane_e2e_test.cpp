@@ -276,17 +276,255 @@ INSTANTIATE_TEST_SUITE_P(
                       {"MORVANE_SETTINGS=conf/env.ini"}, "my.ini"}),
     [](const auto& info) { return std::string(info.param.FName); });
 
-TEST_F(Generator, SettingsSwitchWithoutFileNameFails) {
+// A command line that cannot be understood: one line on standard error,
+// exit status 2, nothing read or written.
+TEST_F(Generator, UsageErrorsReadAndWriteNothing) {
   WriteBytes(Path("Sample.txt"), "TSample\n");
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"Sample.txt", "--settings"}, {"--settings"}}) {
-    SCOPED_TRACE(args.front());
-    RunResult r = Morvane(args);
-    EXPECT_EQ(r.exit_code, 1);
+  const std::string see = ": see Morvane --help\r\n";
+  const struct {
+    std::vector<std::string> FArgs;
+    std::string FErr;
+  } cases[] = {
+      {{"--bogus", "Sample.txt"}, "Morvane: unknown option --bogus" + see},
+      {{"Sample.txt", "--out-dirs=build"}, "Morvane: unknown option --out-dirs" + see},
+      {{"--bogus", "--check", "--worse", "Sample.txt"}, "Morvane: unknown option --bogus" + see},
+      {{"Sample.txt", "-o"}, "Morvane: option -o needs a value" + see},
+      {{"Sample.txt", "--settings"}, "Morvane: option --settings needs a value" + see},
+      {{"--settings"}, "Morvane: option --settings needs a value" + see},
+      {{"--settings=", "Sample.txt"}, "Morvane: option --settings needs a value" + see},
+      {{"--depfile", "", "Sample.txt"}, "Morvane: option --depfile needs a value" + see},
+      {{"--strict=yes", "Sample.txt"}, "Morvane: option --strict takes no value" + see},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FErr);
+    RunResult r = Morvane(c.FArgs);
+    EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Morvane: --settings needs a file name\r\n");
+    EXPECT_EQ(r.err, c.FErr);
     EXPECT_EQ(Listing(), "Morvane Sample.txt") << "no unit, no settings";
   }
+  // A help word still makes a help run, whatever else is on the line.
+  RunResult help = Morvane({"--bogus", "/?"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out, Fixture("help/simple.txt"));
+  EXPECT_EQ(help.err, "");
+}
+
+// After "--" nothing is a switch: a file named like one can be generated.
+// A word with a single dash was always a file name.
+TEST_F(Generator, DoubleDashEndsTheSwitches) {
+  WriteBytes(Path("--odd.txt"), "TSample\n");
+  RunResult r = Morvane({"--", "--odd.txt"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "--odd.txt:1: warning: the unit name \"--odd\" (the file's name) is not a Pascal "
+            "identifier: rename the file\r\n");
+  EXPECT_EQ(ReadBytes(Path("--odd.pas")), OneClassUnit("--odd"));
+  // --check says how to write it again, "--" included.
+  WriteBytes(Path("--odd.pas"), "stale");
+  EXPECT_EQ(Morvane({"--check", "--", "--odd.txt"}).err,
+            r.err + "--odd.pas: out of date: run Morvane -- --odd.txt to write it again\r\n");
+
+  // Our own help words are file names there; the classic ones still count.
+  RunResult h = Morvane({"--", "-h"});
+  EXPECT_EQ(h.exit_code, 1);
+  EXPECT_EQ(h.out, "指定のファイルがありません。\r\n");
+  EXPECT_EQ(h.err, "-h: No such file or directory\r\n");
+  EXPECT_EQ(Morvane({"--", "--odd.txt", "/?"}).out, Fixture("help/simple.txt"));
+
+  WriteBytes(Path("-x.txt"), "TSample\n");
+  EXPECT_EQ(Morvane({"-x.txt"}).exit_code, 0);
+  EXPECT_EQ(ListDir(dir_.path()), "--odd.pas --odd.txt -x.pas -x.txt Morvane Morvane.ini");
+}
+
+// --out-dir DIR (-o DIR): the unit goes to DIR/<name>.pas; the companion
+// is read beside the input, and diagnostics name the input as given.
+TEST_F(Generator, OutDirTakesTheUnit) {
+  fs::create_directory(Path("work"));
+  fs::create_directory(Path("build"));
+  WriteBytes(Path("work/Sample.txt"), "TSample\n");
+  WriteBytes(Path("work/Sample.const"), "const\r\n  cMax = 10;");
+
+  // A folder that is not there (or no folder): exit 1 before anything is
+  // read or written.
+  for (const auto& [dir, why] : std::vector<std::pair<std::string, std::string>>{
+           {"missing", "No such file or directory"}, {"work/Sample.txt", "Not a directory"}}) {
+    RunResult r = Morvane({"-o", dir, "work/Sample.txt"});
+    EXPECT_EQ(r.exit_code, 1) << dir;
+    EXPECT_EQ(r.out, "") << dir;
+    EXPECT_EQ(r.err, dir + ": cannot write the unit there: " + why + "\r\n");
+  }
+  EXPECT_EQ(Listing(), "Morvane build work");
+  EXPECT_EQ(ListDir(Path("build")), "");
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-o", "build", "work/Sample.txt"},
+        {"work/Sample.txt", "--out-dir=build/"},
+        {"--out-dir", "build", "work/Sample.txt"}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    fs::remove(Path("build/Sample.pas"));
+    RunResult r = Morvane(args);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadBytes(Path("build/Sample.pas")), Fixture("units/Sample_one_class_const.pas"));
+    EXPECT_EQ(ListDir(Path("work")), "Sample.const Sample.txt");
+  }
+  // The unit's name and its file come from the same place.
+  WriteBytes(Path("work/a.b.txt"), "TSample\n");
+  EXPECT_EQ(Morvane({"-o", "build", "work/a.b.txt"}).exit_code, 0);
+  EXPECT_EQ(ReadBytes(Path("build/a.b.pas")), OneClassUnit("a.b"));
+
+  // --check compares the unit in the folder, and names the switches that
+  // make it.
+  EXPECT_EQ(Morvane({"--check", "-o", "build", "work/Sample.txt"}).exit_code, 0);
+  WriteBytes(Path("build/Sample.pas"), "stale");
+  RunResult stale = Morvane(
+      {"--check", "--settings", "my settings.ini", "-o", "build", "--strict", "work/Sample.txt"});
+  EXPECT_EQ(stale.exit_code, 1);
+  EXPECT_EQ(stale.err,
+            "build/Sample.pas: out of date: run Morvane --settings 'my settings.ini' "
+            "--out-dir build work/Sample.txt to write it again\r\n");
+  fs::remove(Path("build/Sample.pas"));
+  EXPECT_EQ(
+      Morvane({"--check", "-o", "build", "work/Sample.txt"}).err,
+      "build/Sample.pas: missing: run Morvane --out-dir build work/Sample.txt to write it\r\n");
+
+  // --strict: the warnings name the input as given; no unit in the folder.
+  WriteBytes(Path("work/TF.txt"), "TF\n");
+  RunResult strict = Morvane({"--strict", "-o", "build", "work/TF.txt"});
+  EXPECT_EQ(strict.exit_code, 1);
+  EXPECT_EQ(strict.err,
+            "work/TF.txt:1: warning: class TF gives the variable name \"OF\", a reserved word: "
+            "choose another class name\r\n"
+            "work/TF.txt: warnings are errors with --strict: no unit written\r\n");
+  EXPECT_EQ(ListDir(Path("build")), "a.b.pas");
+}
+
+// --depfile FILE: one Make rule, the unit and what it is made of, written
+// once the unit is.
+TEST_F(Generator, DepfileNamesWhatTheUnitIsMadeOf) {
+  for (const char* dir : {"work", "build", "deps"}) fs::create_directory(Path(dir));
+  WriteBytes(Path("work/Sample.txt"), "TSample\n");
+  WriteBytes(Path("work/Sample.const"), "const\r\n");
+  const std::string beside = (fs::canonical(dir_.path()) / "Morvane.ini").string();
+
+  RunResult r = Morvane({"--depfile", "deps/Sample.d", "-o", "build", "work/Sample.txt"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadBytes(Path("deps/Sample.d")),
+            "build/Sample.pas: work/Sample.txt work/Sample.const " + beside + "\n");
+  EXPECT_EQ(ListDir(Path("deps")), "Sample.d");
+
+  // No companion; a settings file whose name Make and ninja would misread
+  // unescaped.
+  fs::remove(Path("work/Sample.const"));
+  r = Morvane({"--depfile=deps/Sample.d", "--settings", "conf/my set#1$:.ini", "work/Sample.txt"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(ReadBytes(Path("deps/Sample.d")),
+            "work/Sample.pas: work/Sample.txt conf/my\\ set\\#1$$\\:.ini\n");
+
+  // Not with --check, nor when no unit is written.
+  WriteBytes(Path("deps/Sample.d"), "earlier");
+  EXPECT_EQ(Morvane({"--check", "--depfile", "deps/Sample.d", "work/Sample.txt"}).exit_code, 0);
+  WriteBytes(Path("work/Sample.txt"), "TF\n");
+  EXPECT_EQ(Morvane({"--strict", "--depfile", "deps/Sample.d", "work/Sample.txt"}).exit_code, 1);
+  EXPECT_EQ(ReadBytes(Path("deps/Sample.d")), "earlier");
+
+  // A dependency file that cannot be written fails the run before the unit
+  // is.
+  WriteBytes(Path("work/Sample.txt"), "TSample\n");
+  fs::remove(Path("work/Sample.pas"));
+  r = Morvane({"--depfile", "nowhere/Sample.d", "work/Sample.txt"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "nowhere/Sample.d: cannot write: No such file or directory\r\n");
+  EXPECT_EQ(ListDir(Path("work")), "Sample.txt");
+}
+
+// A settings file (or dependency file) that is one of the run's own files,
+// under any name, would be overwritten: refused before anything is written.
+TEST_F(Generator, SettingsPathThatIsOneOfTheRunsFilesIsRefused) {
+  fs::create_directory(Path("build"));
+  WriteBytes(Path("D.txt"), "TSample\n");
+  WriteBytes(Path("D.const"), "const\r\n");
+  fs::create_symlink("D.txt", Path("link.ini"));
+  fs::create_hard_link(Path("D.const"), Path("hard.ini"));
+  const std::string listing = Listing();
+  const struct {
+    std::vector<std::string> FArgs;
+    std::vector<std::string> FEnv;
+    std::string FErr;
+  } cases[] = {
+      {{"--settings", "D.txt", "D.txt"},
+       {},
+       "D.txt: cannot be the settings file: it is the definition file"},
+      {{"D.txt", "--settings", "./D.pas"},
+       {},
+       "./D.pas: cannot be the settings file: it is the unit"},
+      {{"--settings", "build/D.pas", "-o", "build", "D.txt"},
+       {},
+       "build/D.pas: cannot be the settings file: it is the unit"},
+      {{"D.txt"},
+       {"MORVANE_SETTINGS=D.const"},
+       "D.const: cannot be the settings file: it is the companion file"},
+      {{"--settings", "link.ini", "D.txt"},
+       {},
+       "link.ini: cannot be the settings file: it is the definition file"},
+      {{"--settings", "hard.ini", "D.txt"},
+       {},
+       "hard.ini: cannot be the settings file: it is the companion file"},
+      {{"--depfile", "D.pas", "D.txt"}, {}, "D.pas: cannot be the dependency file: it is the unit"},
+      {{"--depfile", "my.ini", "--settings", "my.ini", "D.txt"},
+       {},
+       "my.ini: cannot be the dependency file: it is the settings file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FErr);
+    RunResult r = Morvane(c.FArgs, kUtf8, c.FEnv);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.FErr + "\r\n");
+    EXPECT_EQ(ReadBytes(Path("D.txt")), "TSample\n");
+    EXPECT_EQ(ReadBytes(Path("D.const")), "const\r\n");
+    EXPECT_EQ(Listing(), listing);
+    EXPECT_EQ(ListDir(Path("build")), "");
+  }
+}
+
+// /dev/stdin or /proc/self/fd/N of a file deleted while open leads to no
+// name: saving there would make a file "part.ini (deleted)".
+TEST_F(Generator, SettingsPathToADeletedFileIsRefused) {
+  WriteBytes(Path("D.txt"), "TSample\n");
+  for (const auto& [shell, path] : std::vector<std::pair<std::string, std::string>>{
+           {"exec <part.ini", "/dev/stdin"}, {"exec 3<part.ini", "/proc/self/fd/3"}}) {
+    WriteBytes(Path("part.ini"), "[Morvane]\r\nTab=2\r\n");
+    RunResult r =
+        test::Run("/bin/sh",
+                  {"-c", shell + " && rm part.ini && exec ./Morvane --settings " + path + " D.txt"},
+                  dir_.path().string(), {kUtf8, "MORVANE_SETTINGS"});
+    EXPECT_EQ(r.exit_code, 1) << path;
+    EXPECT_EQ(r.err, path +
+                         ": cannot be the settings file: it leads to a file without a name "
+                         "(deleted, or a pipe)\r\n");
+    EXPECT_EQ(Listing(), "D.txt Morvane");
+  }
+}
+
+// The folders on the way to a settings file named by --settings or
+// MORVANE_SETTINGS are created when it is saved.
+TEST_F(Generator, NamedSettingsFileGetsItsFolders) {
+  WriteBytes(Path("D.txt"), "TSample\n");
+  RunResult r = Morvane({"--settings", "conf/a/b/my.ini", "D.txt"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadBytes(Path("conf/a/b/my.ini")), Fixture("settings/first_run.ini"));
+  const std::string home = Path("home/.config/morvane/Morvane.ini");
+  r = Morvane({"D.txt"}, kUtf8, {"MORVANE_SETTINGS=" + home});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(ReadBytes(home), Fixture("settings/first_run.ini"));
+  // --check saves nothing, so it makes no folder either.
+  EXPECT_EQ(Morvane({"--check", "--settings", "other/my.ini", "D.txt"}).exit_code, 0);
+  EXPECT_EQ(Listing(), "D.pas D.txt Morvane conf home");
 }
 
 // The unit is committed before the settings are saved: settings that

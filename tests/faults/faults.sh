@@ -9,8 +9,8 @@
 #
 # MORVANE is the executable, FIXTURES the tests/fixtures directory; GROUP is
 # output, settings_path, definitions, damaged_settings, special_files,
-# descriptors, endings, settings_sharing or targets (default: all).  Cases
-# that need root (device nodes, other users' files, a private /proc) are
+# descriptors, endings, settings_sharing, settings_lock or targets (default: all).
+# Cases that need root (device nodes, other users' files, a private /proc) are
 # skipped with a SKIP line when run without.
 # Every case runs a private copy of the executable in a fresh directory (so
 # the settings file beside it is its own) and checks standard output,
@@ -25,7 +25,7 @@ shift 2
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] &&
   groups=(output settings_path definitions damaged_settings special_files descriptors endings
-    settings_sharing targets)
+    settings_sharing settings_lock targets)
 
 malformed=$'不思議な対象データがある。\r\n'
 missing_input=$'指定のファイルがありません。\r\n'
@@ -896,7 +896,9 @@ EDIT
   local i
   for i in $(seq 1 20); do
     [ "$(cat "$cap/status$i")" = 0 ] || fail "run $i: exit status $(cat "$cap/status$i")"
-    [ -s "$cap/out$i" ] || [ -s "$cap/err$i" ] && fail "run $i: $(cat "$cap/out$i" "$cap/err$i")"
+    # A run may have said that it waited for the lock; nothing else.
+    grep -v ': waiting for the lock that another process holds'$'\r''$' "$cap/err$i" >"$cap/said$i"
+    [ -s "$cap/out$i" ] || [ -s "$cap/said$i" ] && fail "run $i: $(cat "$cap/out$i" "$cap/err$i")"
   done
   [ -e "$cap/lost" ] && fail "$(head -3 "$cap/lost")"
   # The unit names whichever UseUnit its run loaded (line 5).
@@ -1089,6 +1091,63 @@ group_targets() {
   [ "$(stat -c '%a %u:%g' Morvane.ini)" = "640 $owner" ] ||
     fail "settings file is $(stat -c '%a %u:%g' Morvane.ini), expected 640 $owner"
   finish
+}
+
+# --- The lock of the settings save --------------------------------------------
+
+group_settings_lock() {
+  local waiting=$'Morvane.ini: waiting for the lock that another process holds\r\n'
+
+  # Another process keeps the lock (on the settings file's folder) for good:
+  # after a second the run says it waits, after ten it gives up, exit 1.
+  # The unit is written, the settings are not.
+  begin "settings lock held for good"
+  echo "TSample" >Sample.txt
+  exec 9<"$work"
+  flock 9
+  timeout 60 ./Morvane Sample.txt 9<&- >"$cap/out" 2>"$cap/err"
+  status=$?
+  exec 9<&-
+  expect_status 1
+  expect_stdout ""
+  expect_stderr "$work/$waiting$work/Morvane.ini: cannot lock its folder: another process has held the lock for 10 seconds"$'\r\n'
+  expect_file Sample.pas "$fixtures/units/Sample_one_class.pas"
+  expect_absent Morvane.ini
+  finish
+
+  # Held for two seconds: the run says it waits, then saves.
+  begin "settings lock held for two seconds"
+  echo "TSample" >Sample.txt
+  flock "$work" sleep 2 &
+  local holder=$!
+  until ! flock -n "$work" true; do sleep 0.01; done
+  gen Sample.txt
+  wait "$holder"
+  expect_status 0
+  expect_stdout ""
+  expect_stderr "$work/$waiting"
+  expect_file Sample.pas "$fixtures/units/Sample_one_class.pas"
+  expect_file Morvane.ini "$fixtures/settings/first_run.ini"
+  finish
+
+  # A folder that can be written but not read cannot be locked: the save is
+  # refused rather than made without the lock.
+  if $root; then
+    skip "settings folder that cannot be read" "root reads every folder"
+  else
+    begin "settings folder that cannot be read"
+    echo "TSample" >Sample.txt
+    mkdir conf
+    chmod 0333 conf
+    gen --settings conf/my.ini Sample.txt
+    expect_status 1
+    expect_stdout ""
+    expect_stderr $'conf/my.ini: cannot lock its folder: Permission denied\r\n'
+    expect_file Sample.pas "$fixtures/units/Sample_one_class.pas"
+    chmod 0755 conf
+    expect_absent conf/my.ini
+    finish
+  fi
 }
 
 for group in "${groups[@]}"; do

@@ -12,7 +12,7 @@ Generated Generate(const std::string& definitions, const TOption& settings,
   result.ok = list.ReadDefinitionsText(definitions) && !list.Diagnostics().HasErrors();
   if (!result.ok) return result;
   TStringSink sink;
-  WriteUnit(sink, list, input, settings.GetUseUnit());
+  WriteUnit(sink, list, UnitPathsOf(input), settings.GetUseUnit());
   result.unit = sink.Text();
   return result;
 }
