@@ -26,10 +26,9 @@ TSeverity SeverityOf(TDiag kind) { return InfoOf(kind).FSeverity; }
 
 void QuoteInto(std::string& out, std::string_view text) {
   out += '"';
-  for (char c : text) {
-    if (c == '\r') out += "\\r";
-    else out += c;
-  }
+  for (size_t cr; (cr = text.find('\r')) != std::string_view::npos; text.remove_prefix(cr + 1))
+    out.append(text.substr(0, cr)).append("\\r");
+  out.append(text);
   out += '"';
 }
 
@@ -86,21 +85,19 @@ std::span<const TDiagnostics::TStored> TDiagnostics::InOrder() const {
 }
 
 void TDiagnostics::FormatText(std::string& out, const TStored& d) const {
-  const std::string_view text = InfoOf(d.FKind).FText;
+  std::string_view text = InfoOf(d.FKind).FText;
   const TArg* args = FArgs.data() + d.FFirstArg;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '{') {
-      out += text[i];
-      continue;
-    }
-    const bool quoted = text[i + 1] == 'q';
-    const size_t digit = i + 1 + quoted;
+  for (size_t open; (open = text.find('{')) != std::string_view::npos;) {
+    out.append(text.substr(0, open));
+    const bool quoted = text[open + 1] == 'q';
+    const size_t digit = open + 1 + quoted;
     const TArg& arg = args[text[digit] - '1'];
-    if (arg.IsNumber()) out += std::to_string(arg.Number());
+    if (arg.IsNumber()) out.append(std::to_string(arg.Number()));
     else if (quoted) QuoteInto(out, arg.Text());
-    else out += arg.Text();
-    i = digit + 1;  // the "}"
+    else out.append(arg.Text());
+    text.remove_prefix(digit + 2);  // past the "}"
   }
+  out.append(text);
 }
 
 void TDiagnostics::Format(std::string& out, std::string_view file, const TStored& d) const {

@@ -99,7 +99,9 @@ class TNameTable {
     const uint32_t entry = Find(name, hash);
     return entry == kNone ? nullptr : &FEntries[entry].FValue;
   }
-  T* Value(std::string_view name) { return Value(name, NameHash(name)); }
+  T* Value(std::string_view name) {
+    return FEntries.empty() ? nullptr : Value(name, NameHash(name));
+  }
 
   // Adds `name` with `value` unless it is there: the number of its entry
   // either way and whether it was added.

@@ -40,7 +40,7 @@ constexpr size_t kNamePeek = 128;
 void TTyperList::AddClass(std::string_view className, std::string_view parentName,
                           std::optional<std::string_view> firstFieldName, size_t line,
                           std::string_view header) {
-  FClassSites.push_back({className, parentName, header, line,
+  FClassSites.push_back({header, line,
                          static_cast<uint32_t>(FFields.size()),
                          className == cTIniter || firstFieldName.has_value(),
                          className == cTIniter});

@@ -49,7 +49,7 @@ class TTyperList {
   TDiagnostics& Diagnostics() { return FDiagnostics; }
   // The model as the checks see it.
   TDefinitions Definitions() const {
-    return {FFields, FClassSites, FFieldSites, FAkinFields, FNoClass};
+    return {FFields, FClasses, FClassSites, FFieldSites, FAkinFields, FNoClass};
   }
   std::span<const TFielder> Fields() const { return FFields; }
 

@@ -32,7 +32,7 @@ void CheckClasses(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
   for (size_t c = 0; c < model.FClasses.size(); ++c) {
     const TClassSite& site = model.FClasses[c];
     const TFacts::TClass& info = facts.FClasses[c];
-    const std::string_view name = info.FName, parent = info.FParent;
+    const std::string_view name = model.ClassName(c), parent = model.ParentName(c);
     const size_t line = site.FLine;
     if (!info.FHeaderReported) {
       if (!IsIdentifier(name)) {
@@ -46,7 +46,7 @@ void CheckClasses(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
     }
     if (!parent.empty()) {
       if (!IsIdentifier(parent)) out.Add(TDiag::ParentNotIdentifier, line, {parent});
-    } else if (!site.FParent.empty()) {
+    } else if (!model.WrittenParent(c).empty()) {
       out.Add(TDiag::BlankParent, line);
     }
     if (site.FWithFields && !parent.empty() && !info.FFieldedAncestor &&
@@ -54,23 +54,24 @@ void CheckClasses(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
       out.Add(TDiag::NoFieldedAncestor, line, {name, cInitial});
 
     using TName = TFacts::TClass::TName;
-    const TFacts::TClass* other = info.FOther >= 0 ? &facts.FClasses[info.FOther] : nullptr;
-    const size_t otherLine = other ? model.FClasses[info.FOther].FLine : 0;
+    const std::string_view other = info.FOther >= 0 ? model.ClassName(info.FOther) : "";
+    const size_t otherLine = info.FOther >= 0 ? model.FClasses[info.FOther].FLine : 0;
+    auto variable = [&] { return out.Keep(ClassVariableName(name)); };
     switch (info.FNameFate) {
       case TName::Twice:
         out.Add(TDiag::ClassTwice, line, {name, otherLine});
         break;
       case TName::IsVariable:
-        out.Add(TDiag::ClassIsVariable, line, {name, other->FName, otherLine});
+        out.Add(TDiag::ClassIsVariable, line, {name, other, otherLine});
         break;
       case TName::VariableReserved:
-        out.Add(TDiag::VariableReserved, line, {name, info.FVariable});
+        out.Add(TDiag::VariableReserved, line, {name, variable()});
         break;
       case TName::VariableIsClass:
-        out.Add(TDiag::VariableIsClass, line, {name, info.FVariable, other->FName, otherLine});
+        out.Add(TDiag::VariableIsClass, line, {name, variable(), other, otherLine});
         break;
       case TName::VariableTwice:
-        out.Add(TDiag::VariableTwice, line, {name, info.FVariable, other->FName, otherLine});
+        out.Add(TDiag::VariableTwice, line, {name, variable(), other, otherLine});
         break;
       case TName::Unchecked:
       case TName::Named:
@@ -84,11 +85,12 @@ void CheckParentsBelow(const TDefinitions& model, TFacts& facts, TDiagnostics& o
   for (size_t c = 0; c < model.FClasses.size(); ++c) {
     const TFacts::TClass& info = facts.FClasses[c];
     if (!info.FUnresolvedParent) continue;
-    if (const int32_t later = facts.ClassNamed(info.FParent); later >= 0)
+    const std::string_view parent = model.ParentName(c);
+    if (const int32_t later = facts.ClassNamed(parent); later >= 0)
       out.Add(TDiag::ParentBelow, model.FClasses[c].FLine,
-              {info.FParent, model.FClasses[later].FLine, info.FName});
+              {parent, model.FClasses[later].FLine, model.ClassName(c)});
     else
-      out.Add(TDiag::ParentMissing, model.FClasses[c].FLine, {info.FParent});
+      out.Add(TDiag::ParentMissing, model.FClasses[c].FLine, {parent});
   }
 }
 

@@ -11,12 +11,12 @@ namespace morvane {
 
 namespace {
 
-bool StartsWithName(std::string_view text, std::string_view prefix) {
+inline bool StartsWithName(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
 }
 
 // The fields of one class so far, and what each has claimed.
-class TClassFields {
+class TClassFields : public TFieldCheck {
  public:
   TClassFields(const TDefinitions& model, TFacts& facts, TDiagnostics& out)
       : FModel(model),
@@ -28,17 +28,21 @@ class TClassFields {
         FClassMethods(ClassMethodNames(FParts)),
         FIniMethods(IniMethodNames(FParts)) {}
 
-  void StartClass(size_t c) {
+  void Class(size_t c) override {
     FClass = c;
     FItems.Clear();
     FSelfItems.Clear();
     FAccessorNamed.Clear();
     FSetterItems.Clear();
   }
-  // Field `f` of the current class: true when it stands for another.
-  bool Field(size_t f);
+  void Field(size_t f) override {
+    if (Duplicate(f)) FFacts.FDuplicate[f] = true;
+  }
 
  private:
+  // Field `f` of the current class: true when it stands for another.
+  bool Duplicate(size_t f);
+
   struct TFieldAt {
     size_t FLine;
     std::string_view FName;
@@ -68,7 +72,7 @@ class TClassFields {
   TNameTable<TFieldAt> FSetterItems{FFacts.FMemory};
 };
 
-bool TClassFields::Field(size_t f) {
+bool TClassFields::Duplicate(size_t f) {
   const TFieldSite& site = FModel.FFieldSites[f];
   const size_t line = site.FLine;
   const std::string_view name = FModel.NameOf(f);
@@ -112,7 +116,7 @@ bool TClassFields::Field(size_t f) {
   if (auto [entry, added] = FItems.Add(item, site.FItemHash, {line, name}); !added) {
     const TFieldAt& at = FItems.At(entry);
     if (SameName(at.FName, name))
-      FOut.Add(TDiag::FieldTwice, line, {name, FFacts.FClasses[FClass].FName, at.FLine});
+      FOut.Add(TDiag::FieldTwice, line, {name, FModel.ClassName(FClass), at.FLine});
     else
       FOut.Add(TDiag::ParameterTwice, line, {name, item, at.FLine});
     return true;
@@ -195,13 +199,9 @@ bool TClassFields::MethodNames(size_t line, std::string_view name, std::string_v
 
 }  // namespace
 
-void CheckFieldNames(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
-  TClassFields fields(model, facts, out);
-  for (size_t c = 0; c < model.FClasses.size(); ++c) {
-    fields.StartClass(c);
-    for (const size_t f : model.FieldsOf(c))
-      if (fields.Field(f)) facts.FDuplicate[f] = true;
-  }
+std::unique_ptr<TFieldCheck> FieldNameCheck(const TDefinitions& model, TFacts& facts,
+                                            TDiagnostics& out) {
+  return std::make_unique<TClassFields>(model, facts, out);
 }
 
 }  // namespace morvane

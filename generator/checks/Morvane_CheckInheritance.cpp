@@ -16,7 +16,7 @@ namespace morvane {
 void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
   auto noAncestor = [&](size_t c, size_t f) {
     out.Add(TDiag::OverrideNoAncestor, model.FFieldSites[f].FLine,
-            {model.NameOf(f), facts.FClasses[c].FName});
+            {model.NameOf(f), model.ClassName(c)});
   };
   auto overrides = [&](size_t f) {
     return model.FFields[f].Redeclared() && !facts.FDuplicate[f];
@@ -53,28 +53,26 @@ void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out)
   for (size_t c = 0; c < n; ++c)
     if (parentOf(c) >= 0) children[fill[parentOf(c)]++] = static_cast<uint32_t>(c);
 
+  // The declarations on the path from the root, each with the one it
+  // hides; for each wanted item name (by its entry in `wanted`), the
+  // nearest, -1 for none.
   struct TDeclaration {
-    size_t FField;
-    size_t FClass;
-  };
-  std::vector<TDeclaration> declarations;
-  // For each wanted item name (by its entry in `wanted`), the nearest
-  // declaration on the path, -1 for none.
-  std::vector<int32_t> top(wanted.Size(), -1);
-  struct TPush {
     uint32_t FItem;
     int32_t FPrevious;
+    uint32_t FField;
+    uint32_t FClass;
   };
-  std::vector<TPush> pushes;
+  std::vector<TDeclaration> path;
+  std::vector<int32_t> top(wanted.Size(), -1);
   struct TFrame {
     uint32_t FClass;
     uint32_t FNextChild;
-    size_t FPushes;  // pushes before this class's own
+    size_t FPathSize;  // declarations before this class's own
   };
   std::vector<TFrame> stack;
 
   auto enter = [&](uint32_t c) {
-    stack.push_back({c, childStart[c], pushes.size()});
+    stack.push_back({c, childStart[c], path.size()});
     for (const size_t f : model.FieldsOf(c)) {
       const uint32_t entry = wanted.Find(ItemName(model.NameOf(f)), model.FFieldSites[f].FItemHash);
       if (entry == wanted.kNone) continue;
@@ -83,23 +81,22 @@ void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out)
       if (overrides(f) && parentOf(c) >= 0) {
         if (nearest < 0) {
           noAncestor(c, f);
-        } else if (const TFielder& declared = model.FFields[declarations[nearest].FField];
+        } else if (const TFielder& declared = model.FFields[path[nearest].FField];
                    !SameType(declared.TypeName(), field.TypeName())) {
           out.Add(TDiag::OverrideType, model.FFieldSites[f].FLine,
                   {model.NameOf(f), TrimBlanks(field.TypeName()), TrimBlanks(declared.TypeName()),
-                   facts.FClasses[declarations[nearest].FClass].FName});
+                   model.ClassName(path[nearest].FClass)});
         }
       }
-      pushes.push_back({entry, nearest});
-      declarations.push_back({f, c});
-      nearest = static_cast<int32_t>(declarations.size() - 1);
+      path.push_back({entry, nearest, static_cast<uint32_t>(f), c});
+      nearest = static_cast<int32_t>(path.size() - 1);
     }
   };
   auto leave = [&] {
     const TFrame& frame = stack.back();
-    while (pushes.size() > frame.FPushes) {
-      top[pushes.back().FItem] = pushes.back().FPrevious;
-      pushes.pop_back();
+    while (path.size() > frame.FPathSize) {
+      top[path.back().FItem] = path.back().FPrevious;
+      path.pop_back();
     }
     stack.pop_back();
   };
@@ -165,10 +162,10 @@ void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) 
       const std::string_view* seen = names.Value(name);
       if (item && seen && SameType(*item, field.TypeName()) && SameType(*seen, field.TypeName()))
         continue;
-      const std::string_view iniName = facts.FClasses[ini].FName;
+      const std::string_view iniName = model.ClassName(ini);
       const size_t line = model.FFieldSites[f].FLine;
       if (!ancestor[c]) {
-        out.Add(TDiag::IniNotDescendant, line, {facts.FClasses[c].FName, iniName});
+        out.Add(TDiag::IniNotDescendant, line, {model.ClassName(c), iniName});
         break;  // one warning for the class
       }
       out.Add(TDiag::IniOtherType, line, {name, iniName});

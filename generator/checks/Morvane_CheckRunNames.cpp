@@ -1,5 +1,7 @@
 // The names that come from outside the definition file: the unit's name
 // (the file's) and the settings' name values.
+#include <algorithm>
+
 #include "Morvane_Checks.h"
 #include "Morvane_Fielder.h"
 #include "Morvane_GeneratedNames.h"
@@ -57,7 +59,10 @@ bool IsQualifiedName(std::string_view text) {
 
 // Letters, digits and "_" only (a piece of a longer identifier).
 bool IsIdentifierPart(std::string_view text) {
-  return text.empty() || IsIdentifier("A" + std::string(text));
+  // A letter or "_" is an identifier of its own; a digit may follow one.
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= '0' && c <= '9') || IsIdentifier(std::string_view(&c, 1));
+  });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <memory_resource>
 #include <ranges>
 #include <span>
@@ -28,13 +29,13 @@ namespace morvane {
 
 class TFielder;
 class TOption;
+class TTyper;
 
-// Where a class of the model came from.
+// Where a class of the model came from (its names are its TTyper's).
 struct TClassSite {
-  std::string_view FName, FParent;  // as written (the parent: between the parentheses)
-  std::string_view FHeader;         // the whole header line
-  size_t FLine;                     // 0 for a class made outside reading
-  uint32_t FFirstField;             // the number of its first field in the model
+  std::string_view FHeader;  // the whole header line
+  size_t FLine;              // 0 for a class made outside reading
+  uint32_t FFirstField;      // the number of its first field in the model
   bool FWithFields;
   bool FIsIni;  // the INI-persisting class (named by cTIniter)
 };
@@ -50,7 +51,8 @@ struct TFieldSite {
 // The model as the checks see it, read only.
 struct TDefinitions {
   std::span<const TFielder> FFields;
-  std::span<const TClassSite> FClasses;
+  std::span<TTyper* const> FTypers;
+  std::span<const TClassSite> FClasses;  // one per class
   std::span<const TFieldSite> FFieldSites;  // one per field
   bool FAkinFields;  // two fields of the file have the same item, letter case ignored
   bool FNoClass;     // the file has no line that is not empty
@@ -62,6 +64,11 @@ struct TDefinitions {
   }
   // The name of field `f`, trimmed.
   std::string_view NameOf(size_t f) const;
+  // The name of class `c` and its parent's, trimmed; and the parent as
+  // written between the parentheses.
+  std::string_view ClassName(size_t c) const;
+  std::string_view ParentName(size_t c) const { return TrimBlanks(WrittenParent(c)); }
+  std::string_view WrittenParent(size_t c) const;
 };
 
 // What the passes work out for those after them.
@@ -71,17 +78,15 @@ struct TFacts {
   std::pmr::memory_resource* FMemory;  // for the passes' tables (the model's arena)
   // Of each class (the facts pass).
   struct TClass {
-    std::string_view FName, FParent;  // trimmed
-    int32_t FParentIndex = -1;        // the parent's class, declared above; -1 for none
-    bool FFieldedAncestor = false;    // some ancestor has fields (and so Initial)
-    bool FUnresolvedParent = false;   // its parent is neither above nor known
-    bool FHeaderReported = false;     // its header line has a message of its own
+    int32_t FParentIndex = -1;       // the parent's class, declared above; -1 for none
     // How its name fares among the class names and variables above
     // (Named: registered; else the clash, with the class it clashes with).
     enum class TName : uint8_t { Unchecked, Named, Twice, IsVariable, VariableReserved,
                                  VariableIsClass, VariableTwice } FNameFate = TName::Unchecked;
+    bool FFieldedAncestor = false;   // some ancestor has fields (and so Initial)
+    bool FUnresolvedParent = false;  // its parent is neither above nor known
+    bool FHeaderReported = false;    // its header line has a message of its own
     int32_t FOther = -1;
-    std::string_view FVariable;  // its variable's name, when it has one
   };
   std::vector<TClass> FClasses;
   // Class names and class variables: the class of that name and the class
@@ -92,9 +97,13 @@ struct TFacts {
   };
   TNameTable<TGlobalName> FGlobalNames;
   int32_t FIniClass = -1;  // the first INI-persisting class
-  // Of each field: reported as a duplicate in its class (the field-names
-  // pass).
+  // Of each field: reported as a duplicate in its class (the field-name
+  // check).
   std::vector<bool> FDuplicate;
+  // Fields that are named like a name the unit's code uses, and whether
+  // any field is boolean (NamesLikeUsedFinder).
+  std::vector<uint32_t> FNamedLikeUsed;
+  bool FAnyBoolean = false;
 
   // The index of the class named `name`, or -1.
   int32_t ClassNamed(std::string_view name) const;
@@ -102,12 +111,28 @@ struct TFacts {
 
 using TCheckPass = void (*)(const TDefinitions&, TFacts&, TDiagnostics&);
 
+// A check of one field at a time.  The field checks that follow each other
+// in kPasses share one walk over the model: at each class, Class() of each
+// in turn; then, field by field, Field() of each in turn.
+class TFieldCheck {
+ public:
+  virtual ~TFieldCheck() = default;
+  virtual void Class(size_t /*c*/) {}
+  virtual void Field(size_t f) = 0;
+};
+using TFieldCheckMaker = std::unique_ptr<TFieldCheck> (*)(const TDefinitions&, TFacts&,
+                                                          TDiagnostics&);
+
 // The passes, in the order kPasses runs them.
 void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
 void CheckLineShapes(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
 void CheckClasses(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
-void CheckFieldNames(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
-void CheckTypesAndValues(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
+std::unique_ptr<TFieldCheck> FieldNameCheck(const TDefinitions& model, TFacts& facts,
+                                            TDiagnostics& out);
+std::unique_ptr<TFieldCheck> TypeAndValueCheck(const TDefinitions& model, TFacts& facts,
+                                               TDiagnostics& out);
+std::unique_ptr<TFieldCheck> NamesLikeUsedFinder(const TDefinitions& model, TFacts& facts,
+                                                 TDiagnostics& out);
 void CheckParentsBelow(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
 void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
 void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
