@@ -22,7 +22,7 @@ std::string AllSetterTail(const TNameParts& parts) {
 }
 
 std::string ClassVariableName(std::string_view className) {
-  return kVariablePrefix + std::string(ItemName(className));
+  return std::string(kVariablePrefix) + std::string(ItemName(className));
 }
 
 std::vector<TMethodName> ClassMethodNames(const TNameParts& parts) {
@@ -31,8 +31,8 @@ std::vector<TMethodName> ClassMethodNames(const TNameParts& parts) {
           {initial + std::string(parts.FSuper), "cInitial", parts.FInitial},
           {initial, "cInitial", parts.FInitial},
           {std::string(kSetPrefix) + AllSetterTail(parts), "cAll", parts.FAll},
-          {"Create", "", ""},
-          {"Destroy", "", ""}};
+          {std::string(kConstructor), "", ""},
+          {std::string(kDestructor), "", ""}};
 }
 
 std::vector<TMethodName> IniMethodNames(const TNameParts& parts) {
@@ -41,15 +41,15 @@ std::vector<TMethodName> IniMethodNames(const TNameParts& parts) {
 }
 
 std::vector<std::string_view> IniCodeNames(std::string_view iniFileClass) {
-  return {kIniFileVariable, "ParamStr", "ChangeFileExt", "ExpandFileName", "ExtractFileName",
-          iniFileClass};
+  return {kIniFileVariable,         MORVANE_PARAM_STR,         MORVANE_CHANGE_FILE_EXT,
+          MORVANE_EXPAND_FILE_NAME, MORVANE_EXTRACT_FILE_NAME, iniFileClass};
 }
 
 bool IsIniCodeName(std::string_view name) {
-  for (std::string_view used : {kIniFileVariable, std::string_view("ParamStr"),
-                                std::string_view("ChangeFileExt"),
-                                std::string_view("ExpandFileName"),
-                                std::string_view("ExtractFileName"), std::string_view(cTIniFileMine)})
+  for (std::string_view used :
+       {kIniFileVariable, std::string_view(MORVANE_PARAM_STR),
+        std::string_view(MORVANE_CHANGE_FILE_EXT), std::string_view(MORVANE_EXPAND_FILE_NAME),
+        std::string_view(MORVANE_EXTRACT_FILE_NAME), std::string_view(cTIniFileMine)})
     if (SameName(name, used)) return true;
   return false;
 }
@@ -60,9 +60,11 @@ bool IsTruthName(std::string_view name) {
 
 bool IsUnitUsed(std::string_view name) {
   for (std::string_view unit :
-       {"System", "ObjPas", "SysUtils", "IniFiles", "Math", "Classes", "Contnrs", "Types",
-        "TypInfo", "RtlConsts", "SysConst", "Unix", "BaseUnix", "UnixType", "UnixUtil", "Linux",
-        "Syscall", "Errors", "Windows"})
+       {kSystemUnit, std::string_view("ObjPas"), kUsedUnits[0], kUsedUnits[1], std::string_view("Math"), std::string_view("Classes"), std::string_view("Contnrs"),
+        std::string_view("Types"), std::string_view("TypInfo"), std::string_view("RtlConsts"),
+        std::string_view("SysConst"), std::string_view("Unix"), std::string_view("BaseUnix"),
+        std::string_view("UnixType"), std::string_view("UnixUtil"), std::string_view("Linux"),
+        std::string_view("Syscall"), std::string_view("Errors"), std::string_view("Windows")})
     if (SameName(name, unit)) return true;
   return false;
 }

@@ -29,6 +29,10 @@ inline std::string_view ItemOf(std::string_view fieldName) { return ItemName(fie
 // Set/Get + cSelf + item (the per-class ones).
 inline constexpr std::string_view kSetPrefix = "Set";
 inline constexpr std::string_view kGetPrefix = "Get";
+static_assert(kSetPrefix.size() == kGetPrefix.size());
+// The constructor and destructor of every class with fields.
+inline constexpr std::string_view kConstructor = "Create";
+inline constexpr std::string_view kDestructor = "Destroy";
 // "Set" + cSelf, the per-class setter's prefix.
 std::string SelfSetterPrefix(const TNameParts& parts);
 // "Set" + cSelf + item, the per-class setter of a field.
@@ -37,7 +41,7 @@ std::string SelfSetterName(std::string_view item);
 std::string AllSetterTail(const TNameParts& parts);
 
 // The variable of a class: "O" + its item.
-inline constexpr char kVariablePrefix = 'O';
+inline constexpr std::string_view kVariablePrefix = "O";
 std::string ClassVariableName(std::string_view className);
 
 // A method of every class with fields, or of the INI-persisting class, and
@@ -53,15 +57,24 @@ std::vector<TMethodName> ClassMethodNames(const TNameParts& parts);
 std::vector<TMethodName> IniMethodNames(const TNameParts& parts);
 
 // The names the INI methods use besides the fields: a local variable, the
-// INI file class, the routines that make the default file name.
+// INI file class, the routines that make the default file name and
+// section (the initial values of the INI class's two fields).
 inline constexpr std::string_view kIniFileVariable = "IniFile";
+#define MORVANE_PARAM_STR "ParamStr"
+#define MORVANE_CHANGE_FILE_EXT "ChangeFileExt"
+#define MORVANE_EXPAND_FILE_NAME "ExpandFileName"
+#define MORVANE_EXTRACT_FILE_NAME "ExtractFileName"
+inline constexpr std::string_view kDefaultFileName =
+    MORVANE_EXPAND_FILE_NAME "(" MORVANE_CHANGE_FILE_EXT "(" MORVANE_PARAM_STR "(0),'.ini'))";
+inline constexpr std::string_view kDefaultSection =
+    MORVANE_CHANGE_FILE_EXT "(" MORVANE_EXTRACT_FILE_NAME "(" MORVANE_PARAM_STR "(0)),'')";
 std::vector<std::string_view> IniCodeNames(std::string_view iniFileClass);
 bool IsIniCodeName(std::string_view name);
 // True or False, which the initialisation of boolean fields uses.
 bool IsTruthName(std::string_view name);
 
-// The units of the uses clause besides the settings' extra one, and those
-// that the compiler brings in with them.
+// The units of the uses clause besides the settings' extra one (IsUnitUsed:
+// and those that the compiler brings in with them).
 inline constexpr std::string_view kUsedUnits[] = {"SysUtils", "IniFiles"};
 inline constexpr std::string_view kSystemUnit = "System";
 bool IsUnitUsed(std::string_view name);

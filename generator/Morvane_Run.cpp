@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "Morvane_GeneratedNames.h"
 #include "Morvane_Diagnostics.h"
 #include "Morvane_FileName.h"
 #include "Morvane_OutputFile.h"
@@ -37,9 +38,9 @@ void WriteUnit(TTextSink& sink, const TTyperList& list, const std::string& input
   WritePas->WriteLine("unit ", ChangeFileExt(ExtractFileName(input), ""), ";");
   WritePas->WriteLine("interface");
   WritePas->WriteLine("uses");
-  WritePas->WriteLineAt(1, "SysUtils,");
+  WritePas->WriteLineAt(1, kUsedUnits[0], ",");
   if (!useUnit.empty()) WritePas->WriteLineAt(1, useUnit, ",");
-  WritePas->WriteLineAt(1, "IniFiles;");
+  WritePas->WriteLineAt(1, kUsedUnits[1], ";");
   WritePas->WriteLine("type");
   list.WriteTypeSection();
   if (const std::string companion = ChangeFileExt(input, ".const");

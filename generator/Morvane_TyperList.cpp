@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Morvane_GeneratedNames.h"
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
 #include "Morvane_TextReader.h"
@@ -211,13 +212,14 @@ template <typename Head, typename Items>
 void WriteIniMethod(std::span<TTyper* const> classes, Head head, Items items) {
   for (const auto& c : classes) ((*c).*head)();
   WritePas->WriteLine("var");
-  WritePas->WriteLineAt(1, "IniFile:", cTIniFileMine, ";");
+  WritePas->WriteLineAt(1, kIniFileVariable, ":", cTIniFileMine, ";");
   WritePas->WriteLine("begin");
-  WritePas->WriteLineAt(1, "IniFile := ", cTIniFileMine, ".Create(", cFileName, ");");
+  WritePas->WriteLineAt(1, kIniFileVariable, " := ", cTIniFileMine, ".", kConstructor, "(", cFileName,
+                        ");");
   WritePas->WriteLine();
   for (const auto& c : classes) ((*c).*items)();
   WritePas->WriteLine();
-  WritePas->WriteLineAt(1, "IniFile.Free;");
+  WritePas->WriteLineAt(1, kIniFileVariable, ".Free;");
   WritePas->WriteLine("end;");
 }
 

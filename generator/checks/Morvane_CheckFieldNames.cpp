@@ -163,7 +163,7 @@ bool TClassFields::MethodNames(size_t line, std::string_view name, std::string_v
   // "Setx" or "GetSelfx" beside a field of item "x", in either order.
   const std::string_view self = cSelf;
   if (StartsWithName(name, kSetPrefix) || StartsWithName(name, kGetPrefix)) {
-    const std::string_view rest = name.substr(3);
+    const std::string_view rest = name.substr(kSetPrefix.size());  // Set or Get
     const TFieldAt* other = FItems.Value(rest);
     if (!other && StartsWithName(rest, self)) other = FItems.Value(rest.substr(self.size()));
     if (other && other->FLine != line) {
