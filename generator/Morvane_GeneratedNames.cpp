@@ -22,7 +22,8 @@ std::string AllSetterTail(const TNameParts& parts) {
 }
 
 std::string ClassVariableName(std::string_view className) {
-  return std::string(kVariablePrefix) + std::string(ItemName(className));
+  std::string name(kVariablePrefix);
+  return name.append(ItemName(className));
 }
 
 std::vector<TMethodName> ClassMethodNames(const TNameParts& parts) {

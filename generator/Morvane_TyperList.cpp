@@ -33,9 +33,6 @@ TLineCounts CountLines(std::string_view text) {
   return counts;
 }
 
-// How far into the next line to look for its field name.
-constexpr size_t kNamePeek = 128;
-
 }  // namespace
 
 void TTyperList::AddClass(std::string_view className, std::string_view parentName,
@@ -162,12 +159,6 @@ bool TTyperList::Read() {
                            lineNumber, line};
       }
     } else {
-      // The name index's slot for the next field line, asked for now,
-      // arrives while this line is handled: the index is too large for the
-      // cache, and its look-ups would wait for memory.
-      const std::string_view next = reader.Rest().substr(0, kNamePeek);
-      if (const size_t colon = next.find(':'); next.starts_with(' ') && colon != next.npos)
-        FFieldNames.Prefetch(next.substr(0, colon));
       if (!ReadFieldLine(line, lineNumber)) result = false;
     }
   } while (!reader.Eof());
