@@ -8,7 +8,7 @@ Kinds:
   below it, then COUNT classes below the chain's end that redeclare the
   field (half of them with another type);
 - typeword_classes: COUNT classes named like the type word Byte, each with
-  one field of that type;
+  an integer field, and a last class with a field of type Byte;
 - chain: a chain of COUNT classes, each below the one before with a field
   of its own, and the INI-persisting class below the last;
 - mistakes: COUNT lines, nearly every one a mistake of some kind (names,
@@ -28,7 +28,8 @@ def chain_redeclare(n, out):
 
 def typeword_classes(n, out):
     for _ in range(n):
-        out.append("Byte\n  Fx:Byte;1\n")
+        out.append("Byte\n  Fx:integer;1\n")
+    out.append("TLast\n  Fb:Byte;1\n")
 
 
 def chain(n, out):

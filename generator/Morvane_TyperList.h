@@ -109,7 +109,8 @@ class TTyperList {
   std::pmr::vector<TFieldSite> FFieldSites{&FArena};
   bool FAkinFields = false;  // two fields have the same item, letter case ignored
   bool FNoClass = false;     // the file has no line that is not empty
-  TDiagnostics FDiagnostics{&FArena};
+  // On the heap, so that its growing arrays give their old room back.
+  TDiagnostics FDiagnostics;
 };
 
 }  // namespace morvane

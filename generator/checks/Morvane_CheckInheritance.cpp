@@ -14,14 +14,18 @@ namespace morvane {
 // looked at once on entering its class, so the walk is linear whatever the
 // shape of the tree.
 void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
-  auto noAncestor = [&](size_t c, size_t f) {
-    out.Add(TDiag::OverrideNoAncestor, model.FFieldSites[f].FLine,
-            {model.NameOf(f), model.ClassName(c)});
-  };
   auto overrides = [&](size_t f) {
     return model.FFields[f].Redeclared() && !facts.FDuplicate[f];
   };
   auto parentOf = [&](size_t c) { return facts.FClasses[c].FParentIndex; };
+  // What is wrong with each field that says "override", found in the walk's
+  // order and reported in the file's: no ancestor declares it, or the
+  // nearest that does (its field and class) with another type.
+  struct TVerdict {
+    int32_t FDeclared = -1;  // -1: no ancestor declares it
+    int32_t FOwner = -1;
+  };
+  std::vector<std::pair<uint32_t, TVerdict>> wrong;
   // A redeclared field of a class without parent has no ancestor at all;
   // only the trees with redeclared fields below their root are walked, and
   // only the item names of those fields are followed.
@@ -38,79 +42,100 @@ void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out)
         wanted.Add(ItemName(model.NameOf(f)), model.FFieldSites[f].FItemHash, true);
         if (overrides(f)) walk[root[c]] = true;
       } else if (overrides(f) && !facts.FClasses[c].FUnresolvedParent) {
-        noAncestor(c, f);
+        wrong.push_back({static_cast<uint32_t>(f), {}});
       }
     }
   }
-  if (wanted.Size() == 0) return;
+  if (wanted.Size() > 0) {
+    // Children of each class, in file order.
+    std::vector<uint32_t> childStart(n + 1, 0), children(n);
+    for (size_t c = 0; c < n; ++c)
+      if (parentOf(c) >= 0) ++childStart[parentOf(c) + 1];
+    for (size_t c = 0; c < n; ++c) childStart[c + 1] += childStart[c];
+    std::vector<uint32_t> fill(childStart.begin(), childStart.end() - 1);
+    for (size_t c = 0; c < n; ++c)
+      if (parentOf(c) >= 0) children[fill[parentOf(c)]++] = static_cast<uint32_t>(c);
 
-  // Children of each class, in file order.
-  std::vector<uint32_t> childStart(n + 1, 0), children(n);
-  for (size_t c = 0; c < n; ++c)
-    if (parentOf(c) >= 0) ++childStart[parentOf(c) + 1];
-  for (size_t c = 0; c < n; ++c) childStart[c + 1] += childStart[c];
-  std::vector<uint32_t> fill(childStart.begin(), childStart.end() - 1);
-  for (size_t c = 0; c < n; ++c)
-    if (parentOf(c) >= 0) children[fill[parentOf(c)]++] = static_cast<uint32_t>(c);
+    // The declarations on the path from the root, each with the one it
+    // hides; for each wanted item name (by its entry in `wanted`), the
+    // nearest, -1 for none.
+    struct TDeclaration {
+      uint32_t FItem;
+      int32_t FPrevious;
+      uint32_t FField;
+      uint32_t FClass;
+    };
+    std::vector<TDeclaration> path;
+    std::vector<int32_t> top(wanted.Size(), -1);
+    struct TFrame {
+      uint32_t FClass;
+      uint32_t FNextChild;
+      size_t FPathSize;  // declarations before this class's own
+    };
+    std::vector<TFrame> stack;
 
-  // The declarations on the path from the root, each with the one it
-  // hides; for each wanted item name (by its entry in `wanted`), the
-  // nearest, -1 for none.
-  struct TDeclaration {
-    uint32_t FItem;
-    int32_t FPrevious;
-    uint32_t FField;
-    uint32_t FClass;
-  };
-  std::vector<TDeclaration> path;
-  std::vector<int32_t> top(wanted.Size(), -1);
-  struct TFrame {
-    uint32_t FClass;
-    uint32_t FNextChild;
-    size_t FPathSize;  // declarations before this class's own
-  };
-  std::vector<TFrame> stack;
+    auto enter = [&](uint32_t c) {
+      stack.push_back({c, childStart[c], path.size()});
+      for (const size_t f : model.FieldsOf(c)) {
+        const uint32_t entry =
+            wanted.Find(ItemName(model.NameOf(f)), model.FFieldSites[f].FItemHash);
+        if (entry == wanted.kNone) continue;
+        int32_t& nearest = top[entry];
+        if (overrides(f) && parentOf(c) >= 0) {
+          if (nearest < 0) {
+            wrong.push_back({static_cast<uint32_t>(f), {}});
+          } else if (const TDeclaration& declared = path[nearest];
+                     !SameType(model.FFields[declared.FField].TypeName(),
+                               model.FFields[f].TypeName())) {
+            wrong.push_back({static_cast<uint32_t>(f),
+                             {static_cast<int32_t>(declared.FField),
+                              static_cast<int32_t>(declared.FClass)}});
+          }
+        }
+        path.push_back({entry, nearest, static_cast<uint32_t>(f), c});
+        nearest = static_cast<int32_t>(path.size() - 1);
+      }
+    };
+    auto leave = [&] {
+      const TFrame& frame = stack.back();
+      while (path.size() > frame.FPathSize) {
+        top[path.back().FItem] = path.back().FPrevious;
+        path.pop_back();
+      }
+      stack.pop_back();
+    };
 
-  auto enter = [&](uint32_t c) {
-    stack.push_back({c, childStart[c], path.size()});
-    for (const size_t f : model.FieldsOf(c)) {
-      const uint32_t entry = wanted.Find(ItemName(model.NameOf(f)), model.FFieldSites[f].FItemHash);
-      if (entry == wanted.kNone) continue;
-      int32_t& nearest = top[entry];
-      const TFielder& field = model.FFields[f];
-      if (overrides(f) && parentOf(c) >= 0) {
-        if (nearest < 0) {
-          noAncestor(c, f);
-        } else if (const TFielder& declared = model.FFields[path[nearest].FField];
-                   !SameType(declared.TypeName(), field.TypeName())) {
-          out.Add(TDiag::OverrideType, model.FFieldSites[f].FLine,
-                  {model.NameOf(f), TrimBlanks(field.TypeName()), TrimBlanks(declared.TypeName()),
-                   model.ClassName(path[nearest].FClass)});
+    for (uint32_t tree = 0; tree < n; ++tree) {
+      if (parentOf(tree) >= 0 || !walk[tree]) continue;
+      enter(tree);
+      while (!stack.empty()) {
+        TFrame& frame = stack.back();
+        if (frame.FNextChild < childStart[frame.FClass + 1]) {
+          enter(children[frame.FNextChild++]);
+        } else {
+          leave();
         }
       }
-      path.push_back({entry, nearest, static_cast<uint32_t>(f), c});
-      nearest = static_cast<int32_t>(path.size() - 1);
     }
-  };
-  auto leave = [&] {
-    const TFrame& frame = stack.back();
-    while (path.size() > frame.FPathSize) {
-      top[path.back().FItem] = path.back().FPrevious;
-      path.pop_back();
-    }
-    stack.pop_back();
-  };
-
-  for (uint32_t tree = 0; tree < n; ++tree) {
-    if (parentOf(tree) >= 0 || !walk[tree]) continue;
-    enter(tree);
-    while (!stack.empty()) {
-      TFrame& frame = stack.back();
-      if (frame.FNextChild < childStart[frame.FClass + 1]) {
-        enter(children[frame.FNextChild++]);
-      } else {
-        leave();
-      }
+  }
+  if (wrong.empty()) return;
+  // In field order: each field is found once, so a place per field sorts
+  // them in one sweep.
+  std::vector<int32_t> at(model.FFields.size(), -1);
+  for (size_t k = 0; k < wrong.size(); ++k) at[wrong[k].first] = static_cast<int32_t>(k);
+  size_t c = 0;
+  for (size_t f = 0; f < at.size(); ++f) {
+    if (at[f] < 0) continue;
+    while (c + 1 < n && model.FClasses[c + 1].FFirstField <= f) ++c;
+    const TVerdict& verdict = wrong[at[f]].second;
+    const size_t line = model.FFieldSites[f].FLine;
+    if (verdict.FDeclared < 0) {
+      out.Add(TDiag::OverrideNoAncestor, line, {model.NameOf(f), model.ClassName(c)});
+    } else {
+      out.Add(TDiag::OverrideType, line,
+              {model.NameOf(f), TrimBlanks(model.FFields[f].TypeName()),
+               TrimBlanks(model.FFields[verdict.FDeclared].TypeName()),
+               model.ClassName(verdict.FOwner)});
     }
   }
 }
