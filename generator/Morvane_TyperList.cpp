@@ -70,7 +70,6 @@ void TTyperList::AddField(std::string_view name, std::string_view typeName,
       TFielder(name, typeName, initialText, seen.FSame && !automatic, automatic || FIniClassSeen));
   FFieldSites.push_back({automatic ? FClassSites.back().FLine : line, seen.FItemHash,
                          hasSemicolon, automatic});
-  FAkinFields = FAkinFields || seen.FAkin;
 }
 
 bool TTyperList::ReadDefinitions(const std::string& path) {

@@ -49,7 +49,7 @@ class TTyperList {
   TDiagnostics& Diagnostics() { return FDiagnostics; }
   // The model as the checks see it.
   TDefinitions Definitions() const {
-    return {FFields, FClasses, FClassSites, FFieldSites, FAkinFields, FNoClass};
+    return {FFields, FClasses, FClassSites, FFieldSites, FNoClass};
   }
   std::span<const TFielder> Fields() const { return FFields; }
 
@@ -107,7 +107,6 @@ class TTyperList {
   // Where each class and field came from, for the checks.
   std::pmr::vector<TClassSite> FClassSites{&FArena};
   std::pmr::vector<TFieldSite> FFieldSites{&FArena};
-  bool FAkinFields = false;  // two fields have the same item, letter case ignored
   bool FNoClass = false;     // the file has no line that is not empty
   // On the heap, so that its growing arrays give their old room back.
   TDiagnostics FDiagnostics;

@@ -156,28 +156,23 @@ void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) 
     ancestor[c] = true;
     chainFields += model.FieldsOf(static_cast<size_t>(c)).size();
   }
-  // Names and item names of the fields there, with their type words, when
-  // two fields of the file share an item.  Without that, every field of the
-  // chain is reached as itself, and no other field is reached at all.
+  // Names and item names of the fields there, with their type words.
   TNameTable<std::string_view> names(facts.FMemory), items(facts.FMemory);
-  if (model.FAkinFields) {
-    names.Reserve(chainFields);
-    items.Reserve(chainFields);
-    for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = parentOf(c)) {
-      for (const size_t f : model.FieldsOf(static_cast<size_t>(c))) {
-        const std::string_view name = model.NameOf(f);
-        const std::string_view type = model.FFields[f].TypeName();
-        names.Add(name, type);
-        if (static_cast<size_t>(c) != ini)
-          items.Add(ItemName(name), model.FFieldSites[f].FItemHash, type);
-      }
+  names.Reserve(chainFields);
+  items.Reserve(chainFields);
+  for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = parentOf(c)) {
+    for (const size_t f : model.FieldsOf(static_cast<size_t>(c))) {
+      const std::string_view name = model.NameOf(f);
+      const std::string_view type = model.FFields[f].TypeName();
+      names.Add(name, type);
+      if (static_cast<size_t>(c) != ini)
+        items.Add(ItemName(name), model.FFieldSites[f].FItemHash, type);
     }
   }
   // A field is reached when the INI class's ancestors have a per-class
   // setter for its item, and its name means a field there, both of its type
   // (so a class that is no ancestor may still be reached, through another).
   for (size_t c = 0; c < ini; ++c) {
-    if (ancestor[c] && !model.FAkinFields) continue;
     for (const size_t f : model.FieldsOf(c)) {
       const TFielder& field = model.FFields[f];
       if (field.NotPersisted() || facts.FDuplicate[f]) continue;

@@ -54,7 +54,6 @@ struct TDefinitions {
   std::span<TTyper* const> FTypers;
   std::span<const TClassSite> FClasses;  // one per class
   std::span<const TFieldSite> FFieldSites;  // one per field
-  bool FAkinFields;  // two fields of the file have the same item, letter case ignored
   bool FNoClass;     // the file has no line that is not empty
 
   // The numbers of the fields of class `c`, in their order.
