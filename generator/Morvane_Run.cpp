@@ -86,8 +86,6 @@ int CheckUnit(const TTyperList& list, const std::string& input, const std::strin
 
 int GenerationRun(const TRunOptions& options) {
   const std::string& input = options.input;
-  // Whether anything was reported as a warning, for --strict.
-  bool warned = !options.ignored.empty();
   if (!options.ignored.empty()) {
     std::string line = "Morvane: warning: arguments after the input file are ignored:";
     for (const std::string& arg : options.ignored) line.append(" ").append(arg);
@@ -105,26 +103,25 @@ int GenerationRun(const TRunOptions& options) {
   std::optional<TOutputFile> output;
   if (!options.check) output.emplace(TWritePas::OutputPath(input));
   // The reading builds the model and checks it; the run adds the checks of
-  // the names that come from elsewhere, and reports.
+  // the names that come from elsewhere (the file's name, the settings),
+  // then reports each file's diagnostics, the settings file's first.
   TTyperList list;
   const bool wellFormed = list.ReadDefinitions(input);
-  const std::string unitName = ChangeFileExt(ExtractFileName(input), "");
   TDiagnostics& diagnostics = list.Diagnostics();
-  CheckUnitName(diagnostics.Keep(unitName), settings.GetUseUnit(), list.Fields(),
-                list.HasIniClass(), diagnostics);
-  {
-    // Settings that make invalid identifiers, at the lines of their keys.
-    const bool withFields = std::any_of(list.GetClasses().begin(), list.GetClasses().end(),
-                                        [](const TTyper* c) { return dynamic_cast<const TFielderList*>(c) != nullptr; });
-    TDiagnostics found;
-    CheckSettings(settings, [&](std::string_view key) { return settings.KeyLine(key); },
-                  withFields, list.HasIniClass(), found);
-    found.Report(settings.GetFileName(), [](std::string_view piece) { platform::WriteStderr(piece); });
-    warned = warned || found.HasWarnings();
-  }
+  CheckUnitName(diagnostics.Keep(ChangeFileExt(ExtractFileName(input), "")),
+                settings.GetUseUnit(), list.Fields(), list.HasIniClass(), diagnostics);
+  TDiagnostics settingsDiagnostics;
+  const bool withFields = std::any_of(
+      list.GetClasses().begin(), list.GetClasses().end(),
+      [](const TTyper* c) { return dynamic_cast<const TFielderList*>(c) != nullptr; });
+  CheckSettings(settings, [&](std::string_view key) { return settings.KeyLine(key); },
+                withFields, list.HasIniClass(), settingsDiagnostics);
+  auto toStderr = [](std::string_view piece) { platform::WriteStderr(piece); };
+  settingsDiagnostics.Report(settings.GetFileName(), toStderr);
   if (!wellFormed) platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
-  diagnostics.Report(input, [](std::string_view piece) { platform::WriteStderr(piece); });
-  warned = warned || diagnostics.HasWarnings();
+  diagnostics.Report(input, toStderr);
+  const bool warned = !options.ignored.empty() || settingsDiagnostics.HasWarnings() ||
+                      diagnostics.HasWarnings();
   if (!wellFormed) {
     saveSettings();
     return 1;
