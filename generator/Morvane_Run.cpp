@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "Morvane_GeneratedNames.h"
 #include "Morvane_Diagnostics.h"
 #include "Morvane_FileName.h"
 #include "Morvane_OutputFile.h"
@@ -37,9 +38,9 @@ void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
   WritePas->WriteLine("unit ", paths.FUnitName, ";");
   WritePas->WriteLine("interface");
   WritePas->WriteLine("uses");
-  WritePas->WriteLineAt(1, "SysUtils,");
+  WritePas->WriteLineAt(1, kUsedUnits[0], ",");
   if (!useUnit.empty()) WritePas->WriteLineAt(1, useUnit, ",");
-  WritePas->WriteLineAt(1, "IniFiles;");
+  WritePas->WriteLineAt(1, kUsedUnits[1], ";");
   WritePas->WriteLine("type");
   list.WriteTypeSection();
   if (platform::FileExists(paths.FCompanion)) {
@@ -116,12 +117,10 @@ int GenerationRun(const TRunOptions& options) {
   }
   CheckRunPaths(paths);
   const std::string& input = paths.FInput;
-  bool warned = false;
   if (!options.ignored.empty()) {
     std::string line = "Morvane: warning: arguments after the input file are ignored:";
     for (const std::string& arg : options.ignored) line.append(" ").append(arg);
     platform::WriteStderr(line + "\r\n");
-    warned = true;
   }
   TIniter settings(paths.FSettings, paths.FSettingsNamed);
   ApplySettings(settings);
@@ -137,27 +136,26 @@ int GenerationRun(const TRunOptions& options) {
     output.emplace(paths.FUnit);
     if (!paths.FDepFile.empty()) depFile.emplace(paths.FDepFile);
   }
+  // The reading builds the model and checks it; the run adds the checks of
+  // the names that come from elsewhere (the file's name, the settings),
+  // then reports each file's diagnostics, the settings file's first.
   TTyperList list;
-  const bool wellFormed = list.ReadDefinitions(input, paths.FUnitName, settings.GetUseUnit());
-  const TDiagnostics& diagnostics = list.Diagnostics();
-  {
-    // Settings that make invalid identifiers; the file is read again only
-    // to tell the lines of such keys.
-    const bool withFields = std::any_of(list.GetClasses().begin(), list.GetClasses().end(),
-                                        [](const TTyper* c) { return dynamic_cast<const TFielderList*>(c) != nullptr; });
-    TDiagnostics found;
-    CheckSettings(settings, "", settings.GetSection(), withFields, list.HasIniClass(), found);
-    if (!found.Empty()) {
-      const std::string& path = settings.GetFileName();
-      const std::string text = platform::FileExists(path) ? std::string(platform::ReadFile(path)) : "";
-      TDiagnostics lines;
-      CheckSettings(settings, text, settings.GetSection(), withFields, list.HasIniClass(), lines);
-      platform::WriteStderr(lines.Report(path));
-      warned = true;
-    }
-  }
+  const bool wellFormed = list.ReadDefinitions(input);
+  TDiagnostics& diagnostics = list.Diagnostics();
+  CheckUnitName(paths.FUnitName, settings.GetUseUnit(), list.Fields(), list.HasIniClass(),
+                diagnostics);
+  TDiagnostics settingsDiagnostics;
+  const bool withFields = std::any_of(
+      list.GetClasses().begin(), list.GetClasses().end(),
+      [](const TTyper* c) { return dynamic_cast<const TFielderList*>(c) != nullptr; });
+  CheckSettings(settings, [&](std::string_view key) { return settings.KeyLine(key); },
+                withFields, list.HasIniClass(), settingsDiagnostics);
+  auto toStderr = [](std::string_view piece) { platform::WriteStderr(piece); };
+  settingsDiagnostics.Report(settings.GetFileName(), toStderr);
   if (!wellFormed) platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
-  diagnostics.Report(input, [](std::string_view piece) { platform::WriteStderr(piece); });
+  diagnostics.Report(input, toStderr);
+  const bool warned = !options.ignored.empty() || settingsDiagnostics.HasWarnings() ||
+                      diagnostics.HasWarnings();
   if (!wellFormed) {
     saveSettings();
     return 1;
@@ -165,7 +163,7 @@ int GenerationRun(const TRunOptions& options) {
   // An initial value that no unit can take: an error of the run, which
   // saves nothing.
   if (diagnostics.HasErrors()) return 1;
-  if (options.strict && (warned || diagnostics.HasWarnings())) {
+  if (options.strict && warned) {
     platform::WriteStderr(input + ": warnings are errors with --strict: no unit written\r\n");
     saveSettings();
     return 1;

@@ -50,6 +50,33 @@ TEST(IniFile, ReadsLikeTheProfileFunctions) {
   EXPECT_EQ(ini.ReadInteger("Main", "Missing", 7), 7);
 }
 
+// The line a value is read from, for messages about it: the first key of a
+// name wins, a second section of the same name counts, comments and other
+// sections do not; 0 when nothing is read from the file.
+TEST(IniFile, TellsTheLineEachValueIsReadFrom) {
+  TempDir dir;
+  const std::string path = dir / "a.ini";
+  WriteBytes(path,
+             "[Other]\r\n"
+             "Key=other\r\n"
+             "  [ Main ]  \r\n"
+             "; Key=comment\r\n"
+             "  Key  =  spaced value  \r\n"
+             "key=second of a duplicate\n"
+             "[main]\n"
+             "Late=late");
+  TIniFile ini(path);
+  EXPECT_EQ(ini.KeyLine("Main", "Key"), 5u);
+  EXPECT_EQ(ini.KeyLine("MAIN", "key"), 5u);
+  EXPECT_EQ(ini.KeyLine("Other", "Key"), 2u);
+  EXPECT_EQ(ini.KeyLine("Main", "Late"), 8u);
+  EXPECT_EQ(ini.KeyLine("Main", "Missing"), 0u);
+  EXPECT_EQ(ini.KeyLine("Nowhere", "Key"), 0u);
+  ini.BeginUpdate();
+  ini.WriteString("Main", "Added", "x");
+  EXPECT_EQ(ini.KeyLine("Main", "Added"), 0u) << "a line added since is in no file yet";
+}
+
 TEST(IniFile, MissingFileReadsAsEmptyAndFirstWriteCreatesIt) {
   TempDir dir;
   const std::string path = dir / "new.ini";
