@@ -45,8 +45,7 @@ bool StartsWithName(std::string_view text, std::string_view prefix) {
 // Can a quoted text be assigned to a field of this type word although it is
 // none of the text types?  Then an unknown type word is not worth a warning.
 bool TakesQuotedText(std::string_view typeWord, std::string_view value) {
-  for (std::string_view t : {"char", "ansichar", "widechar", "unicodechar"})
-    if (SameName(typeWord, t)) return value.size() == 1;
+  if (SameName(typeWord, "unicodechar")) return value.size() == 1;
   for (std::string_view t : {"pchar", "pansichar", "pwidechar", "variant", "olevariant"})
     if (SameName(typeWord, t)) return true;
   return false;
@@ -579,6 +578,12 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field,
                             (kind == TTypeKind::Whole ? "whole number" : "number") +
                             " or constant expression: write a number");
       }
+      break;
+    case TTypeKind::Char:
+      if (!IsOneCharacter(value))
+        FOut.Warn(line, "the initial value " + Quoted(value) + " of " +
+                            std::string(TrimBlanks(type)) + " field " + std::string(name) +
+                            " is not one character: write one character (an apostrophe twice)");
       break;
     case TTypeKind::Boolean:
       if (!field.BooleanValue())
