@@ -1036,32 +1036,50 @@ end;
 
 function TIniFileMine.ReadLongBool(const Section, Key: string; Default: LongBool): LongBool;
 begin
-  Result := ReadBoolean(Section, Key, Boolean(Default));
+  if Default then
+    Result := ReadBoolean(Section, Key, True)
+  else
+    Result := ReadBoolean(Section, Key, False);
 end;
 
 procedure TIniFileMine.CheckWriteLongBool(const Section, Key: string; Value: LongBool);
 begin
-  CheckWriteBoolean(Section, Key, Boolean(Value));
+  if Value then
+    CheckWriteInteger(Section, Key, 1)
+  else
+    CheckWriteInteger(Section, Key, 0);
 end;
 
 function TIniFileMine.ReadByteBool(const Section, Key: string; Default: ByteBool): ByteBool;
 begin
-  Result := ReadBoolean(Section, Key, Boolean(Default));
+  if Default then
+    Result := ReadBoolean(Section, Key, True)
+  else
+    Result := ReadBoolean(Section, Key, False);
 end;
 
 procedure TIniFileMine.CheckWriteByteBool(const Section, Key: string; Value: ByteBool);
 begin
-  CheckWriteBoolean(Section, Key, Boolean(Value));
+  if Value then
+    CheckWriteInteger(Section, Key, 1)
+  else
+    CheckWriteInteger(Section, Key, 0);
 end;
 
 function TIniFileMine.ReadWordBool(const Section, Key: string; Default: WordBool): WordBool;
 begin
-  Result := ReadBoolean(Section, Key, Boolean(Default));
+  if Default then
+    Result := ReadBoolean(Section, Key, True)
+  else
+    Result := ReadBoolean(Section, Key, False);
 end;
 
 procedure TIniFileMine.CheckWriteWordBool(const Section, Key: string; Value: WordBool);
 begin
-  CheckWriteBoolean(Section, Key, Boolean(Value));
+  if Value then
+    CheckWriteInteger(Section, Key, 1)
+  else
+    CheckWriteInteger(Section, Key, 0);
 end;
 
 { --- Characters --- }

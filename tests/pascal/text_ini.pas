@@ -208,9 +208,10 @@ begin
     wUInt64: F.CheckWriteUInt64('Sec', 'x', U);
     wNativeInt: F.CheckWriteNativeInt('Sec', 'x', V);
     wNativeUInt: F.CheckWriteNativeUInt('Sec', 'x', U);
-    wLongBool: F.CheckWriteLongBool('Sec', 'x', LongBool(V));
-    wByteBool: F.CheckWriteByteBool('Sec', 'x', ByteBool(V));
-    wWordBool: F.CheckWriteWordBool('Sec', 'x', WordBool(V));
+    { True as the compiler makes it: all bits set. }
+    wLongBool: F.CheckWriteLongBool('Sec', 'x', V <> 0);
+    wByteBool: F.CheckWriteByteBool('Sec', 'x', V <> 0);
+    wWordBool: F.CheckWriteWordBool('Sec', 'x', V <> 0);
   end;
 end;
 
