@@ -38,7 +38,9 @@ struct TTypeWord {
 const TTypeWord& TypeWordOf(std::string_view typeWord);
 
 // The kind of a type word (letter case ignored, nothing trimmed).
-inline TTypeKind KindOfType(std::string_view typeWord) { return TypeWordOf(typeWord).FKind; }
+inline TTypeKind KindOfType(std::string_view typeWord) {
+  return TypeWordOf(typeWord).FKind;
+}
 
 // Is `value` one character as a Char field's initial value takes it: one
 // byte other than an apostrophe, or an apostrophe written twice?
