@@ -3,19 +3,22 @@
 #   ./build.sh example    build the generator and run it on examples/Sample.txt
 #   ./build.sh test       install what the tests need, build everything, run all tests
 #   ./build.sh test-asan  the same in an AddressSanitizer + UBSan build
+#   ./build.sh package    the Debian package (build/package/morvane_*.deb), checked by lintian
 # Packages come from Debian with apt-get (as root, or through sudo).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# What building the generator needs, and what the whole test suite needs.
+# What building the generator needs, what the package needs besides, and
+# what the whole test suite needs.
 BUILD_PACKAGES=(cmake ninja-build g++ make)
+PACKAGE_PACKAGES=(fp-compiler fp-units-fcl dpkg-dev file lintian)
 TEST_PACKAGES=(
   libgtest-dev locales                           # unit tests; a Shift-JIS locale
   qt6-base-dev xvfb xauth xdotool imagemagick    # the demo and its window tests
   fonts-ipafont-gothic                           # Japanese captions
   fp-compiler fp-units-fcl                       # compiling generated units
   g++-mingw-w64-x86-64-posix wine64              # the Windows build, run under Wine
-  dpkg-dev file man-db groff-base                # the Debian package, the manual page
+  dpkg-dev file man-db groff-base lintian        # the Debian package, the manual page
   time util-linux                                # fault tests: peak memory, setpriv, flock
 )
 
@@ -56,6 +59,15 @@ case "${1:-}" in
     echo "Generated $run/Sample.pas ($(wc -l <"$run/Sample.pas") lines) from examples/Sample.txt;"
     echo "settings in $run/Morvane.ini."
     ;;
+  package)
+    install_missing "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANE_PACKAGE=ON \
+      -DMORVANE_BUILD_DEMO=OFF -DMORVANE_BUILD_TESTS=OFF >/dev/null
+    cmake --build build/package -j "$jobs"
+    (cd build/package && cpack -G DEB)
+    lintian --fail-on error,warning build/package/morvane_*.deb
+    echo "lintian: no error, no warning"
+    ;;
   test | test-asan)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     make_sjis_locale
@@ -73,7 +85,7 @@ case "${1:-}" in
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${select[@]}"
     ;;
   *)
-    echo "usage: $0 example | test | test-asan" >&2
+    echo "usage: $0 example | test | test-asan | package" >&2
     exit 2
     ;;
 esac

@@ -15,8 +15,9 @@
     file is only created by the first real write;
   - section and key names are matched ignoring letter case; an existing key
     keeps its spelling when its value is replaced;
-  - values are trimmed, and a value wholly enclosed in quotes is read
-    without them;
+  - values are trimmed when the file is read, and a value wholly enclosed
+    in one pair of quotes (" or ') is read without them; "=", ";" and "#"
+    inside a value are kept as they are;
   - a rewrite writes every line with the platform's line end (LF on Linux,
     CR LF on Windows) and a blank line between sections.
 
@@ -41,7 +42,24 @@
     ("-12.5"); more decimals are rounded half away from zero, and any other
     text, or a value outside the type's range, reads as the default;
   - the text types are stored like string; UnicodeString and WideString as
-    UTF-8 so that every character survives, UTF8String as its bytes.
+    UTF-8 so that every character survives, UTF8String as its bytes. A text
+    that would not read back as written (blanks or control characters at
+    either end, or enclosed in a pair of quotes) is stored between double
+    quotes, which the read takes off again; every other text is stored as it
+    is. A line break (CR or LF) cannot stand in an INI value: the write
+    raises EIniLineBreak, which names the key, and writes nothing;
+  - the fixed-size whole numbers (Int8, Int16, Int32, UInt8, UInt16, UInt32,
+    UInt64, NativeInt, NativeUInt) are stored as the types they stand for;
+  - LongBool, ByteBool and WordBool are stored as Boolean is (1 and 0);
+  - Char, AnsiChar and WideChar are stored as a text of that one character
+    (WideChar as UTF-8); a stored text that is not one character reads as
+    the default;
+  - TDateTime is stored as ISO 8601 text to the millisecond,
+    "2026-12-14T10:30:00.000", whatever the locale; reading gives exactly
+    the stored millisecond. A value outside the years 1 to 9999 (or Nan,
+    or an infinity) is stored as a number, as Double is. A date alone
+    ("2026-12-14") and a time without milliseconds read as well; any other
+    text reads as the default.
   A CheckWrite writes only when the key does not already hold that value (a
   real number: the same bits, or Nan for Nan).
 
@@ -63,13 +81,18 @@ type
     that units with TCaption fields compile without them. }
   TCaption = type string;
 
+  { Raised by the text writes of TIniFileMine for a value with a line break,
+    which an INI file cannot hold; the message names the section and key. }
+  EIniLineBreak = class(Exception);
+
   TIniFileMine = class(TIniFile)
   public
     { Writes Value under Key only when the file does not already hold
       exactly that integer there. }
     procedure CheckWriteInteger(const Section, Key: string; Value: Integer);
     { Writes Value under Key only when the file does not already hold
-      exactly that text there (letter case counts). }
+      exactly that text there (letter case counts). Quoted when it would
+      not read back otherwise; EIniLineBreak for a CR or LF in Value. }
     procedure CheckWriteString(const Section, Key, Value: string);
     { Reads Key as an integer: non-zero is true; a missing key or a value
       that is not a number gives Default. }
@@ -135,6 +158,48 @@ type
     procedure CheckWriteUnicodeString(const Section, Key: string; const Value: UnicodeString);
     function ReadWideString(const Section, Key: string; const Default: WideString): WideString;
     procedure CheckWriteWideString(const Section, Key: string; const Value: WideString);
+
+    { The fixed-size whole numbers, stored as the types they stand for. }
+    function ReadInt8(const Section, Key: string; Default: Int8): Int8;
+    procedure CheckWriteInt8(const Section, Key: string; Value: Int8);
+    function ReadInt16(const Section, Key: string; Default: Int16): Int16;
+    procedure CheckWriteInt16(const Section, Key: string; Value: Int16);
+    function ReadInt32(const Section, Key: string; Default: Int32): Int32;
+    procedure CheckWriteInt32(const Section, Key: string; Value: Int32);
+    function ReadUInt8(const Section, Key: string; Default: UInt8): UInt8;
+    procedure CheckWriteUInt8(const Section, Key: string; Value: UInt8);
+    function ReadUInt16(const Section, Key: string; Default: UInt16): UInt16;
+    procedure CheckWriteUInt16(const Section, Key: string; Value: UInt16);
+    function ReadUInt32(const Section, Key: string; Default: UInt32): UInt32;
+    procedure CheckWriteUInt32(const Section, Key: string; Value: UInt32);
+    function ReadUInt64(const Section, Key: string; Default: UInt64): UInt64;
+    procedure CheckWriteUInt64(const Section, Key: string; Value: UInt64);
+    function ReadNativeInt(const Section, Key: string; Default: NativeInt): NativeInt;
+    procedure CheckWriteNativeInt(const Section, Key: string; Value: NativeInt);
+    function ReadNativeUInt(const Section, Key: string; Default: NativeUInt): NativeUInt;
+    procedure CheckWriteNativeUInt(const Section, Key: string; Value: NativeUInt);
+
+    { The other boolean types, stored as Boolean (1 or 0). }
+    function ReadLongBool(const Section, Key: string; Default: LongBool): LongBool;
+    procedure CheckWriteLongBool(const Section, Key: string; Value: LongBool);
+    function ReadByteBool(const Section, Key: string; Default: ByteBool): ByteBool;
+    procedure CheckWriteByteBool(const Section, Key: string; Value: ByteBool);
+    function ReadWordBool(const Section, Key: string; Default: WordBool): WordBool;
+    procedure CheckWriteWordBool(const Section, Key: string; Value: WordBool);
+
+    { One character: Default for a missing key or a stored text that is not
+      one character. WideChar as UTF-8. }
+    function ReadChar(const Section, Key: string; Default: Char): Char;
+    procedure CheckWriteChar(const Section, Key: string; Value: Char);
+    function ReadAnsiChar(const Section, Key: string; Default: AnsiChar): AnsiChar;
+    procedure CheckWriteAnsiChar(const Section, Key: string; Value: AnsiChar);
+    function ReadWideChar(const Section, Key: string; Default: WideChar): WideChar;
+    procedure CheckWriteWideChar(const Section, Key: string; Value: WideChar);
+
+    { ISO 8601 text to the millisecond ("2026-12-14T10:30:00.000"): Default
+      for a missing key or a text that is no date and time. }
+    function ReadTDateTime(const Section, Key: string; Default: TDateTime): TDateTime;
+    procedure CheckWriteTDateTime(const Section, Key: string; Value: TDateTime);
   end;
 
 implementation
@@ -158,10 +223,31 @@ begin
 end;
 {$POP}
 
+{ The text to store for Value so that reading it gives Value again: the
+  file's reader trims blanks and control characters off both ends and
+  takes one pair of enclosing quotes off; such a value goes between double
+  quotes. A line break would end the line; it is refused. }
+function StoredText(const Section, Key, Value: string): string;
+var
+  Last: Integer;
+begin
+  if (Pos(#10, Value) > 0) or (Pos(#13, Value) > 0) then
+    raise EIniLineBreak.CreateFmt(
+      'The value of key "%s" in section "%s" holds a line break, which an INI file cannot keep',
+      [Key, Section]);
+  Result := Value;
+  Last := Length(Value);
+  if Last = 0 then
+    Exit;
+  if (Value[1] <= ' ') or (Value[Last] <= ' ') or
+     ((Last > 1) and (Value[1] in ['"', '''']) and (Value[Last] = Value[1])) then
+    Result := '"' + Value + '"';
+end;
+
 procedure TIniFileMine.CheckWriteString(const Section, Key, Value: string);
 begin
   if ReadString(Section, Key, Value + '1') <> Value then
-    WriteString(Section, Key, Value);
+    WriteString(Section, Key, StoredText(Section, Key, Value));
 end;
 
 function TIniFileMine.ReadBoolean(const Section, Key: string; Default: Boolean): Boolean;
@@ -834,6 +920,325 @@ end;
 procedure TIniFileMine.CheckWriteWideString(const Section, Key: string; const Value: WideString);
 begin
   CheckWriteUnicodeString(Section, Key, Value);
+end;
+
+{ --- Fixed-size whole numbers --- }
+
+function TIniFileMine.ReadInt8(const Section, Key: string; Default: Int8): Int8;
+begin
+  Result := ReadShortint(Section, Key, Default);
+end;
+
+procedure TIniFileMine.CheckWriteInt8(const Section, Key: string; Value: Int8);
+begin
+  CheckWriteShortint(Section, Key, Value);
+end;
+
+function TIniFileMine.ReadInt16(const Section, Key: string; Default: Int16): Int16;
+begin
+  Result := ReadSmallint(Section, Key, Default);
+end;
+
+procedure TIniFileMine.CheckWriteInt16(const Section, Key: string; Value: Int16);
+begin
+  CheckWriteSmallint(Section, Key, Value);
+end;
+
+function TIniFileMine.ReadInt32(const Section, Key: string; Default: Int32): Int32;
+begin
+  Result := ReadLongint(Section, Key, Default);
+end;
+
+procedure TIniFileMine.CheckWriteInt32(const Section, Key: string; Value: Int32);
+begin
+  CheckWriteLongint(Section, Key, Value);
+end;
+
+function TIniFileMine.ReadUInt8(const Section, Key: string; Default: UInt8): UInt8;
+begin
+  Result := ReadByte(Section, Key, Default);
+end;
+
+procedure TIniFileMine.CheckWriteUInt8(const Section, Key: string; Value: UInt8);
+begin
+  CheckWriteByte(Section, Key, Value);
+end;
+
+function TIniFileMine.ReadUInt16(const Section, Key: string; Default: UInt16): UInt16;
+begin
+  Result := ReadWord(Section, Key, Default);
+end;
+
+procedure TIniFileMine.CheckWriteUInt16(const Section, Key: string; Value: UInt16);
+begin
+  CheckWriteWord(Section, Key, Value);
+end;
+
+function TIniFileMine.ReadUInt32(const Section, Key: string; Default: UInt32): UInt32;
+begin
+  Result := ReadCardinal(Section, Key, Default);
+end;
+
+procedure TIniFileMine.CheckWriteUInt32(const Section, Key: string; Value: UInt32);
+begin
+  CheckWriteCardinal(Section, Key, Value);
+end;
+
+function TIniFileMine.ReadUInt64(const Section, Key: string; Default: UInt64): UInt64;
+begin
+  Result := ReadQWord(Section, Key, Default);
+end;
+
+procedure TIniFileMine.CheckWriteUInt64(const Section, Key: string; Value: UInt64);
+begin
+  CheckWriteQWord(Section, Key, Value);
+end;
+
+function TIniFileMine.ReadNativeInt(const Section, Key: string; Default: NativeInt): NativeInt;
+var
+  Value: Int64;
+begin
+  if TextToSigned(ReadString(Section, Key, ''), Low(NativeInt), High(NativeInt), Value) then
+    Result := Value
+  else
+    Result := Default;
+end;
+
+procedure TIniFileMine.CheckWriteNativeInt(const Section, Key: string; Value: NativeInt);
+var
+  Stored: Int64;
+begin
+  if not (TextToSigned(ReadString(Section, Key, ''), Low(NativeInt), High(NativeInt), Stored)
+          and (Stored = Value)) then
+    WriteString(Section, Key, IntToStr(Value));
+end;
+
+function TIniFileMine.ReadNativeUInt(const Section, Key: string; Default: NativeUInt): NativeUInt;
+var
+  Value: QWord;
+begin
+  if TextToUnsigned(ReadString(Section, Key, ''), High(NativeUInt), Value) then
+    Result := Value
+  else
+    Result := Default;
+end;
+
+procedure TIniFileMine.CheckWriteNativeUInt(const Section, Key: string; Value: NativeUInt);
+var
+  Stored: QWord;
+begin
+  if not (TextToUnsigned(ReadString(Section, Key, ''), High(NativeUInt), Stored)
+          and (Stored = Value)) then
+    WriteString(Section, Key, IntToStr(QWord(Value)));
+end;
+
+{ --- Other boolean types --- }
+
+function TIniFileMine.ReadLongBool(const Section, Key: string; Default: LongBool): LongBool;
+begin
+  if Default then
+    Result := ReadBoolean(Section, Key, True)
+  else
+    Result := ReadBoolean(Section, Key, False);
+end;
+
+procedure TIniFileMine.CheckWriteLongBool(const Section, Key: string; Value: LongBool);
+begin
+  if Value then
+    CheckWriteInteger(Section, Key, 1)
+  else
+    CheckWriteInteger(Section, Key, 0);
+end;
+
+function TIniFileMine.ReadByteBool(const Section, Key: string; Default: ByteBool): ByteBool;
+begin
+  if Default then
+    Result := ReadBoolean(Section, Key, True)
+  else
+    Result := ReadBoolean(Section, Key, False);
+end;
+
+procedure TIniFileMine.CheckWriteByteBool(const Section, Key: string; Value: ByteBool);
+begin
+  if Value then
+    CheckWriteInteger(Section, Key, 1)
+  else
+    CheckWriteInteger(Section, Key, 0);
+end;
+
+function TIniFileMine.ReadWordBool(const Section, Key: string; Default: WordBool): WordBool;
+begin
+  if Default then
+    Result := ReadBoolean(Section, Key, True)
+  else
+    Result := ReadBoolean(Section, Key, False);
+end;
+
+procedure TIniFileMine.CheckWriteWordBool(const Section, Key: string; Value: WordBool);
+begin
+  if Value then
+    CheckWriteInteger(Section, Key, 1)
+  else
+    CheckWriteInteger(Section, Key, 0);
+end;
+
+{ --- Characters --- }
+
+function TIniFileMine.ReadChar(const Section, Key: string; Default: Char): Char;
+var
+  Stored: string;
+begin
+  Stored := ReadString(Section, Key, '');
+  if Length(Stored) = 1 then
+    Result := Stored[1]
+  else
+    Result := Default;
+end;
+
+procedure TIniFileMine.CheckWriteChar(const Section, Key: string; Value: Char);
+begin
+  CheckWriteString(Section, Key, Value);
+end;
+
+function TIniFileMine.ReadAnsiChar(const Section, Key: string; Default: AnsiChar): AnsiChar;
+begin
+  Result := ReadChar(Section, Key, Default);
+end;
+
+procedure TIniFileMine.CheckWriteAnsiChar(const Section, Key: string; Value: AnsiChar);
+begin
+  CheckWriteChar(Section, Key, Value);
+end;
+
+function TIniFileMine.ReadWideChar(const Section, Key: string; Default: WideChar): WideChar;
+var
+  Stored: UnicodeString;
+begin
+  Stored := UTF8Decode(ReadUTF8String(Section, Key, ''));
+  if Length(Stored) = 1 then
+    Result := Stored[1]
+  else
+    Result := Default;
+end;
+
+procedure TIniFileMine.CheckWriteWideChar(const Section, Key: string; Value: WideChar);
+begin
+  CheckWriteUnicodeString(Section, Key, UnicodeString(Value));
+end;
+
+{ --- Date and time --- }
+
+const
+  { Days from 0001-01-01 to 9999-12-31 as a time stamp's Date counts them. }
+  FirstStampDay = 1;
+  LastStampDay = 3652059;
+
+{ Value as ISO 8601 text to the millisecond; a value outside the years 1
+  to 9999, Nan or an infinity as its number. }
+function DateTimeToText(Value: TDateTime): string;
+var
+  Stamp: TTimeStamp;
+  Year, Month, Day: Word;
+  Day0: TDateTime;
+begin
+  if IsNan(Value) or IsInfinite(Value) or (Value < -693594) or (Value > 2958466) then
+    Exit(DoubleToText(Value));
+  Stamp := DateTimeToTimeStamp(Value);
+  if (Stamp.Date < FirstStampDay) or (Stamp.Date > LastStampDay) then
+    Exit(DoubleToText(Value));
+  Day0 := Stamp.Date - DateDelta;
+  DecodeDate(Day0, Year, Month, Day);
+  Result := Format('%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%.3d',
+    [Year, Month, Day, Stamp.Time div 3600000, Stamp.Time div 60000 mod 60,
+     Stamp.Time div 1000 mod 60, Stamp.Time mod 1000]);
+end;
+
+{ The number that the digits S[From..From+Count-1] spell; -1 when one is no
+  digit or S is too short. }
+function DigitsAt(const S: string; From, Count: Integer): Integer;
+var
+  I: Integer;
+begin
+  Result := -1;
+  if From + Count - 1 > Length(S) then
+    Exit;
+  Result := 0;
+  for I := From to From + Count - 1 do
+    if S[I] in ['0'..'9'] then
+      Result := Result * 10 + Ord(S[I]) - Ord('0')
+    else
+      Exit(-1);
+end;
+
+{ "YYYY-MM-DD", optionally followed by "THH:NN:SS" (or a blank instead of
+  the T) and ".Z" to ".ZZZ"; else a number, as Double reads it. }
+function TextToDateTime(const S: string; out Value: TDateTime): Boolean;
+var
+  Year, Month, Day, Hour, Minute, Second, Milli, Digits: Integer;
+  Date, Time: TDateTime;
+  Stamp: TTimeStamp;
+  Number: Double;
+begin
+  Value := 0;
+  Year := DigitsAt(S, 1, 4);
+  if (Length(S) >= 10) and (Year >= 0) and (S[5] = '-') and (S[8] = '-') then
+  begin
+    Month := DigitsAt(S, 6, 2);
+    Day := DigitsAt(S, 9, 2);
+    Hour := 0;
+    Minute := 0;
+    Second := 0;
+    Milli := 0;
+    Result := False;
+    if Length(S) > 10 then
+    begin
+      if not ((Length(S) >= 19) and (S[11] in ['T', 't', ' ']) and (S[14] = ':') and
+              (S[17] = ':')) then
+        Exit;
+      Hour := DigitsAt(S, 12, 2);
+      Minute := DigitsAt(S, 15, 2);
+      Second := DigitsAt(S, 18, 2);
+      Digits := Length(S) - 20;
+      if Length(S) > 19 then
+      begin
+        if (S[20] <> '.') or (Digits < 1) or (Digits > 3) then
+          Exit;
+        Milli := DigitsAt(S, 21, Digits);
+        if Digits = 1 then
+          Milli := Milli * 100
+        else if Digits = 2 then
+          Milli := Milli * 10;
+      end;
+    end;
+    if (Month < 0) or (Day < 0) or (Hour < 0) or (Minute < 0) or (Second < 0) or (Milli < 0) or
+       not TryEncodeDate(Year, Month, Day, Date) or
+       not TryEncodeTime(Hour, Minute, Second, Milli, Time) then
+      Exit;
+    Stamp.Date := DateTimeToTimeStamp(Date).Date;
+    Stamp.Time := ((Hour * 60 + Minute) * 60 + Second) * 1000 + Milli;
+    Value := TimeStampToDateTime(Stamp);
+    Exit(True);
+  end;
+  Result := TextToDouble(S, Number);
+  if Result then
+    Value := Number;
+end;
+
+function TIniFileMine.ReadTDateTime(const Section, Key: string; Default: TDateTime): TDateTime;
+begin
+  if not TextToDateTime(ReadString(Section, Key, ''), Result) then
+    Result := Default;
+end;
+
+procedure TIniFileMine.CheckWriteTDateTime(const Section, Key: string; Value: TDateTime);
+var
+  Stored: TDateTime;
+  Text: string;
+begin
+  Text := DateTimeToText(Value);
+  if not (TextToDateTime(ReadString(Section, Key, ''), Stored) and
+          (DateTimeToText(Stored) = Text)) then
+    WriteString(Section, Key, Text);
 end;
 
 initialization

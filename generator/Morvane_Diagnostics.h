@@ -140,6 +140,9 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
   X(NoNumber, Warning, "{1} field {2} has no initial value: write a number")                      \
   X(NotNumber, Warning,                                                                            \
     "the initial value {q1} of {2} field {3} is not a {4} or constant expression: write a number") \
+  X(NotOneCharacter, Warning,                                                                      \
+    "the initial value {q1} of {2} field {3} is not one character: write one character (an "       \
+    "apostrophe twice)")                                                                           \
   X(BadBoolean, Error,                                                                             \
     "the initial value {q1} of boolean field {2} is not a whole number, True or False: write 0 "   \
     "or 1")                                                                                        \

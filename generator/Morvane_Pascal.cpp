@@ -107,17 +107,54 @@ constexpr std::array<std::string_view, 65> kReserved = {
 
 constexpr std::array<uint32_t, 16> kReservedFirst = FirstLetters(kReserved);
 
-constexpr std::array<std::string_view, 9> kTextTypes = {
-    "ansistring", "rawbytestring", "shortstring", "string", "tcaption", "tfilename",
-    "unicodestring", "utf8string", "widestring",
-};
-constexpr std::array<std::string_view, 10> kWholeTypes = {
-    "byte", "cardinal", "int64", "integer", "longint", "longword", "qword", "shortint",
-    "smallint", "word",
-};
-constexpr std::array<std::string_view, 5> kRealTypes = {
-    "currency", "double", "extended", "real", "single",
-};
+constexpr int64_t kNativeLow = sizeof(void*) == 8 ? INT64_MIN : INT32_MIN;
+constexpr int64_t kNativeHigh = sizeof(void*) == 8 ? INT64_MAX : INT32_MAX;
+constexpr uint64_t kNativeUHigh = sizeof(void*) == 8 ? UINT64_MAX : UINT32_MAX;
+
+// Every type word of a definition file, with its kind and range.
+constexpr std::array<TTypeWord, 41> kTypeWords = {{
+    {"ansistring", TTypeKind::Text},
+    {"rawbytestring", TTypeKind::Text},
+    {"shortstring", TTypeKind::Text},
+    {"string", TTypeKind::Text},
+    {"tcaption", TTypeKind::Text},
+    {"tfilename", TTypeKind::Text},
+    {"unicodestring", TTypeKind::Text},
+    {"utf8string", TTypeKind::Text},
+    {"widestring", TTypeKind::Text},
+    {"shortint", TTypeKind::Whole, INT8_MIN, INT8_MAX},
+    {"int8", TTypeKind::Whole, INT8_MIN, INT8_MAX},
+    {"smallint", TTypeKind::Whole, INT16_MIN, INT16_MAX},
+    {"int16", TTypeKind::Whole, INT16_MIN, INT16_MAX},
+    {"integer", TTypeKind::Whole, INT32_MIN, INT32_MAX},
+    {"longint", TTypeKind::Whole, INT32_MIN, INT32_MAX},
+    {"int32", TTypeKind::Whole, INT32_MIN, INT32_MAX},
+    {"int64", TTypeKind::Whole, INT64_MIN, INT64_MAX},
+    {"nativeint", TTypeKind::Whole, kNativeLow, kNativeHigh},
+    {"byte", TTypeKind::Whole, 0, UINT8_MAX},
+    {"uint8", TTypeKind::Whole, 0, UINT8_MAX},
+    {"word", TTypeKind::Whole, 0, UINT16_MAX},
+    {"uint16", TTypeKind::Whole, 0, UINT16_MAX},
+    {"cardinal", TTypeKind::Whole, 0, UINT32_MAX},
+    {"longword", TTypeKind::Whole, 0, UINT32_MAX},
+    {"uint32", TTypeKind::Whole, 0, UINT32_MAX},
+    {"qword", TTypeKind::Whole, 0, UINT64_MAX},
+    {"uint64", TTypeKind::Whole, 0, UINT64_MAX},
+    {"nativeuint", TTypeKind::Whole, 0, kNativeUHigh},
+    {"single", TTypeKind::Real},
+    {"double", TTypeKind::Real},
+    {"extended", TTypeKind::Real},
+    {"real", TTypeKind::Real},
+    {"currency", TTypeKind::Real},
+    {"tdatetime", TTypeKind::Real},
+    {"boolean", TTypeKind::Boolean},
+    {"longbool", TTypeKind::Boolean},
+    {"bytebool", TTypeKind::Boolean},
+    {"wordbool", TTypeKind::Boolean},
+    {"char", TTypeKind::Char},
+    {"ansichar", TTypeKind::Char},
+    {"widechar", TTypeKind::Char},
+}};
 
 // A recursive-descent reader of constant expressions.
 class TExpression {
@@ -287,44 +324,46 @@ bool SameNameOfSameSize(std::string_view a, std::string_view b) {
   return true;
 }
 
-TTypeKind KindOfType(std::string_view typeWord) {
-  static constexpr std::array<uint32_t, 16> kFirst = [] {
-    std::array<uint32_t, 16> masks = FirstLetters(kWholeTypes);
-    for (const auto& more : {FirstLetters(kTextTypes), FirstLetters(kRealTypes),
-                             FirstLetters(std::array<std::string_view, 1>{"boolean"})})
-      for (size_t i = 0; i < masks.size(); ++i) masks[i] |= more[i];
-    return masks;
-  }();
-  // Every type word with its kind (this runs for every field).
-  struct TTypeWord {
-    std::string_view FWord;
-    TTypeKind FKind;
-  };
-  static constexpr auto kWords = [] {
-    std::array<TTypeWord, kWholeTypes.size() + kTextTypes.size() + kRealTypes.size() + 1> words{};
-    size_t n = 0;
-    for (std::string_view w : kWholeTypes) words[n++] = {w, TTypeKind::Whole};
-    words[n++] = {"boolean", TTypeKind::Boolean};
-    for (std::string_view w : kTextTypes) words[n++] = {w, TTypeKind::Text};
-    for (std::string_view w : kRealTypes) words[n++] = {w, TTypeKind::Real};
+const TTypeWord& TypeWordOf(std::string_view typeWord) {
+  static constexpr std::array<std::string_view, kTypeWords.size()> kWords = [] {
+    std::array<std::string_view, kTypeWords.size()> words{};
+    for (size_t w = 0; w < words.size(); ++w) words[w] = kTypeWords[w].FWord;
     return words;
   }();
-  static constexpr TWordSet kSet = [] {
-    std::array<std::string_view, kWords.size()> words{};
-    for (size_t w = 0; w < kWords.size(); ++w) words[w] = kWords[w].FWord;
-    return TWordSet(words);
-  }();
-  if (!MayBeOneOf(typeWord, kFirst)) return TTypeKind::Unknown;
+  static constexpr std::array<uint32_t, 16> kFirst = FirstLetters(kWords);
+  static constexpr TWordSet kSet(kWords);
+  static constexpr TTypeWord kNone{};
+  // This runs for every field: most words are settled by the first look.
+  if (!MayBeOneOf(typeWord, kFirst)) return kNone;
   const size_t found = kSet.Find(typeWord);
-  return found == kSet.kNone ? TTypeKind::Unknown : kWords[found].FKind;
+  return found == kSet.kNone ? kNone : kTypeWords[found];
+}
+
+bool IsOneCharacter(std::string_view value) {
+  return (value.size() == 1 && value[0] != '\'') || value == "''";
 }
 
 std::string CanonicalType(std::string_view typeWord) {
   std::string lower(TrimBlanks(typeWord));
   for (char& c : lower) c = Lower(c);
-  if (lower == "integer") return "longint";
-  if (lower == "longword") return "cardinal";
-  if (lower == "ansistring") return "string";
+  // The names that System declares as another name of a type.
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kAliases = {{
+      {"ansistring", "string"},
+      {"char", "ansichar"},
+      {"int16", "smallint"},
+      {"int32", "longint"},
+      {"int8", "shortint"},
+      {"integer", "longint"},
+      {"longword", "cardinal"},
+      {"nativeint", sizeof(void*) == 8 ? "int64" : "longint"},
+      {"nativeuint", sizeof(void*) == 8 ? "qword" : "cardinal"},
+      {"uint16", "word"},
+      {"uint32", "cardinal"},
+      {"uint64", "qword"},
+      {"uint8", "byte"},
+  }};
+  for (const auto& [alias, type] : kAliases)
+    if (lower == alias) return std::string(type);
   return lower;
 }
 

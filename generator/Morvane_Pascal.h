@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,13 +15,36 @@ namespace morvane {
 enum class TTypeKind {
   Unknown,  // anything else: its initial value is written as a quoted text
   Text,     // string, AnsiString, ..., TFileName, TCaption: quoted text
-  Whole,    // integer, byte, ..., qword: the initial value as written
-  Real,     // single, double, extended, real, currency: as written
-  Boolean,  // boolean: a whole number or True/False, written True or False
+  Whole,    // integer, byte, ..., qword, Int8, ..., NativeUInt: as written
+  Real,     // single, double, extended, real, currency, TDateTime: as written
+  Boolean,  // boolean, LongBool, ByteBool, WordBool: a whole number or
+            // True/False, written True or False
+  Char,     // Char, AnsiChar, WideChar: one character, quoted
 };
 
+// What the generator knows of one type word: its kind and, for a whole
+// number type, the range of its values (Low as a signed, High as an
+// unsigned number: qword's High does not fit an int64).  NativeInt and
+// NativeUInt have the range of the generator's own pointer size.
+struct TTypeWord {
+  std::string_view FWord;  // lower case
+  TTypeKind FKind = TTypeKind::Unknown;
+  int64_t FLow = 0;
+  uint64_t FHigh = 0;
+};
+
+// The entry of a type word (letter case ignored, nothing trimmed); FKind
+// Unknown (and FWord empty) for a word that is none of them.
+const TTypeWord& TypeWordOf(std::string_view typeWord);
+
 // The kind of a type word (letter case ignored, nothing trimmed).
-TTypeKind KindOfType(std::string_view typeWord);
+inline TTypeKind KindOfType(std::string_view typeWord) {
+  return TypeWordOf(typeWord).FKind;
+}
+
+// Is `value` one character as a Char field's initial value takes it: one
+// byte other than an apostrophe, or an apostrophe written twice?
+bool IsOneCharacter(std::string_view value);
 
 // The type as the compiler sees it, for comparing two type words: "integer"
 // and "LongInt" are one type, "string" and "AnsiString" too.  Lower case.

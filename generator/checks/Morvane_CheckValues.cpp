@@ -11,8 +11,7 @@ namespace {
 // Can a quoted text be assigned to a field of this type word although it is
 // none of the text types?  Then an unknown type word is not worth a warning.
 bool TakesQuotedText(std::string_view typeWord, std::string_view value) {
-  for (std::string_view t : {"char", "ansichar", "widechar", "unicodechar"})
-    if (SameName(typeWord, t)) return value.size() == 1;
+  if (SameName(typeWord, "unicodechar")) return value.size() == 1;
   for (std::string_view t : {"pchar", "pansichar", "pwidechar", "variant", "olevariant"})
     if (SameName(typeWord, t)) return true;
   return false;
@@ -90,6 +89,10 @@ void TTypeAndValueCheck::Field(size_t f) {
                 {value, TrimBlanks(type), name,
                  kind == TTypeKind::Whole ? "whole number" : "number"});
       }
+      break;
+    case TTypeKind::Char:
+      if (!IsOneCharacter(value))
+        out.Add(TDiag::NotOneCharacter, line, {value, TrimBlanks(type), name});
       break;
     case TTypeKind::Boolean:
       if (!field.BooleanValue()) out.Add(TDiag::BadBoolean, line, {value, name});

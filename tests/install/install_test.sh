@@ -1,28 +1,44 @@
 #!/usr/bin/env bash
 # What a user gets from an installation: the tree that `cmake --install`
-# writes, the Debian package that `cpack -G DEB` makes of the build, and the
-# manual page.
+# writes, the Debian package of the packaged build, and the manual page.
 #
 #   install_test.sh tree    BUILD SOURCE   cmake --install into a temporary prefix
-#   install_test.sh package BUILD SOURCE   cpack -G DEB, dpkg-deb -c and -x
+#   install_test.sh package BUILD SOURCE   the packaged build, cpack, lintian,
+#                                          installed, used and removed
 #   install_test.sh manual  BUILD SOURCE   man -l with groff's warnings on
 #
 # BUILD is the build folder, SOURCE the source tree.  Each installed
 # generator runs on a copy of examples/Sample.txt and must write the unit of
-# tests/fixtures/units/Sample.pas byte for byte; the tree's unit is then
-# compiled with fpc as the README says (-FU: nothing may be written into the
-# installed Pascal folder).  Exit code 77 (skipped) when a tool is missing.
+# tests/fixtures/units/Sample.pas byte for byte, and a small program using
+# that unit is compiled with fpc against the installed compiled runtime unit
+# and run.  Exit code 77 (skipped) when a tool is missing.
+#
+# The package is installed with dpkg on this machine only when the test
+# runs as root with MORVANE_TEST_SYSTEM_INSTALL=1 (CI sets it) and no
+# morvane package is installed; otherwise it is unpacked into a folder of
+# its own, and fpc is pointed there by an fpc.cfg in the program's folder
+# that includes the system's.
 set -euo pipefail
 export LC_ALL=C.UTF-8
+unset MORVANE_SETTINGS
 
 mode=$1
 build=$(realpath "$2")
 source=$(realpath "$3")
 cmake=${CMAKE_COMMAND:-cmake}
 cpack=${CPACK_COMMAND:-cpack}
+unit_dir=${MORVANE_FPC_UNIT_INSTALL_DIR:-}  # relative to the prefix; empty without fpc
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+installed=0
+cleanup() {
+  if [[ $installed == 1 ]]; then
+    dpkg --purge morvane >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
@@ -32,18 +48,6 @@ need() {
   for tool in "$@"; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
   done
-}
-
-# The files of an installation, relative to its prefix.
-expected_files() {
-  printf '%s\n' \
-    bin/Morvane \
-    bin/Morvane.ini \
-    share/doc/morvane/Morvane10.txt \
-    share/doc/morvane/README.md \
-    share/man/man1/Morvane.1 \
-    share/morvane/pascal/Morvane_common.pas \
-    share/morvane/pascal/myobj.pas
 }
 
 # compare WHAT EXPECTED ACTUAL: two texts, equal or a diff.
@@ -56,62 +60,191 @@ compare() {
   echo "ok - $1"
 }
 
-# generate PREFIX: the installed generator on a copy of the sample, in a
-# folder of its own; the unit must be the expected one.
-generate() {
-  local prefix=$1 run=$work/run-$RANDOM
-  mkdir "$run"
-  cp "$source/examples/Sample.txt" "$run/"
-  (cd "$run" && "$prefix/bin/Morvane" Sample.txt) || fail "$prefix/bin/Morvane Sample.txt: exit $?"
-  cmp "$run/Sample.pas" "$source/tests/fixtures/units/Sample.pas" ||
+files_under() {
+  (cd "$1" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort)
+}
+
+# A program of the user's that uses the generated unit: TParam's three
+# values, read from App.ini beside it (none at first), saved on Free.
+write_app() {
+  cat >"$1/App.pas" <<'PAS'
+program App;
+uses Sample;
+var
+  P: TParam;
+begin
+  P := TParam.Create;
+  Writeln(P.Getxxx, ' ', P.Getyyy, ' ', P.Getzzz);
+  P.Free;
+end.
+PAS
+}
+
+# run_as_user CMD...: as nobody when root, else as this user.
+run_as_user() {
+  if [[ $(id -u) == 0 ]]; then
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"
+  else
+    "$@"
+  fi
+}
+
+# use_installation GENERATOR FPC_CONFIG: the generator on a copy of the
+# sample in a folder of the user's, then App.pas compiled with plain
+# `fpc -Mdelphi App.pas` (an fpc.cfg there when FPC_CONFIG is not empty) and
+# run.  Nothing but the unit, the program and its files may appear.
+use_installation() {
+  local generator=$1 config=$2 dir=$work/user
+  mkdir "$dir"
+  cp "$source/examples/Sample.txt" "$dir/"
+  write_app "$dir"
+  [[ -n $config ]] && printf '%s\n' "$config" >"$dir/fpc.cfg"
+  [[ $(id -u) == 0 ]] && chown -R nobody:nogroup "$dir"
+  (cd "$dir" && run_as_user "$generator" Sample.txt) || fail "$generator Sample.txt: exit $?"
+  cmp "$dir/Sample.pas" "$source/tests/fixtures/units/Sample.pas" ||
     fail "the installed generator wrote another Sample.pas"
   echo "ok - the installed generator writes Sample.pas"
-  unit_folder=$run
+  (cd "$dir" && run_as_user fpc -Mdelphi App.pas >"$work/fpc.log" 2>&1) ||
+    { cat "$work/fpc.log"; fail "fpc -Mdelphi App.pas"; }
+  if grep -q 'Compiling .*Morvane_common' "$work/fpc.log"; then
+    cat "$work/fpc.log"
+    fail "fpc compiled Morvane_common from a source instead of using the installed unit"
+  fi
+  echo "ok - fpc -Mdelphi App.pas compiles against the installed compiled unit"
+  compare "App's printout" "123 456 TRUE" "$(cd "$dir" && run_as_user ./App)"
+  compare "the user's folder" "$(printf '%s\n' App App.ini App.o App.pas Sample.o Sample.pas Sample.ppu Sample.txt ${config:+fpc.cfg})" \
+    "$(files_under "$dir")"
 }
 
 case "$mode" in
   tree)
     prefix=$work/prefix
-    "$cmake" --install "$build" --prefix "$prefix" >/dev/null
-    compare "installed tree" "$(expected_files)" \
-      "$(cd "$prefix" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort)"
+    # DESTDIR keeps a settings file with an absolute path inside the folder.
+    DESTDIR=$work/dest "$cmake" --install "$build" --prefix /usr/local >/dev/null
+    prefix=$work/dest/usr/local
+    expected=(bin/Morvane bin/Morvane.ini share/doc/morvane/Morvane10.txt
+              share/doc/morvane/README.md share/doc/morvane/demo/myobj.pas
+              share/man/man1/Morvane.1 share/morvane/pascal/Morvane_common.pas)
+    if [[ -n $unit_dir ]]; then
+      expected+=("$unit_dir/Morvane_common.o" "$unit_dir/Morvane_common.ppu")
+    fi
+    compare "installed tree" "$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)" "$(files_under "$work/dest/usr/local")"
     [[ -x "$prefix/bin/Morvane" ]] || fail "bin/Morvane is not executable"
+    cmp "$prefix/bin/Morvane.ini" "$source/generator/Morvane.ini" ||
+      fail "bin/Morvane.ini differs from generator/Morvane.ini"
     cmp "$prefix/share/doc/morvane/Morvane10.txt" "$source/docs/Morvane10.txt" ||
       fail "Morvane10.txt differs from docs/Morvane10.txt"
-    generate "$prefix"
-
-    # The README's compile line: the compiled units go to a folder of the
-    # user's choice, never into the installed Pascal folder.
-    if command -v fpc >/dev/null; then
-      pascal=$prefix/share/morvane/pascal
-      before=$(ls -A "$pascal")
-      mkdir "$work/fpc-units"
-      (cd "$unit_folder" &&
-        fpc -Mdelphi -Fu"$pascal" -FU"$work/fpc-units" Sample.pas >"$work/fpc.log" 2>&1) ||
-        { cat "$work/fpc.log"; fail "fpc could not compile Sample.pas"; }
-      compare "installed Pascal folder after fpc -FU" "$before" "$(ls -A "$pascal")"
-      [[ -f "$work/fpc-units/Sample.ppu" ]] || fail "no Sample.ppu in the -FU folder"
-      echo "ok - fpc -FU compiles the unit against the installed Pascal units"
+    if [[ -n $unit_dir ]] && command -v fpc >/dev/null; then
+      # Outside /usr, fpc is told where the compiled unit is, as the README
+      # says; nothing may be written into the installation.
+      before=$(ls -lR "$prefix")
+      use_installation "$prefix/bin/Morvane" "#INCLUDE /etc/fpc.cfg
+-Fu$prefix/$unit_dir"
+      compare "the installation after its use" "$before" "$(ls -lR "$prefix")"
     else
       echo "note: fpc is not installed; the compile line is not tried"
     fi
     ;;
 
   package)
-    need dpkg-deb
-    [[ -f "$build/CPackConfig.cmake" ]] || fail "no CPackConfig.cmake in $build"
-    (cd "$build" && "$cpack" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) ||
+    need dpkg-deb fpc lintian setpriv file gzip
+    fpc_version=$(fpc -iV)
+    multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
+    fpc_units=usr/lib/$multiarch/fpc/$fpc_version/units/$(fpc -iTP)-$(fpc -iTO)/morvane
+    # The packaged build: its own build folder, the compiler cache of the
+    # surrounding build when it has one.
+    echo "== the packaged build"
+    launcher=()
+    [[ -n ${CMAKE_CXX_COMPILER_LAUNCHER:-} ]] &&
+      launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$CMAKE_CXX_COMPILER_LAUNCHER")
+    generator=()
+    command -v ninja >/dev/null && generator=(-G Ninja)
+    "$cmake" -S "$source" -B "$work/build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+      -DMORVANE_PACKAGE=ON -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_DEMO=OFF "${launcher[@]}" \
+      >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "configuring the packaged build"; }
+    nice "$cmake" --build "$work/build" -j "$(nproc)" >>"$work/build.log" 2>&1 ||
+      { cat "$work/build.log"; fail "building the packaged build"; }
+    (cd "$work/build" && "$cpack" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) ||
       { cat "$work/cpack.log"; fail "cpack -G DEB"; }
     debs=("$work"/package/*.deb)
     [[ ${#debs[@]} -eq 1 && -f "${debs[0]}" ]] || fail "cpack made no single .deb"
     deb=${debs[0]}
     echo "ok - cpack -G DEB made $(basename "$deb")"
+
     compare "package name" morvane "$(dpkg-deb -f "$deb" Package)"
-    # Files (not folders) of the package, as dpkg-deb -c lists them.
-    compare "dpkg-deb -c" "$(expected_files | sed 's|^|usr/|')" \
+    [[ "$(dpkg-deb -f "$deb" Maintainer)" =~ ^Morvane\ developers\ \<[^@\>]+@[^@\>]+\>$ ]] ||
+      fail "Maintainer is $(dpkg-deb -f "$deb" Maintainer)"
+    echo "ok - Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for dependency in "fp-compiler-$fpc_version" "fp-units-fcl-$fpc_version"; do
+      [[ ", $depends," == *", $dependency,"* ]] || fail "Depends has no $dependency: $depends"
+    done
+    echo "ok - Depends: $depends"
+    compare "conffiles" /etc/morvane/Morvane.ini "$(dpkg-deb -I "$deb" conffiles)"
+    compare "dpkg-deb -c" "$(printf '%s\n' etc/morvane/Morvane.ini usr/bin/Morvane \
+        "$fpc_units/Morvane_common.o" "$fpc_units/Morvane_common.ppu" \
+        usr/share/doc/morvane/Morvane10.txt usr/share/doc/morvane/README.md \
+        usr/share/doc/morvane/changelog.gz usr/share/doc/morvane/copyright \
+        usr/share/doc/morvane/demo/myobj.pas usr/share/man/man1/Morvane.1.gz \
+        usr/share/morvane/pascal/Morvane_common.pas | LC_ALL=C sort)" \
       "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./||' | LC_ALL=C sort)"
-    dpkg-deb -x "$deb" "$work/root"
-    generate "$work/root/usr"
+    dpkg-deb -x "$deb" "$work/content"
+    cmp "$work/content/etc/morvane/Morvane.ini" "$source/generator/Morvane.ini" ||
+      fail "the conffile differs from generator/Morvane.ini (every key, the defaults)"
+    cmp <(gzip -dc "$work/content/usr/share/man/man1/Morvane.1.gz") "$source/docs/Morvane.1" ||
+      fail "Morvane.1.gz is not docs/Morvane.1"
+    file "$work/content/usr/bin/Morvane" | grep -q ', stripped' || fail "usr/bin/Morvane is not stripped"
+    echo "ok - conffile with every key, manual page compressed, executable stripped"
+
+    # Debian's checker: no error, no warning.
+    status=0
+    lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || status=$?
+    if [[ $status != 0 ]] || grep -qE '^(E|W):' "$work/lintian.log"; then
+      cat "$work/lintian.log"
+      fail "lintian reports an error or a warning (exit $status)"
+    fi
+    echo "ok - lintian: no error, no warning"
+
+    if [[ $(id -u) == 0 && ${MORVANE_TEST_SYSTEM_INSTALL:-} == 1 ]] &&
+       ! dpkg-query -W -f='${Status}' morvane 2>/dev/null | grep -q 'install ok installed'; then
+      echo "== dpkg -i $(basename "$deb")"
+      installed=1
+      dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i"; }
+      settings_before=$(stat -c '%Y %s' /etc/morvane/Morvane.ini)
+      use_installation /usr/bin/Morvane ""
+      compare "/etc/morvane/Morvane.ini after the run" "$settings_before" "$(stat -c '%Y %s' /etc/morvane/Morvane.ini)"
+      cmp /etc/morvane/Morvane.ini "$source/generator/Morvane.ini" || fail "/etc/morvane/Morvane.ini changed"
+      dpkg --purge morvane >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --purge"; }
+      installed=0
+      for path in /usr/bin/Morvane /etc/morvane "/$fpc_units" /usr/share/doc/morvane; do
+        [[ ! -e $path ]] || fail "$path is still there after dpkg --purge"
+      done
+      echo "ok - dpkg --purge removes everything"
+    else
+      # The equivalent root: the settings file as the package installs it,
+      # named by MORVANE_SETTINGS and read-only, so that a save would fail.
+      echo "== the package unpacked into a folder (not installed on this machine)"
+      root=$work/content
+      if [[ ! -e /etc/morvane ]]; then
+        # Without MORVANE_SETTINGS the unpacked generator goes for the
+        # package's settings file in /etc, which is not there: a user
+        # cannot create it, and the message names it.
+        mkdir "$work/probe"
+        cp "$source/examples/Sample.txt" "$work/probe/"
+        [[ $(id -u) == 0 ]] && chown -R nobody:nogroup "$work/probe"
+        (cd "$work/probe" && run_as_user "$root/usr/bin/Morvane" Sample.txt) 2>"$work/probe.log" &&
+          fail "the generator saved settings in /etc as a user"
+        grep -q '^/etc/morvane/Morvane.ini' "$work/probe.log" ||
+          { cat "$work/probe.log"; fail "the packaged generator does not use /etc/morvane/Morvane.ini"; }
+        echo "ok - the packaged generator's settings file is /etc/morvane/Morvane.ini"
+      fi
+      chmod a-w "$root/etc/morvane/Morvane.ini" "$root/etc/morvane"
+      export MORVANE_SETTINGS=$root/etc/morvane/Morvane.ini
+      use_installation "$root/usr/bin/Morvane" "#INCLUDE /etc/fpc.cfg
+-Fu$root/usr/lib/$multiarch/fpc/\$fpcversion/units/\$fpctarget/*"
+      cmp "$root/etc/morvane/Morvane.ini" "$source/generator/Morvane.ini" || fail "the settings file changed"
+      chmod u+w "$root/etc/morvane"
+    fi
     ;;
 
   manual)

@@ -19,10 +19,10 @@
 #   --expected FILE     compare the program's standard output with this file;
 #                       without it the case only compiles and runs the program
 #   --fpc-option OPT    an extra compiler option (repeatable)
-#   --install BUILD_DIR --installed-units REL
+#   --install BUILD_DIR --installed-units REL...
 #                       first install the component "pascal" of that build
 #                       tree into DIR/prefix with CMAKE, and compile against
-#                       DIR/prefix/REL instead of the source tree
+#                       DIR/prefix/REL (repeatable) instead of the source tree
 #   --cmake PATH        the cmake executable for --install
 #
 # Exit codes: 0 passed, 1 failed, 77 skipped (the tool that is needed is not
@@ -41,7 +41,7 @@ unit_dirs=()
 settings=()
 fpc_options=()
 install_build=""
-installed_units=""
+installed_units=()
 cmake="cmake"
 
 while [ $# -gt 0 ]; do
@@ -58,7 +58,7 @@ while [ $# -gt 0 ]; do
     --expected) expected="$2"; shift 2 ;;
     --fpc-option) fpc_options+=("$2"); shift 2 ;;
     --install) install_build="$2"; shift 2 ;;
-    --installed-units) installed_units="$2"; shift 2 ;;
+    --installed-units) installed_units+=("$2"); shift 2 ;;
     --cmake) cmake="$2"; shift 2 ;;
     *) echo "run_case.sh: unknown argument: $1" >&2; exit 1 ;;
   esac
@@ -98,9 +98,11 @@ if [ -n "$install_build" ]; then
   echo "== installing the component pascal into $work/prefix"
   "$cmake" --install "$install_build" --component pascal --prefix "$work/prefix" \
     || fail "cmake --install failed"
-  [ -d "$work/prefix/$installed_units" ] || fail "nothing installed in $installed_units"
-  ls "$work/prefix/$installed_units"
-  search+=("-Fu$work/prefix/$installed_units")
+  for dir in "${installed_units[@]}"; do
+    [ -d "$work/prefix/$dir" ] || fail "nothing installed in $dir"
+    ls "$work/prefix/$dir"
+    search+=("-Fu$work/prefix/$dir")
+  done
 fi
 
 if [ -n "$defs" ]; then

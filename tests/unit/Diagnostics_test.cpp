@@ -133,15 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
                        "whole number or constant expression: write a number\r\n"
                        "d.txt:7: warning: the initial value \"of\" of double field Ff is not a "
                        "number or constant expression: write a number\r\n"},
-        DiagnosticCase{"unknown_types", "TA\n  Fa:Strng;x\n  Fb:char;xy\n  Fc:PChar;text\n",
+        DiagnosticCase{"unknown_types", "TA\n  Fa:Strng;x\n  Fb:UnicodeChar;xy\n  Fc:PChar;text\n",
                        "d.txt:2: warning: unknown type word \"Strng\": its initial value is written "
                        "as a quoted text; use string, integer, boolean, or another standard text "
                        "or number type\r\n"
-                       "d.txt:3: warning: unknown type word \"char\": its initial value is written "
+                       "d.txt:3: warning: unknown type word \"UnicodeChar\": its initial value is written "
                        "as a quoted text; use string, integer, boolean, or another standard text "
                        "or number type\r\n"},
-        DiagnosticCase{"a_type_that_the_ini_class_cannot_read", "TA\n  Fc:char;x\nTIniter(TA)\n",
-                       "d.txt:2: warning: TIniFileMine has no Readchar for field Fc, which "
+        DiagnosticCase{"a_type_that_the_ini_class_cannot_read", "TA\n  Fc:PChar;x\nTIniter(TA)\n",
+                       "d.txt:2: warning: TIniFileMine has no ReadPChar for field Fc, which "
                        "TIniter saves: use a text or number type, or declare the field below "
                        "TIniter\r\n"},
         DiagnosticCase{"blanks_around_a_text_type_only_matter_when_saved",

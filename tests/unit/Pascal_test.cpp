@@ -2,10 +2,64 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace morvane {
 namespace {
+
+// The type words: kind in any letter case, the range of the whole-number
+// types (what System declares), and the names that are one type.
+TEST(Pascal, TypeWordsWithTheirKindAndRange) {
+  struct TRow {
+    const char* FWord;
+    TTypeKind FKind;
+    int64_t FLow;
+    uint64_t FHigh;
+  };
+  const TRow rows[] = {
+      {"Int8", TTypeKind::Whole, -128, 127},
+      {"INT16", TTypeKind::Whole, -32768, 32767},
+      {"int32", TTypeKind::Whole, INT32_MIN, INT32_MAX},
+      {"Int64", TTypeKind::Whole, INT64_MIN, INT64_MAX},
+      {"UInt8", TTypeKind::Whole, 0, 255},
+      {"UInt16", TTypeKind::Whole, 0, 65535},
+      {"UInt32", TTypeKind::Whole, 0, UINT32_MAX},
+      {"UInt64", TTypeKind::Whole, 0, UINT64_MAX},
+      {"QWord", TTypeKind::Whole, 0, UINT64_MAX},
+      {"NativeInt", TTypeKind::Whole, INTPTR_MIN, INTPTR_MAX},
+      {"NativeUInt", TTypeKind::Whole, 0, UINTPTR_MAX},
+      {"LongBool", TTypeKind::Boolean, 0, 0},
+      {"bytebool", TTypeKind::Boolean, 0, 0},
+      {"WordBool", TTypeKind::Boolean, 0, 0},
+      {"Char", TTypeKind::Char, 0, 0},
+      {"AnsiChar", TTypeKind::Char, 0, 0},
+      {"WIDECHAR", TTypeKind::Char, 0, 0},
+      {"TDateTime", TTypeKind::Real, 0, 0},
+      {"UnicodeChar", TTypeKind::Unknown, 0, 0},
+      {"Int", TTypeKind::Unknown, 0, 0},
+      {"UInt128", TTypeKind::Unknown, 0, 0},
+      {"TDate", TTypeKind::Unknown, 0, 0},
+  };
+  for (const TRow& row : rows) {
+    const TTypeWord& word = TypeWordOf(row.FWord);
+    EXPECT_EQ(word.FKind, row.FKind) << row.FWord;
+    EXPECT_EQ(word.FLow, row.FLow) << row.FWord;
+    EXPECT_EQ(word.FHigh, row.FHigh) << row.FWord;
+  }
+  for (auto [a, b] : {std::pair{"Int32", "Integer"}, {"UInt64", "qword"}, {"Int8", "ShortInt"},
+                      {"UInt32", "LongWord"}, {"Char", "AnsiChar"}, {"UInt8", "Byte"}})
+    EXPECT_TRUE(SameType(a, b)) << a << " " << b;
+  for (auto [a, b] : {std::pair{"Int32", "Int64"}, {"Char", "WideChar"}, {"TDateTime", "Double"},
+                      {"LongBool", "Boolean"}})
+    EXPECT_FALSE(SameType(a, b)) << a << " " << b;
+  EXPECT_TRUE(IsOneCharacter("x"));
+  EXPECT_TRUE(IsOneCharacter("''"));
+  EXPECT_TRUE(IsOneCharacter(" "));
+  for (const char* value : {"", "'", "ab", "'''", "\xE3\x81\x82"})
+    EXPECT_FALSE(IsOneCharacter(value)) << value;
+}
 
 // Every reserved word of Free Pascal in Delphi mode, in three letter cases,
 // is one; words next to them are not.
