@@ -58,11 +58,7 @@ void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
 std::string SettingsFileOf(const TRunOptions& options) {
   if (!options.settingsFile.empty()) return options.settingsFile;
   if (const char* fromEnvironment = std::getenv("MORVANE_SETTINGS")) return fromEnvironment;
-#ifdef MORVANE_SETTINGS_FILE
-  return MORVANE_SETTINGS_FILE;  // the packaged build's file in /etc
-#else
-  return "";  // beside the executable
-#endif
+  return "";  // the default: DefaultSettingsFile
 }
 
 namespace {

@@ -33,7 +33,7 @@ namespace morvane {
 int GenerationRun(const TRunOptions& options);
 
 // The settings file of a run: --settings, else $MORVANE_SETTINGS, else empty
-// (the file beside the executable).
+// (the default file: DefaultSettingsFile).
 std::string SettingsFileOf(const TRunOptions& options);
 
 class TTextSink;

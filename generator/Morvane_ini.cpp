@@ -55,7 +55,11 @@ void TOption::SetAllSelf(int32_t Tab MORVANE_STRING_SETTINGS(MORVANE_PARAMETER))
 // --- TIniter -----------------------------------------------------------------
 
 std::string DefaultSettingsFile() {
+#ifdef MORVANE_SETTINGS_FILE
+  return MORVANE_SETTINGS_FILE;  // the packaged build's conffile in /etc
+#else
   return platform::ExpandFileName(ChangeFileExt(platform::ExecutablePath(), ".ini"));
+#endif
 }
 
 TIniter::TIniter(const std::string& fileName, bool makeFolders) : FMakeFolders(makeFolders) {

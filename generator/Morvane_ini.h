@@ -75,7 +75,9 @@ class TOption {
 #undef MORVANE_FIELD
 };
 
-// The settings file beside the executable, named after it: Morvane.ini.
+// The settings file when none is named: beside the executable, named after
+// it (Morvane.ini); in the packaged build, the file in /etc that the build
+// names (MORVANE_SETTINGS_FILE).
 std::string DefaultSettingsFile();
 
 class TIniter : public TOption {
