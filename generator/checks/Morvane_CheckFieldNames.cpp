@@ -110,7 +110,7 @@ bool TClassFields::Duplicate(size_t f) {
   if (const size_t longest = std::max(name.size(), FSetSelf.size() + item.size());
       longest > kLongestName) {
     FOut.Add(TDiag::FieldTooLong, line,
-             {name.substr(0, kShownOfLongName), longest, cSelf, kLongestName});
+             {name.substr(0, kShownOfLongName), longest, FOut.Keep(cSelf), kLongestName});
     return false;
   }
   if (auto [entry, added] = FItems.Add(item, site.FItemHash, {line, name}); !added) {
@@ -133,7 +133,7 @@ bool TClassFields::Duplicate(size_t f) {
   }
   if (const size_t* other = self.empty() ? nullptr : FSelfItems.Value(item);
       other && *other != line) {
-    FOut.Add(TDiag::AccessorsTwice, line, {name, cSelf, item, *other});
+    FOut.Add(TDiag::AccessorsTwice, line, {name, FOut.Keep(cSelf), item, *other});
     return true;
   }
   if (MethodNames(line, name, item)) return true;
@@ -142,7 +142,7 @@ bool TClassFields::Duplicate(size_t f) {
       (StartsWithName(item, self) && SameName(item.substr(self.size()), setAll)) ||
       (self.size() + item.size() == setAll.size() && StartsWithName(setAll, self) &&
        SameName(setAll.substr(self.size()), item))) {
-    FOut.Add(TDiag::FieldIsSetAll, line, {name, cAll, cSelf});
+    FOut.Add(TDiag::FieldIsSetAll, line, {name, FOut.Keep(cAll), FOut.Keep(cSelf)});
     return true;
   }
   return false;
@@ -183,7 +183,7 @@ bool TClassFields::MethodNames(size_t line, std::string_view name, std::string_v
   }
   if (FSetterItems.Size() > 0) {
     if (const TFieldAt* other = FSetterItems.Value(item); other && other->FLine != line) {
-      FOut.Add(TDiag::AccessorIsParameter, line, {name, cSelf, item, other->FLine});
+      FOut.Add(TDiag::AccessorIsParameter, line, {name, FOut.Keep(cSelf), item, other->FLine});
       return true;
     }
   }

@@ -63,7 +63,7 @@ void TTypeAndValueCheck::Field(size_t f) {
     } else if (!TakesQuotedText(type, value)) {
       out.Add(TDiag::UnknownType, line, {type});
     } else if (saved && FShippedIniClass) {
-      out.Add(TDiag::NoIniRead, line, {cTIniFileMine, type, name, cTIniter});
+      out.Add(TDiag::NoIniRead, line, {out.Keep(cTIniFileMine), type, name, out.Keep(cTIniter)});
     }
     return;
   }
