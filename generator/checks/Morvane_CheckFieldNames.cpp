@@ -35,13 +35,13 @@ class TClassFields : public TFieldCheck {
     FAccessorNamed.Clear();
     FSetterItems.Clear();
   }
-  void Field(size_t f) override {
-    if (Duplicate(f)) FFacts.FDuplicate[f] = true;
+  void Field(size_t f, std::string_view name) override {
+    if (Duplicate(f, name)) FFacts.FDuplicate[f] = true;
   }
 
  private:
   // Field `f` of the current class: true when it stands for another.
-  bool Duplicate(size_t f);
+  bool Duplicate(size_t f, std::string_view name);
 
   struct TFieldAt {
     size_t FLine;
@@ -72,10 +72,9 @@ class TClassFields : public TFieldCheck {
   TNameTable<TFieldAt> FSetterItems{FFacts.FMemory};
 };
 
-bool TClassFields::Duplicate(size_t f) {
+bool TClassFields::Duplicate(size_t f, std::string_view name) {
   const TFieldSite& site = FModel.FFieldSites[f];
   const size_t line = site.FLine;
-  const std::string_view name = FModel.NameOf(f);
   const std::string_view item = ItemOf(name);
   // The automatic fields' names come from the settings, checked there.
   if (site.FAutomatic && (!IsIdentifier(name) || IsReservedInClass(name) ||
