@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace morvane {
 
@@ -19,6 +20,12 @@ constexpr std::array kKinds = {
 };
 
 const TKindInfo& InfoOf(TDiag kind) { return kKinds[static_cast<size_t>(kind)]; }
+
+void AppendNumber(std::string& out, size_t number) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.append(digits, end);
+}
 
 }  // namespace
 
@@ -92,7 +99,7 @@ void TDiagnostics::FormatText(std::string& out, const TStored& d) const {
     const bool quoted = text[open + 1] == 'q';
     const size_t digit = open + 1 + quoted;
     const TArg& arg = args[text[digit] - '1'];
-    if (arg.IsNumber()) out.append(std::to_string(arg.Number()));
+    if (arg.IsNumber()) AppendNumber(out, arg.Number());
     else if (quoted) QuoteInto(out, arg.Text());
     else out.append(arg.Text());
     text.remove_prefix(digit + 2);  // past the "}"
@@ -101,7 +108,9 @@ void TDiagnostics::FormatText(std::string& out, const TStored& d) const {
 }
 
 void TDiagnostics::Format(std::string& out, std::string_view file, const TStored& d) const {
-  out.append(file).append(":").append(std::to_string(d.FLine)).append(": ");
+  out.append(file).append(":");
+  AppendNumber(out, d.FLine);
+  out.append(": ");
   if (SeverityOf(d.FKind) == TSeverity::Warning) out.append("warning: ");
   FormatText(out, d);
   out.append("\r\n");

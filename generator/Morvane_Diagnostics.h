@@ -249,7 +249,9 @@ class TDiagnostics {
   TDiagnostics& operator=(const TDiagnostics&) = delete;
 
   // Reports `kind` on `line` with its arguments, which must outlive the
-  // report (views into the input, name values; Keep copies anything else).
+  // report (views into the input or the settings; Keep copies anything
+  // else, the process-wide name values too, which the next ApplySettings
+  // changes).
   void Add(TDiag kind, size_t line, std::initializer_list<TArg> args = {});
   // A copy of `text` that lives as long as these diagnostics.
   std::string_view Keep(std::string_view text);

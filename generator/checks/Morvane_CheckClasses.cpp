@@ -51,7 +51,7 @@ void CheckClasses(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
     }
     if (site.FWithFields && !parent.empty() && !info.FFieldedAncestor &&
         (info.FParentIndex >= 0 || IsKnownParent(parent)))
-      out.Add(TDiag::NoFieldedAncestor, line, {name, cInitial});
+      out.Add(TDiag::NoFieldedAncestor, line, {name, out.Keep(cInitial)});
 
     using TName = TFacts::TClass::TName;
     const std::string_view other = info.FOther >= 0 ? model.ClassName(info.FOther) : "";

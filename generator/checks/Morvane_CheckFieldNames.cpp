@@ -35,13 +35,13 @@ class TClassFields : public TFieldCheck {
     FAccessorNamed.Clear();
     FSetterItems.Clear();
   }
-  void Field(size_t f) override {
-    if (Duplicate(f)) FFacts.FDuplicate[f] = true;
+  void Field(size_t f, std::string_view name) override {
+    if (Duplicate(f, name)) FFacts.FDuplicate[f] = true;
   }
 
  private:
   // Field `f` of the current class: true when it stands for another.
-  bool Duplicate(size_t f);
+  bool Duplicate(size_t f, std::string_view name);
 
   struct TFieldAt {
     size_t FLine;
@@ -72,10 +72,9 @@ class TClassFields : public TFieldCheck {
   TNameTable<TFieldAt> FSetterItems{FFacts.FMemory};
 };
 
-bool TClassFields::Duplicate(size_t f) {
+bool TClassFields::Duplicate(size_t f, std::string_view name) {
   const TFieldSite& site = FModel.FFieldSites[f];
   const size_t line = site.FLine;
-  const std::string_view name = FModel.NameOf(f);
   const std::string_view item = ItemOf(name);
   // The automatic fields' names come from the settings, checked there.
   if (site.FAutomatic && (!IsIdentifier(name) || IsReservedInClass(name) ||
@@ -110,7 +109,7 @@ bool TClassFields::Duplicate(size_t f) {
   if (const size_t longest = std::max(name.size(), FSetSelf.size() + item.size());
       longest > kLongestName) {
     FOut.Add(TDiag::FieldTooLong, line,
-             {name.substr(0, kShownOfLongName), longest, cSelf, kLongestName});
+             {name.substr(0, kShownOfLongName), longest, FOut.Keep(cSelf), kLongestName});
     return false;
   }
   if (auto [entry, added] = FItems.Add(item, site.FItemHash, {line, name}); !added) {
@@ -133,7 +132,7 @@ bool TClassFields::Duplicate(size_t f) {
   }
   if (const size_t* other = self.empty() ? nullptr : FSelfItems.Value(item);
       other && *other != line) {
-    FOut.Add(TDiag::AccessorsTwice, line, {name, cSelf, item, *other});
+    FOut.Add(TDiag::AccessorsTwice, line, {name, FOut.Keep(cSelf), item, *other});
     return true;
   }
   if (MethodNames(line, name, item)) return true;
@@ -142,7 +141,7 @@ bool TClassFields::Duplicate(size_t f) {
       (StartsWithName(item, self) && SameName(item.substr(self.size()), setAll)) ||
       (self.size() + item.size() == setAll.size() && StartsWithName(setAll, self) &&
        SameName(setAll.substr(self.size()), item))) {
-    FOut.Add(TDiag::FieldIsSetAll, line, {name, cAll, cSelf});
+    FOut.Add(TDiag::FieldIsSetAll, line, {name, FOut.Keep(cAll), FOut.Keep(cSelf)});
     return true;
   }
   return false;
@@ -183,7 +182,7 @@ bool TClassFields::MethodNames(size_t line, std::string_view name, std::string_v
   }
   if (FSetterItems.Size() > 0) {
     if (const TFieldAt* other = FSetterItems.Value(item); other && other->FLine != line) {
-      FOut.Add(TDiag::AccessorIsParameter, line, {name, cSelf, item, other->FLine});
+      FOut.Add(TDiag::AccessorIsParameter, line, {name, FOut.Keep(cSelf), item, other->FLine});
       return true;
     }
   }

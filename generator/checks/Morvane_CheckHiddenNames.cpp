@@ -23,9 +23,9 @@ bool NamedLikeUsed(std::string_view name) {
 class TNamesLikeUsedFinder : public TFieldCheck {
  public:
   TNamesLikeUsedFinder(const TDefinitions& model, TFacts& facts) : FModel(model), FFacts(facts) {}
-  void Field(size_t f) override {
+  void Field(size_t f, std::string_view name) override {
     FFacts.FAnyBoolean = FFacts.FAnyBoolean || FModel.FFields[f].Kind() == TTypeKind::Boolean;
-    if (!FFacts.FDuplicate[f] && NamedLikeUsed(FModel.NameOf(f)))
+    if (!FFacts.FDuplicate[f] && NamedLikeUsed(name))
       FFacts.FNamedLikeUsed.push_back(static_cast<uint32_t>(f));
   }
 

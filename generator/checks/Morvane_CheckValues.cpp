@@ -26,7 +26,7 @@ class TTypeAndValueCheck : public TFieldCheck {
         // Fields are saved when an INI-persisting class comes after them.
         FFirstUnsaved(facts.FIniClass >= 0 ? model.FClasses[facts.FIniClass].FFirstField : 0) {}
 
-  void Field(size_t f) override;
+  void Field(size_t f, std::string_view name) override;
 
  private:
   const TDefinitions& FModel;
@@ -35,11 +35,10 @@ class TTypeAndValueCheck : public TFieldCheck {
   const size_t FFirstUnsaved;
 };
 
-void TTypeAndValueCheck::Field(size_t f) {
+void TTypeAndValueCheck::Field(size_t f, std::string_view name) {
   const TFielder& field = FModel.FFields[f];
   const TFieldSite& site = FModel.FFieldSites[f];
   const size_t line = site.FLine;
-  const std::string_view name = FModel.NameOf(f);
   const std::string_view type = field.TypeName();
   const std::string_view value = field.InitialText();
   TDiagnostics& out = FOut;
@@ -62,7 +61,7 @@ void TTypeAndValueCheck::Field(size_t f) {
     } else if (!TakesQuotedText(type, value)) {
       out.Add(TDiag::UnknownType, line, {type});
     } else if (saved && FShippedIniClass) {
-      out.Add(TDiag::NoIniRead, line, {cTIniFileMine, type, name, cTIniter});
+      out.Add(TDiag::NoIniRead, line, {out.Keep(cTIniFileMine), type, name, out.Keep(cTIniter)});
     }
     return;
   }

@@ -68,8 +68,10 @@ void CheckDefinitions(const TDefinitions& model, TDiagnostics& out,
       checks.push_back(kPasses[p].FPerField(model, facts, out));
     for (size_t c = 0; c < model.FClasses.size(); ++c) {
       for (const auto& check : checks) check->Class(c);
-      for (const size_t f : model.FieldsOf(c))
-        for (const auto& check : checks) check->Field(f);
+      for (const size_t f : model.FieldsOf(c)) {
+        const std::string_view name = model.NameOf(f);
+        for (const auto& check : checks) check->Field(f, name);
+      }
     }
   }
 }

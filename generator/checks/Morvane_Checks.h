@@ -112,12 +112,13 @@ using TCheckPass = void (*)(const TDefinitions&, TFacts&, TDiagnostics&);
 
 // A check of one field at a time.  The field checks that follow each other
 // in kPasses share one walk over the model: at each class, Class() of each
-// in turn; then, field by field, Field() of each in turn.
+// in turn; then, field by field, Field() of each in turn, with the field's
+// number and its name trimmed.
 class TFieldCheck {
  public:
   virtual ~TFieldCheck() = default;
   virtual void Class(size_t /*c*/) {}
-  virtual void Field(size_t f) = 0;
+  virtual void Field(size_t f, std::string_view name) = 0;
 };
 using TFieldCheckMaker = std::unique_ptr<TFieldCheck> (*)(const TDefinitions&, TFacts&,
                                                           TDiagnostics&);
