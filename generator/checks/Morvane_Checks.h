@@ -74,7 +74,7 @@ struct TDefinitions {
 struct TFacts {
   explicit TFacts(std::pmr::memory_resource* memory) : FMemory(memory), FGlobalNames(memory) {}
 
-  std::pmr::memory_resource* FMemory;  // for the passes' tables (the model's arena)
+  std::pmr::memory_resource* FMemory;  // for the passes' tables (the checks' own arena)
   // Of each class (the facts pass).
   struct TClass {
     int32_t FParentIndex = -1;       // the parent's class, declared above; -1 for none
@@ -138,9 +138,10 @@ void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out)
 void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
 void CheckHiddenNames(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
 
-// Runs every pass over `model`; `memory` holds their tables.
-void CheckDefinitions(const TDefinitions& model, TDiagnostics& out,
-                      std::pmr::memory_resource* memory);
+// Runs every pass over `model`.  The facts and the passes' tables live in
+// memory of their own, given back when the checks end: the diagnostics
+// refer only to the model and to what they keep themselves.
+void CheckDefinitions(const TDefinitions& model, TDiagnostics& out);
 
 // The longest name the compiler tells apart, and how much of a longer one
 // a message shows.
