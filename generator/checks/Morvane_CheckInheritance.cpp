@@ -158,22 +158,16 @@ void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) 
   }
   // Names and item names of the fields there, with the field of each (for
   // its type word).
-  // A field of the chain that is itself what its name and its item mean
-  // there is reached: the look-ups below would find it, so they are skipped
-  // (a long chain is a long run of such fields, each two look-ups into
-  // tables too large for the cache).
   TNameTable<uint32_t> names(facts.FMemory), items(facts.FMemory);
   names.Reserve(chainFields);
   items.Reserve(chainFields);
-  std::vector<bool> reachesItself(model.FFields.size(), false);
   for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = parentOf(c)) {
     for (const size_t f : model.FieldsOf(static_cast<size_t>(c))) {
       const std::string_view name = model.NameOf(f);
       const auto field = static_cast<uint32_t>(f);
-      const bool named = names.Add(name, field).second;
+      names.Add(name, field);
       if (static_cast<size_t>(c) != ini)
-        reachesItself[f] =
-            items.Add(ItemName(name), model.FFieldSites[f].FItemHash, field).second && named;
+        items.Add(ItemName(name), model.FFieldSites[f].FItemHash, field);
     }
   }
   // A field is reached when the INI class's ancestors have a per-class
@@ -182,7 +176,7 @@ void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) 
   for (size_t c = 0; c < ini; ++c) {
     for (const size_t f : model.FieldsOf(c)) {
       const TFielder& field = model.FFields[f];
-      if (field.NotPersisted() || facts.FDuplicate[f] || reachesItself[f]) continue;
+      if (field.NotPersisted() || facts.FDuplicate[f]) continue;
       const std::string_view name = model.NameOf(f);
       if (!IsIdentifier(name) || !IsIdentifier(ItemName(name))) continue;  // reported
       const uint32_t* item = items.Value(ItemName(name), model.FFieldSites[f].FItemHash);
