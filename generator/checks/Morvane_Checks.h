@@ -74,7 +74,7 @@ struct TDefinitions {
 struct TFacts {
   explicit TFacts(std::pmr::memory_resource* memory) : FMemory(memory), FGlobalNames(memory) {}
 
-  std::pmr::memory_resource* FMemory;  // for the passes' tables (the checks' own arena)
+  std::pmr::memory_resource* FMemory;  // for the passes' tables (the checks' own memory)
   // Of each class (the facts pass).
   struct TClass {
     int32_t FParentIndex = -1;       // the parent's class, declared above; -1 for none
