@@ -116,8 +116,10 @@ void FreePages(void* pages, size_t size);
 // ExecutablePath, reads the user's locale, picks the character set that
 // ToConsoleCharset converts to, and has a file-size limit or a closed pipe
 // on standard output or error reported as a write error rather than killing
-// the process.  A process ended by SIGINT, SIGTERM or SIGHUP first removes
-// the temporary files it has named.
+// the process.  A process ended by a signal from outside (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, and every other whose default action
+// ends it and that can be caught) first removes the temporary files it has
+// named, then ends by the signal as it would have.
 void InitProcess(const char* argv0 = nullptr);
 
 // Our own UTF-8 texts in the console's character set (Shift-JIS locales get

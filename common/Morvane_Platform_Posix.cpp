@@ -37,14 +37,55 @@ struct TTempSlot {
 };
 TTempSlot g_temp_slots[4];
 
-// The signals that end the process and give it a chance to clean up.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals whose default action ends the process and that can come
+// from outside at any time: the process removes its named temporary files
+// before it ends by one of them.  Left alone: SIGKILL and SIGSTOP (they
+// cannot be caught), SIGPIPE (ignored: a write error instead), and the
+// signals of a fault of the program itself (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGTRAP, SIGSYS, SIGABRT), which the sanitizers report.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+    SIGPROF, SIGXCPU,   SIGXFSZ,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
-void RemoveTempsAndEnd(int signal) {
+// The ending signals, the real-time ones included (their default action
+// ends the process too).
+const sigset_t& EndingSignals() {
+  static const sigset_t set = [] {
+    sigset_t s;
+    sigemptyset(&s);
+    for (int signal : kEndingSignals) sigaddset(&s, signal);
+#ifdef SIGRTMIN
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&s, signal);
+#endif
+    return s;
+  }();
+  return set;
+}
+
+// Async-signal-safe: unlink, sigaction, getpid and raise only.
+void RemoveTempsAndEnd(int signal, siginfo_t* info, void*) {
+  // The file-size limit reached by a write of the process's own: the
+  // kernel sends SIGXFSZ as if from the process itself, and the write then
+  // fails with EFBIG, which the run reports as a write error.
+  if (signal == SIGXFSZ && info && info->si_code == SI_USER && info->si_pid == getpid()) return;
   for (TTempSlot& slot : g_temp_slots)
     if (slot.FInUse) unlink(slot.FPath);
-  // The handler was reset on entry (SA_RESETHAND); the signal is blocked
-  // until the handler returns, and then ends the process as it would have.
+  // The signal is blocked until the handler returns; it then ends the
+  // process as it would have without the handler.
+  struct sigaction fallback = {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
   raise(signal);
 }
 
@@ -52,12 +93,7 @@ void RemoveTempsAndEnd(int signal) {
 // or removed, so that the handler never runs halfway through.
 class TSignalsHeld {
  public:
-  TSignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : kEndingSignals) sigaddset(&set, signal);
-    sigprocmask(SIG_BLOCK, &set, &FBefore);
-  }
+  TSignalsHeld() { sigprocmask(SIG_BLOCK, &EndingSignals(), &FBefore); }
   ~TSignalsHeld() { sigprocmask(SIG_SETMASK, &FBefore, nullptr); }
   TSignalsHeld(const TSignalsHeld&) = delete;
   TSignalsHeld& operator=(const TSignalsHeld&) = delete;
@@ -554,17 +590,19 @@ void InitProcess(const char* argv0) {
   // First of all, before anything is opened.
   OpenClosedStandardDescriptors();
   g_argv0 = argv0;
-  std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
-  for (int signal : kEndingSignals) {
-    struct sigaction action = {};
-    action.sa_handler = RemoveTempsAndEnd;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+  // Only signals left to their default action: one that the process was
+  // started to ignore stays ignored, and one that a runtime took before
+  // main (a profiler's SIGPROF) stays its.
+  struct sigaction action = {};
+  action.sa_sigaction = RemoveTempsAndEnd;
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
+  action.sa_mask = EndingSignals();
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (!sigismember(&EndingSignals(), signal)) continue;
     struct sigaction before;
-    // A signal that the process was started to ignore stays ignored.
-    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+    if (sigaction(signal, nullptr, &before) == 0 && !(before.sa_flags & SA_SIGINFO) &&
+        before.sa_handler == SIG_DFL)
       sigaction(signal, &action, nullptr);
   }
   std::setlocale(LC_ALL, "");

@@ -180,7 +180,8 @@ group_output() {
   finish
 
   # The unit (7033 bytes) outgrows a 4096-byte limit while it is written.
-  # The process ignores SIGXFSZ itself, so the limit is a write error.
+  # The process lets the SIGXFSZ of its own writes pass, so the limit is a
+  # write error.
   begin "file size limit while the unit is written"
   cp "$fixtures/defs/Sample.txt" .
   cp "$fixtures/settings/first_run.ini" Morvane.ini
@@ -743,6 +744,29 @@ group_descriptors() {
 
 # --- Runs that end early ------------------------------------------------------
 
+# ended PID TRIES: whether the child PID has ended (or is a zombie) within
+# TRIES times 20 ms.
+ended() {
+  local i state
+  for i in $(seq 1 "$2"); do
+    state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)
+    [ -z "$state" ] || [ "$state" = Z ] && return 0
+    sleep 0.02
+  done
+  return 1
+}
+
+# Every signal whose default action ends the process and that the process
+# can catch, but SIGPIPE (ignored: a write error instead) and those of a
+# fault of its own (SIGSEGV and the like).
+ending_signals=(HUP INT QUIT TERM USR1 USR2 ALRM VTALRM PROF XCPU XFSZ IO PWR STKFLT RTMIN RTMAX)
+
+# The prefix of a run whose temporary files have names (no O_TMPFILE: an
+# unprivileged run without /proc cannot give an unnamed file a name); it
+# execs, so the run keeps the process id that signals go to.  Root only.
+named_temporaries=(unshare -m bash -c 'mount -t tmpfs none /proc && exec "$@"' unprivileged
+  setpriv --reuid="$other_id" --regid="$other_id" --clear-groups)
+
 # stalled SIGNAL: runs the generator on a malformed definition file with its
 # standard error a pipe that is already full, so that it stops on its way
 # out with its unit's temporary file still open; then sends SIGNAL, or for
@@ -769,6 +793,11 @@ stalled() {
   else
     kill -s "$signal" "$pid"
   fi
+  # A signal that does not end the run leaves it waiting on the full pipe.
+  if ! ended "$pid" 250; then
+    fail "the run did not end by SIG$signal"
+    kill -s KILL "$pid"
+  fi
   wait "$pid"
   status=$?
   if [ "$signal" != PIPE ]; then
@@ -777,6 +806,60 @@ stalled() {
   else
     : >"$cap/err"
   fi
+}
+
+# Runs with named temporary files ended at random moments by a random
+# ending signal: from before the handlers are there to after the settings
+# are saved.  Whenever it lands, no temporary file is left, the unit is the
+# earlier one or the whole new one, and the settings file is missing or
+# whole.
+random_kills() {
+  local runs=120 i signal number delay took pid ended_by=0 done=0
+  begin "ended by random signals at random moments"
+  {
+    echo "TBig"
+    for i in $(seq 1 30000); do echo "  Ffield$i:integer;$i"; done
+  } >Big.txt
+  # The whole unit and settings, and how long a run takes (in ms).
+  mkdir "$work/whole"
+  cp Morvane Big.txt "$work/whole/"
+  chown -R "$other_id:$other_id" "$work"
+  took=$(cd "$work/whole" && { TIMEFORMAT=%R; time "${named_temporaries[@]}" ./Morvane Big.txt; } 2>&1)
+  took=$(awk -v t="$took" 'BEGIN { printf "%d", t * 1000 + 1 }')
+  for i in $(seq 1 "$runs"); do
+    signal=${ending_signals[RANDOM % ${#ending_signals[@]}]}
+    number=$(kill -l "$signal")
+    earlier_unit Big.pas
+    rm -f Morvane.ini
+    chown "$other_id:$other_id" Big.pas
+    # Anywhere from the start to a little after the end.
+    delay=$((RANDOM % (took * 5 / 4 + 1)))
+    set -m
+    "${named_temporaries[@]}" ./Morvane Big.txt >"$cap/out" 2>"$cap/err" &
+    pid=$!
+    set +m
+    sleep "$(awk -v d="$delay" 'BEGIN { printf "%.3f", d / 1000 }')"
+    kill -s "$signal" "$pid" 2>/dev/null
+    wait "$pid"
+    status=$?
+    if [ "$status" -eq 0 ]; then
+      done=$((done + 1))
+      expect_file Big.pas "$work/whole/Big.pas"
+      expect_file Morvane.ini "$work/whole/Morvane.ini"
+    else
+      ended_by=$((ended_by + 1))
+      expect_status $((128 + number))
+      cmp -s Big.pas "$work/whole/Big.pas" || [ "$(head -c 12 Big.pas)" = "unit Sample;" ] ||
+        fail "run $i (SIG$signal after $delay ms): the unit is neither the earlier one nor whole"
+      [ ! -e Morvane.ini ] || cmp -s Morvane.ini "$work/whole/Morvane.ini" ||
+        fail "run $i (SIG$signal after $delay ms): the settings file is not whole"
+    fi
+    [ -z "$(find "$work" -name '.*.??????')" ] ||
+      fail "run $i (SIG$signal after $delay ms): temporary files left"
+    find "$work" -name '.*.??????' -delete
+  done
+  echo "  [$name] $ended_by runs ended by the signal, $done finished first (a run takes $took ms)"
+  finish
 }
 
 group_endings() {
@@ -798,20 +881,19 @@ group_endings() {
     finish
   done
 
-  # The same where the unit's temporary file has a name (no O_TMPFILE: an
-  # unprivileged run without /proc cannot give an unnamed file a name): the
-  # run removes it before it ends by the signal.  The prefix execs, so the
-  # run keeps the process id that the signal goes to.
+  # The same where the unit's temporary file has a name, for every ending
+  # signal: the run removes it before it ends by the signal.
   if $root && [ -z "${MORVANE_SANITIZED-}" ] && unshare -m true 2>/dev/null; then
-    for signal in INT TERM HUP; do
+    # No core files from the signals whose default action leaves one.
+    ulimit -c 0
+    for signal in "${ending_signals[@]}"; do
       number=$(kill -l "$signal")
       begin "ended by SIG$signal while writing a named temporary file"
       printf 'TA\n   Fa:string;x\n' >def.txt
       earlier_unit def.pas
       keep def.pas
       chown -R "$other_id:$other_id" "$work"
-      prefix=(unshare -m bash -c 'mount -t tmpfs none /proc && exec "$@"' unprivileged
-        setpriv --reuid="$other_id" --regid="$other_id" --clear-groups)
+      prefix=("${named_temporaries[@]}")
       stalled "$signal"
       prefix=()
       expect_status $((128 + number))
@@ -821,6 +903,7 @@ group_endings() {
       expect_absent Morvane.ini
       finish
     done
+    random_kills
   else
     skip "ended by a signal while writing a named temporary file" \
       "needs root and mount namespaces, and no sanitizers (they need /proc)"
