@@ -64,6 +64,8 @@ bool TIniFile::TNoCaseEqual::operator()(std::string_view a, std::string_view b) 
 
 TIniFile::TIniFile(std::string fileName, TIniLoad load) : FFileName(std::move(fileName)) {
   std::optional<std::pmr::string> data;
+  // Read and later replaced: read through no link that a save would refuse.
+  platform::RefusePlantedLinks(FFileName);
   try {
     data = platform::ReadFileIfAny(FFileName);
   } catch (const Error&) {

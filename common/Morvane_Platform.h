@@ -67,7 +67,11 @@ std::optional<std::pmr::string> ReadFileIfAny(
 //
 // On POSIX systems links are followed: when `target` is a link, the file
 // goes beside the file it names and replaces that file; the link stays a
-// link.
+// link.  As the system itself does where it follows links (Linux's
+// protected_symlinks), a link in a sticky, world-writable folder (/tmp) is
+// followed only when it belongs to the folder's owner or to the user
+// running the program; another user's raises Error naming `target`.
+// CommitTempFile and TFolderLock follow links the same way.
 std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath);
 
 // Puts the file from CreateTempBeside in the place of `target`, replacing
@@ -79,6 +83,12 @@ void CommitTempFile(std::FILE* file, const std::string& tempPath, const std::str
 
 // Closes and removes a file from CreateTempBeside that is not wanted.
 void DiscardTempFile(std::FILE* file, const std::string& tempPath);
+
+// Raises Error naming `path` ("cannot open") when it is a link that the
+// writing functions would refuse to follow (another user's, in a sticky,
+// world-writable folder): for a file that is read and later replaced, so
+// that it is not read through such a link either.  Does nothing on Windows.
+void RefusePlantedLinks(const std::string& path);
 
 // Removes a file, ignoring failure (clean-up of temporaries).
 void RemoveFileQuietly(const std::string& path);

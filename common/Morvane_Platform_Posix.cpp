@@ -308,22 +308,46 @@ std::optional<std::pmr::string> ReadFileIfAny(const std::string& path,
 
 namespace {
 
+std::string FolderOf(const std::string& path) {
+  const std::string_view folder = ExtractFilePath(path);
+  return folder.empty() ? std::string(".") : std::string(folder);
+}
+
+// Why the link `link` (lstat in `st`) is not followed, or empty when it
+// may be.  The system's own rule for links in shared folders (Linux's
+// protected_symlinks), applied here because links are followed by this
+// code: in a sticky, world-writable folder such as /tmp, only a link of
+// the folder's owner or of the user who follows it is followed, so that no
+// other user can point a file of the run at a file of this user's.
+std::string WhyNotFollowed(const std::string& link, const struct stat& st) {
+  struct stat folder;
+  if (stat(FolderOf(link).c_str(), &folder) != 0) return {};
+  if (!(folder.st_mode & S_ISVTX) || !(folder.st_mode & S_IWOTH)) return {};
+  if (st.st_uid == folder.st_uid || st.st_uid == geteuid()) return {};
+  return "link owned by another user (uid " + std::to_string(st.st_uid) +
+         ") in a world-writable sticky folder: not followed";
+}
+
 // Where a write to `target` goes: symbolic links followed, so that writing
 // through a link replaces the file it names instead of the link itself.  A
 // link to a name that does not exist yet gives that name (and its folder
-// must exist).  Raises Error naming `target` for a loop of links.
-std::string FollowLinks(const std::string& target) {
+// must exist).  Raises Error naming `target` (with `what`) for a loop of
+// links, and for a link that another user may have planted (see
+// WhyNotFollowed).
+std::string FollowLinks(const std::string& target, const char* what = "cannot write") {
   std::string path = target;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (std::string why = WhyNotFollowed(path, st); !why.empty())
+      ThrowIoError(target, what, path == target ? why : path + ": " + why);
     std::string link(PATH_MAX, '\0');
     const ssize_t n = readlink(path.c_str(), link.data(), link.size());
     if (n <= 0) return path;
     link.resize(static_cast<size_t>(n));
     path = link[0] == '/' ? link : std::string(ExtractFilePath(path)) + link;
   }
-  ThrowIoError(target, "cannot write", ELOOP);
+  ThrowIoError(target, what, ELOOP);
 }
 
 // Raises Error naming `target` when something other than a regular file is
@@ -332,11 +356,6 @@ bool RegularOrNothing(const std::string& path, const std::string& target, struct
   if (stat(path.c_str(), &st) != 0) return false;
   if (!S_ISREG(st.st_mode)) ThrowIoError(target, "cannot write", NotRegular(st.st_mode));
   return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::string_view folder = ExtractFilePath(path);
-  return folder.empty() ? std::string(".") : std::string(folder);
 }
 
 // A name for a temporary file beside `path` with `suffix` (the six X of
@@ -499,6 +518,8 @@ void DiscardTempFile(std::FILE* file, const std::string& tempPath) {
 }
 
 void RemoveFileQuietly(const std::string& path) { unlink(path.c_str()); }
+
+void RefusePlantedLinks(const std::string& path) { FollowLinks(path, "cannot open"); }
 
 TFolderLock::TFolderLock(const std::string& target) {
   std::string folder;

@@ -307,6 +307,10 @@ void RemoveFileQuietly(const std::string& path) {
   DeleteFileA(path.c_str());
 }
 
+// Links are not followed by this code on Windows (the system does), and
+// there are no sticky folders.
+void RefusePlantedLinks(const std::string&) {}
+
 // Windows has no advisory lock on a folder; this one locks nothing.
 TFolderLock::TFolderLock(const std::string&) {}
 

@@ -9,9 +9,9 @@
 #
 # MORVANE is the executable, FIXTURES the tests/fixtures directory; GROUP is
 # output, settings_path, definitions, damaged_settings, special_files,
-# descriptors, endings, settings_sharing or targets (default: all).  Cases
-# that need root (device nodes, other users' files, a private /proc) are
-# skipped with a SKIP line when run without.
+# descriptors, planted_links, endings, settings_sharing or targets (default:
+# all).  Cases that need root (device nodes, other users' files, a private
+# /proc) are skipped with a SKIP line when run without.
 # Every case runs a private copy of the executable in a fresh directory (so
 # the settings file beside it is its own) and checks standard output,
 # standard error, the exit status, that every earlier file is byte for byte
@@ -24,8 +24,8 @@ fixtures=$(realpath "$2")
 shift 2
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] &&
-  groups=(output settings_path definitions damaged_settings special_files descriptors endings
-    settings_sharing targets)
+  groups=(output settings_path definitions damaged_settings special_files descriptors
+    planted_links endings settings_sharing targets)
 
 malformed=$'不思議な対象データがある。\r\n'
 missing_input=$'指定のファイルがありません。\r\n'
@@ -740,6 +740,75 @@ group_descriptors() {
       finish
     done
   done
+}
+
+# --- Links planted in shared folders ------------------------------------------
+
+group_planted_links() {
+  if ! $root; then
+    skip "links planted in shared folders" "needs root, to plant another user's links"
+    return
+  fi
+  # Root runs in a folder like /tmp (sticky, world-writable), where another
+  # user planted the unit's or the settings file's name as a link to a file
+  # of root's: refused, the file left as it was (the system's rule for
+  # links in such folders, protected_symlinks).  The rule's other cases:
+  # the folder's owner's link and root's own are followed, and so is a
+  # link in a folder that is not sticky or not world-writable.
+  local row folder_owner mode link_owner file verdict target
+  while read -r row folder_owner mode link_owner file verdict; do
+    begin "link to root's file in a $mode folder, link of $link_owner: $row"
+    cp "$fixtures/defs/Sample.txt" .
+    mkdir private
+    chmod 700 private
+    if [ "$file" = unit ]; then
+      target=Sample.pas
+      earlier_unit private/secret
+    else
+      target=Morvane.ini
+      sed 's/^UseUnit=Morvane_common/UseUnit=Secret/' "$fixtures/settings/first_run.ini" \
+        >private/secret
+    fi
+    ln -s "$work/private/secret" "$target"
+    keep private/secret "$target"
+    case $link_owner in other) chown -h "$other_id:$other_id" "$target" ;; esac
+    case $folder_owner in other) chown "$other_id:$other_id" . ;; esac
+    chmod "$mode" .
+    gen Sample.txt
+    if [ "$verdict" = refused ]; then
+      expect_status 1
+      expect_stdout ""
+      if [ "$file" = unit ]; then
+        expect_stderr "Sample.pas: cannot write: link owned by another user (uid $other_id) in a world-writable sticky folder: not followed"$'\r\n'
+      else
+        expect_stderr "$work/Morvane.ini: cannot open: link owned by another user (uid $other_id) in a world-writable sticky folder: not followed"$'\r\n'
+      fi
+      expect_kept private/secret "$target"
+      [ "$file" = unit ] && expect_absent Morvane.ini || expect_absent Sample.pas
+    else
+      expect_status 0
+      expect_stdout ""
+      expect_stderr ""
+      expect_kept "$target"
+      if [ "$file" = unit ]; then
+        expect_file private/secret "$fixtures/units/Sample.pas"
+      else
+        # The unit names the UseUnit of the settings read through the link.
+        sed 's/Morvane_common,/Secret,/' "$fixtures/units/Sample.pas" >"$cap/expected.pas"
+        expect_file Sample.pas "$cap/expected.pas"
+      fi
+    fi
+    chmod 755 .
+    finish
+  done <<'ROWS'
+planted_unit root 1777 other unit refused
+planted_settings root 1777 other settings refused
+own_link root 1777 root unit followed
+folder_owners_link other 1777 other unit followed
+not_sticky root 0777 other unit followed
+not_world_writable root 1775 other unit followed
+owners_settings_link other 1777 other settings followed
+ROWS
 }
 
 # --- Runs that end early ------------------------------------------------------
