@@ -112,10 +112,12 @@ class TFolderLock {
 
 // --- Memory --------------------------------------------------------------
 
-// `size` bytes of zeroed, writable memory straight from the system, mapped in
-// at once rather than one page fault at a time (large pages where the system
-// offers them); nullptr when the system refuses.  Release with FreePages.
-void* AllocatePages(size_t size);
+// `size` bytes of zeroed, writable memory straight from the system (large
+// pages where the system offers them); nullptr when the system refuses.
+// With `populate`, mapped in at once rather than one page fault at a time;
+// without, a page costs memory only once it is touched.  Release with
+// FreePages.
+void* AllocatePages(size_t size, bool populate = true);
 void FreePages(void* pages, size_t size);
 
 // --- Console -------------------------------------------------------------

@@ -545,14 +545,16 @@ TFolderLock::~TFolderLock() {
 
 // --- Memory --------------------------------------------------------------
 
-void* AllocatePages(size_t size) {
+void* AllocatePages(size_t size, bool populate) {
   void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (pages == MAP_FAILED) return nullptr;
 #ifdef MADV_HUGEPAGE
   madvise(pages, size, MADV_HUGEPAGE);
 #endif
 #ifdef MADV_POPULATE_WRITE
-  madvise(pages, size, MADV_POPULATE_WRITE);  // one call instead of a fault per page
+  if (populate) madvise(pages, size, MADV_POPULATE_WRITE);  // one call instead of a fault per page
+#else
+  (void)populate;
 #endif
   return pages;
 }

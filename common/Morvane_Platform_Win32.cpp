@@ -318,7 +318,8 @@ TFolderLock::~TFolderLock() {}
 
 // --- Memory --------------------------------------------------------------
 
-void* AllocatePages(size_t size) {
+// Committed pages are zeroed and given memory as they are touched anyway.
+void* AllocatePages(size_t size, bool) {
   return VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 

@@ -88,6 +88,14 @@ namespace {
 // feed): the key is missing.
 constexpr std::string_view kMissing = "\n";
 
+// The keys of the settings, for TIniFile::ExpectKeys: a settings file of
+// any size is then read in one pass.
+void ExpectSettings(TIniFile& ini) {
+#define MORVANE_KEY(key, fallback) #key,
+  ini.ExpectKeys({"Tab", MORVANE_STRING_SETTINGS(MORVANE_KEY)});
+#undef MORVANE_KEY
+}
+
 // The stored Tab when it is usable.
 std::optional<int32_t> UsableTab(const TIniFile& ini, const std::string& section) {
   // A missing key or one that is no number gives the fallback, whichever.
@@ -109,6 +117,7 @@ std::optional<std::string> UsableString(const TIniFile& ini, const std::string& 
 // The defaults are the fixed ones, not the current values.
 void TIniter::iniRead() {
   TIniFileMine IniFile(FFileName, TIniLoad::FolderIsAnError);
+  ExpectSettings(IniFile);
   FRepair.clear();
   const std::optional<int32_t> tab = UsableTab(IniFile, FSection);
   if (!tab) FRepair.push_back("Tab");
@@ -140,6 +149,7 @@ void TIniter::iniWrite() {
 
   platform::TFolderLock lock(FFileName);
   TIniFileMine IniFile(FFileName);
+  ExpectSettings(IniFile);
   IniFile.BeginUpdate();
   // A key is written when its value was set since loading (or belongs in
   // another file), or when it was marked and the file still holds nothing

@@ -1063,26 +1063,39 @@ EDIT
   echo "  [$name] $(cat "$cap/edits") edits"
   finish
 
-  # A 100 MB settings file: read once, in a few seconds and a few times its
-  # size in memory, whether nothing changes or one key is missing (read
-  # again at the save, under the lock, and written once).  The time is the
-  # processor's (user and system): waiting for the disk to take the synced
-  # file depends on the machine and on whatever else writes.
-  local big=100000000 bound=4 seconds=10
+  # A settings file of 100 MB, of every shape: read in one pass, within 3
+  # seconds of the processor and 3 times its size in memory, whether
+  # nothing changes or a key must be added (the file is read again at the
+  # save, under the lock, and written once).  The time is the processor's
+  # (user and system): waiting for the disk to take the synced file depends
+  # on the machine and on whatever else writes.
+  local big=100000000 bound=3 seconds=3
   # The sanitizers' own memory, and their checks on every access (several
   # times slower, more so on a busy machine).
   [ -n "${MORVANE_SANITIZED-}" ] && bound=10 seconds=40
-  local missing
-  for missing in none cSuper; do
-    begin "settings file of 100 MB, missing key: $missing"
+  local shape missing
+  while read -r shape missing; do
+    begin "settings file of 100 MB: $shape, missing key: $missing"
     cp "$fixtures/defs/Sample.txt" .
+    # The file the run should leave: the settings, then the bulk; without
+    # the missing key, to begin with.
     {
       cat "$first_run"
-      printf '[Other]\r\n'
-      yes "$(printf 'key=%040d\r' 0)" | head -n $((big / 46))  # 46 bytes a line
+      case $shape in
+        other_section)
+          printf '[Other]\r\n'
+          yes "$(printf 'key=%040d\r' 0)" | head -n $((big / 46)) ;;  # 46 bytes a line
+        blank_lines) yes $'\r' | head -n $((big / 2)) ;;
+        section_lines) awk -v n=$((big / 13)) 'BEGIN { for (i = 0; i < n; i++) printf "[s%09d]\r\n", i }' ;;
+        keys_in_section) awk -v n=$((big / 13)) 'BEGIN { for (i = 0; i < n; i++) printf "k%09d=v\r\n", i }' ;;
+      esac
     } >expected.ini
     grep -v "^$missing=" expected.ini >Morvane.ini
-    local took wall memory
+    # In a section of keys, the missing key goes after its last one.
+    [ "$shape" = keys_in_section ] && [ "$missing" != none ] &&
+      { cat Morvane.ini; grep "^$missing=" "$first_run"; } >expected.ini
+    local took wall memory size
+    size=$(stat -c %s Morvane.ini)
     /usr/bin/time -o "$cap/time" -f '%U %S %e %M' ./Morvane Sample.txt >"$cap/out" 2>"$cap/err"
     status=$?
     read -r took wall memory < <(awk '{ print $1 + $2, $3, $4 }' "$cap/time")
@@ -1092,10 +1105,18 @@ EDIT
     expect_file Sample.pas "$fixtures/units/Sample.pas"
     expect_file Morvane.ini expected.ini
     awk -v t="$took" -v s="$seconds" 'BEGIN { exit !(t <= s) }' || fail "took $took s of the processor"
-    [ "$memory" -le $((bound * big / 1024)) ] || fail "peak memory $memory KiB"
+    [ "$memory" -le $((bound * size / 1024)) ] || fail "peak memory $memory KiB"
     echo "  [$name] $took s of the processor, $wall s in all, $((memory / 1024)) MiB"
     finish
-  done
+  done <<'SHAPES'
+other_section none
+other_section cSuper
+blank_lines none
+blank_lines cSuper
+section_lines cSuper
+keys_in_section none
+keys_in_section cSuper
+SHAPES
 
   # A damaged name setting (a 256-byte cSelf; 10 MB made a 630 MB unit of
   # a 7-line definition) reads as its default and is written back.
