@@ -3,6 +3,7 @@
 // Morvane_Platform_Win32.cpp.  Everything else is written against this.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory_resource>
 #include <optional>
@@ -52,6 +53,25 @@ std::pmr::string ReadFile(const std::string& path,
 // to read it, a folder in its place, no regular file.
 std::optional<std::pmr::string> ReadFileIfAny(
     const std::string& path, std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+
+// A regular file read piece by piece, so that a file of any size costs no
+// more memory than the caller's buffer.  The same checks as ReadFile; raises
+// Error naming the path on failure.
+class TInputFile {
+ public:
+  explicit TInputFile(const std::string& path);
+  ~TInputFile();
+  TInputFile(const TInputFile&) = delete;
+  TInputFile& operator=(const TInputFile&) = delete;
+
+  // Up to `size` bytes into `buffer`, fewer only at the end of the file;
+  // 0 at the end.
+  size_t Read(char* buffer, size_t size);
+
+ private:
+  std::string FPath;
+  intptr_t FHandle;
+};
 
 // A new file that is written to take the place of `target` in one step, in
 // the target's folder (same file system, so the final rename is atomic),

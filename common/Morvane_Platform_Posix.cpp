@@ -298,6 +298,27 @@ std::pmr::string ReadFile(const std::string& path, std::pmr::memory_resource* me
   return ReadOpen(fd, size, path, memory);
 }
 
+TInputFile::TInputFile(const std::string& path) : FPath(path) {
+  size_t size;
+  FHandle = OpenForReading(path, size);
+}
+
+TInputFile::~TInputFile() { close(static_cast<int>(FHandle)); }
+
+size_t TInputFile::Read(char* buffer, size_t size) {
+  size_t used = 0;
+  while (used < size) {
+    const ssize_t n = read(static_cast<int>(FHandle), buffer + used, size - used);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowIoError(FPath, "cannot read", errno);
+    }
+    used += static_cast<size_t>(n);
+  }
+  return used;
+}
+
 std::optional<std::pmr::string> ReadFileIfAny(const std::string& path,
                                               std::pmr::memory_resource* memory) {
   size_t size;

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "Morvane_CompareSink.h"
 #include "Morvane_Diagnostics.h"
+#include "Morvane_Error.h"
 #include "Morvane_FileName.h"
 #include "Morvane_OutputFile.h"
 #include "Morvane_Platform.h"
@@ -21,6 +23,7 @@ namespace {
 // The companion file's lines, copied as read.  Read-then-test, so an empty
 // companion file gives one empty line.
 void CopyCompanion(const std::string& path) {
+  TWorkingOn working(path, "cannot read");
   const std::pmr::string text = platform::ReadFile(path);
   TTextReader reader(text);
   do {
@@ -71,10 +74,11 @@ int CheckUnit(const TTyperList& list, const std::string& input, const std::strin
     platform::WriteStderr(unit + ": missing: run Morvane " + input + " to write it\r\n");
     return 1;
   }
-  const std::pmr::string onDisk = platform::ReadFile(unit);
-  TStringSink wouldWrite;
-  WriteUnit(wouldWrite, list, input, useUnit);
-  if (std::string_view(onDisk) != wouldWrite.Text()) {
+  // Compared piece by piece as it is written: the memory of a normal run.
+  TWorkingOn working(unit, "cannot read");
+  TCompareSink compare(unit);
+  WriteUnit(compare, list, input, useUnit);
+  if (!compare.Same()) {
     platform::WriteStderr(unit + ": out of date: run Morvane " + input + " to write it again\r\n");
     return 1;
   }
@@ -104,6 +108,7 @@ int GenerationRun(const TRunOptions& options) {
   std::optional<TOutputFile> output;
   if (!options.check) output.emplace(TWritePas::OutputPath(input));
   TTyperList list;
+  std::optional<TWorkingOn> working(std::in_place, input, "cannot read");
   const bool wellFormed = list.ReadDefinitions(input, settings.GetUseUnit());
   const TDiagnostics& diagnostics = list.Diagnostics();
   {
@@ -136,10 +141,13 @@ int GenerationRun(const TRunOptions& options) {
     saveSettings();
     return 1;
   }
+  working.reset();
   if (options.check) return CheckUnit(list, input, settings.GetUseUnit());
+  working.emplace(TWritePas::OutputPath(input), "cannot write");
   WriteUnit(*output, list, input, settings.GetUseUnit());
   // The unit first: settings that cannot be saved do not cost the unit.
   output->Commit();
+  working.reset();
   settings.iniWrite();
   settings.Destroy();
   return 0;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Morvane_Common.h"
+#include "Morvane_Error.h"
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
 #include "Morvane_WritePas.h"
@@ -116,6 +117,7 @@ std::optional<std::string> UsableString(const TIniFile& ini, const std::string& 
 
 // The defaults are the fixed ones, not the current values.
 void TIniter::iniRead() {
+  TWorkingOn working(FFileName, "cannot read");
   TIniFileMine IniFile(FFileName, TIniLoad::FolderIsAnError);
   ExpectSettings(IniFile);
   FRepair.clear();
@@ -148,6 +150,7 @@ void TIniter::iniWrite() {
   if (!anything) return;
 
   platform::TFolderLock lock(FFileName);
+  TWorkingOn working(FFileName, "cannot write");
   TIniFileMine IniFile(FFileName);
   ExpectSettings(IniFile);
   IniFile.BeginUpdate();

@@ -9,8 +9,8 @@
 #
 # MORVANE is the executable, FIXTURES the tests/fixtures directory; GROUP is
 # output, settings_path, definitions, damaged_settings, special_files,
-# descriptors, planted_links, endings, settings_sharing or targets (default:
-# all).  Cases that need root (device nodes, other users' files, a private
+# descriptors, planted_links, memory, endings, settings_sharing or targets
+# (default: all).  Cases that need root (device nodes, other users' files, a private
 # /proc) are skipped with a SKIP line when run without.
 # Every case runs a private copy of the executable in a fresh directory (so
 # the settings file beside it is its own) and checks standard output,
@@ -25,7 +25,7 @@ shift 2
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] &&
   groups=(output settings_path definitions damaged_settings special_files descriptors
-    planted_links endings settings_sharing targets)
+    planted_links memory endings settings_sharing targets)
 
 malformed=$'不思議な対象データがある。\r\n'
 missing_input=$'指定のファイルがありません。\r\n'
@@ -809,6 +809,76 @@ not_sticky root 0777 other unit followed
 not_world_writable root 1775 other unit followed
 owners_settings_link other 1777 other settings followed
 ROWS
+}
+
+# --- Memory -------------------------------------------------------------------
+
+# peak CMD...: runs CMD and sets $peak to its peak memory in KiB.
+peak() {
+  /usr/bin/time -o "$cap/time" -f '%M' "$@" >"$cap/out" 2>"$cap/err"
+  status=$?
+  peak=$(tail -n 1 "$cap/time")
+}
+
+group_memory() {
+  # --check compares the unit on disk with the unit it would write piece by
+  # piece: within the memory of a normal run (a 100 MB unit; before, the
+  # check held both, three times the normal run).
+  local allowance=4096
+  [ -n "${MORVANE_SANITIZED-}" ] && allowance=65536
+  begin "--check within the memory of a normal run"
+  {
+    echo "TBig"
+    for i in $(seq 1 150000); do echo "  Ffield$i:integer;$i"; done
+  } >Big.txt
+  peak ./Morvane Big.txt
+  expect_status 0
+  local normal=$peak
+  peak ./Morvane --check Big.txt
+  expect_status 0
+  expect_stderr ""
+  [ "$peak" -le $((normal + allowance)) ] ||
+    fail "--check took $peak KiB, a normal run $normal KiB"
+  echo "  [$name] normal run $((normal / 1024)) MiB, --check $((peak / 1024)) MiB"
+  # The same unit with its last byte changed, and one byte longer.
+  printf 'x' | dd of=Big.pas bs=1 seek=$(($(stat -c %s Big.pas) - 1)) conv=notrunc 2>/dev/null
+  gen --check Big.txt
+  expect_status 1
+  expect_stderr $'Big.pas: out of date: run Morvane Big.txt to write it again\r\n'
+  ./Morvane Big.txt && printf '\n' >>Big.pas
+  gen --check Big.txt
+  expect_status 1
+  finish
+
+  # Past a memory limit: one line naming what was being read, exit 1, and
+  # nothing written; with --check, exit 2 (1 would say "out of date").  A
+  # 200 MB definition file cannot even be read within 150 MB.
+  if [ -n "${MORVANE_SANITIZED-}" ]; then
+    skip "out of memory" "the sanitizers need more address space than the limit"
+    return
+  fi
+  begin "out of memory while reading the definitions"
+  {
+    echo "TBig"
+    yes "  Fabcdefghijklmnopqrstuvwxyz:string;0123456789012345678901234567890123456789" |
+      head -n 2500000
+  } >Big.txt
+  earlier_unit Big.pas
+  keep Big.pas
+  prefix=(prlimit --as=150000000)
+  gen Big.txt
+  expect_status 1
+  expect_stdout ""
+  expect_stderr $'Big.txt: cannot read: out of memory\r\n'
+  expect_kept Big.pas
+  expect_absent Morvane.ini
+  gen --check Big.txt
+  prefix=()
+  expect_status 2
+  expect_stdout ""
+  expect_stderr $'Big.pas: could not check: Big.txt: cannot read: out of memory\r\n'
+  expect_kept Big.pas
+  finish
 }
 
 # --- Runs that end early ------------------------------------------------------
