@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Morvane_Fielder.h"
+#include "Morvane_Quoted.h"
 #include "Morvane_TextReader.h"
 #include "Morvane_WritePas.h"
 #include "Morvane_ini.h"
@@ -13,19 +14,9 @@ namespace morvane {
 
 namespace {
 
-// "text" in double quotes, as the messages show names and values; a CR
-// (which no line end took) shows as \r, so that a message stays one line.
-std::string Quoted(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += '"';
-  for (char c : text) {
-    if (c == '\r') quoted += "\\r";
-    else quoted += c;
-  }
-  quoted += '"';
-  return quoted;
-}
+// "text" in double quotes, as the messages show names and values: safe to
+// print, and cut when long (see QuotedText).
+std::string Quoted(std::string_view text) { return QuotedText(text); }
 
 // The first letter of a name is not part of the generated identifiers.
 std::string_view Item(std::string_view name) { return ItemName(name); }
@@ -1027,7 +1018,7 @@ void CheckSettings(const TOption& values, std::string_view settingsText, std::st
                    bool withFields, bool withIniClass, TDiagnostics& out) {
   auto warn = [&](std::string_view key, std::string_view value, std::string_view what) {
     out.Warn(KeyLine(settingsText, section, key),
-             std::string(key) + "=" + std::string(value) + " " + std::string(what));
+             std::string(key) + "=" + ShownText(value) + " " + std::string(what));
   };
   auto name = [&](std::string_view key, const std::string& value) {
     if (!IsIdentifier(value) || IsReservedWord(value))

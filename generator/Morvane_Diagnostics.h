@@ -22,6 +22,7 @@
 
 #include "Morvane_NameTable.h"
 #include "Morvane_Pascal.h"
+#include "Morvane_Quoted.h"
 
 namespace morvane {
 
@@ -72,7 +73,9 @@ class TDiagnostics {
     for (const TDiagnostic& d : Sorted()) {
       piece.append(file).append(":").append(std::to_string(d.FLine)).append(": ");
       if (!d.FError) piece.append("warning: ");
-      piece.append(d.FText).append("\r\n");
+      // Whatever a message holds, it is one line and safe to print.
+      AppendEscaped(piece, d.FText);
+      piece.append("\r\n");
       if (piece.size() >= kPiece) {
         write(std::string_view(piece));
         piece.clear();

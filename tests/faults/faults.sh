@@ -320,8 +320,13 @@ group_settings_path() {
 # second unit must be the first with the same mapping: the bytes went
 # through unchanged.  The characters of FROM never occur in the generator's
 # own text.
+# same_units FROM TO FILE TEXT [SED]: a definition file TEXT named FILE
+# gives the same warnings and unit, byte for byte, as the same file with the
+# characters FROM changed to TO (tr's notation); where TO are control
+# characters, which warnings show escaped, SED makes the ASCII file's
+# warnings into what the other's must be.
 same_units() {
-  local from=$1 to=$2 file=$3 text=$4 hfile
+  local from=$1 to=$2 file=$3 text=$4 escape=${5-} hfile
   hfile=$(printf '%s' "$file" | tr "$from" "$to")
   mkdir a h
   printf '%s' "$text" >"a/$file"
@@ -332,7 +337,11 @@ same_units() {
   # Such names are no Pascal identifiers: the warnings quote them, and must
   # carry their bytes as well.
   [ -s "$cap/err" ] || fail "no warning about the names"
-  tr "$from" "$to" <"$cap/err" | sed 's|^a/|h/|' >"$cap/err.a"
+  if [ -n "$escape" ]; then
+    sed "$escape" "$cap/err"
+  else
+    tr "$from" "$to" <"$cap/err"
+  fi | sed 's|^a/|h/|' >"$cap/err.a"
   gen "h/$hfile"
   expect_status 0
   expect_stdout ""
@@ -344,7 +353,8 @@ same_units() {
 
 group_definitions() {
   begin "NUL bytes"
-  same_units '#' '\000' def.txt $'T#A\n  F#x:string;#v\nT#B(T#A)\n  F#x:integer;1#\nTIniter(T#B)\n  Fy:boolean;1\n#\n'
+  same_units '#' '\000' def.txt $'T#A\n  F#x:string;#v\nT#B(T#A)\n  F#x:integer;1#\nTIniter(T#B)\n  Fy:boolean;1\n#\n' \
+    's/#/\\0/g'
   finish
 
   begin "NUL byte in the indent"
@@ -375,8 +385,9 @@ group_definitions() {
   gen Sample.txt
   expect_status 0
   expect_stdout ""
-  # Warnings show each CR as \r: one line each.
-  expect_stderr 'Sample.txt:1: warning: the class header does not end with ")": write TName(TParent)'$'\r\n''Sample.txt:1: warning: class name "TOption\r  Fxxx:string;123\r  Fyyy:integer;456\r  Fzzz:boolean;1\rTIniter" is not a Pascal identifier: use letters, digits and "_", starting with a letter'$'\r\n''Sample.txt:1: warning: parent class name "TOption)\rTParam(TIniter)\r  Fxxx:string;789" is not a Pascal identifier: write TName(TParent)'$'\r\n'
+  # Warnings show each CR as \r: one line each; a name of more than 64
+  # bytes is cut, its length said.
+  expect_stderr 'Sample.txt:1: warning: the class header does not end with ")": write TName(TParent)'$'\r\n''Sample.txt:1: warning: class name "TOption\r  Fxxx:string;123\r  Fyyy:integer;456\r  Fzzz:boolean;1\rTI..." (69 bytes) is not a Pascal identifier: use letters, digits and "_", starting with a letter'$'\r\n''Sample.txt:1: warning: parent class name "TOption)\rTParam(TIniter)\r  Fxxx:string;789" is not a Pascal identifier: write TName(TParent)'$'\r\n'
   local class=$'TOption\r  Fxxx:string;123\r  Fyyy:integer;456\r  Fzzz:boolean;1\rTIniter'
   local parent=$'TOption)\rTParam(TIniter)\r  Fxxx:string;789'
   printf 'unit Sample;\r\ninterface\r\nuses\r\n  SysUtils,\r\n  Morvane_common,\r\n  IniFiles;\r\ntype\r\n  %s = class(%s)\r\n    private\r\n    protected\r\n    published\r\n    public\r\n  end;\r\nvar\r\n  O%s:%s;\r\n\r\nimplementation\r\nend.\r\n' \
@@ -384,8 +395,33 @@ group_definitions() {
   expect_file Sample.pas expected.pas
   finish
 
-  # Lines of tens of megabytes: a class name of 20 MB goes out whole, twice.
   local big=20000000
+  # Names and values that would take over the terminal (ESC sequences, a
+  # bare CR, NUL, DEL, BEL), or make a warning of 20 MB: warnings show
+  # control characters escaped and cut what they quote at 64 bytes, saying
+  # the length; every warning is one line.  The same for a settings value.
+  begin "control characters and long names in warnings"
+  {
+    printf 'T\033[2J\nTA\rB\nT\000N\nT\177\n  Fa:string;it'"'"'s\033]0;x\007\nT-'
+    head -c $big /dev/zero | tr '\0' x
+    printf '\n'
+  } >M.txt
+  sed "s/^UseUnit=.*/UseUnit=U\x1b[31m$(head -c 100 /dev/zero | tr '\0' u)\r/" \
+    "$fixtures/settings/first_run.ini" >Morvane.ini
+  gen M.txt
+  expect_status 0
+  expect_stdout ""
+  local why_class='is not a Pascal identifier: use letters, digits and "_", starting with a letter'
+  expect_stderr "$work/Morvane.ini:3: warning: UseUnit=U\x1b[31m$(printf 'u%.0s' $(seq 58))... (106 bytes) is not a unit name: use letters, digits and \"_\""$'\r\n'"\
+M.txt:1: warning: class name \"T\x1b[2J\" $why_class"$'\r\n'"\
+M.txt:2: warning: class name \"TA\rB\" $why_class"$'\r\n'"\
+M.txt:3: warning: class name \"T\0N\" $why_class"$'\r\n'"\
+M.txt:4: warning: class name \"T\x7f\" $why_class"$'\r\n'"\
+M.txt:5: warning: the text value \"it's\x1b]0;x\x07\" has a single apostrophe, which would end the Pascal string: write each apostrophe twice ('')"$'\r\n'"\
+M.txt:6: warning: class name \"T-$(printf 'x%.0s' $(seq 62))...\" ($((big + 2)) bytes) $why_class"$'\r\n'
+  finish
+
+  # Lines of tens of megabytes: a class name of 20 MB goes out whole, twice.
   begin "20 MB class header"
   { printf 'T'; head -c $big /dev/zero | tr '\0' x; printf '\n'; } >def.txt
   gen def.txt
