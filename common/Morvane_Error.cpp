@@ -44,7 +44,9 @@ const char* g_failed_what = nullptr;
 }  // namespace
 
 TWorkingOn::TWorkingOn(std::string path, const char* what)
-    : FPath(std::move(path)), FWhat(what), FOuter(g_working_on),
+    : FPath(std::move(path)),
+      FWhat(what),
+      FOuter(g_working_on),
       FErrors(std::uncaught_exceptions()) {
   g_working_on = this;
 }

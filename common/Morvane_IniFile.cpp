@@ -46,7 +46,9 @@ std::optional<KeyValue> KeyValueOf(std::string_view line) {
   return KeyValue{Trim(trimmed.substr(0, eq)), Trim(trimmed.substr(eq + 1))};
 }
 
-std::string_view ValueOf(std::string_view line) { return KeyValueOf(line)->value; }
+std::string_view ValueOf(std::string_view line) {
+  return KeyValueOf(line)->value;
+}
 
 constexpr std::string_view kCrLf = "\r\n";
 
@@ -87,8 +89,7 @@ struct TKeyLine {
 // The line that starts at `start` in text[..., end), taken apart in one
 // pass, or nullopt when it is blank (blanks only, before LF, CR LF or the
 // end).  A lone CR is no blank: it stays in its line.
-std::optional<TKeyLine> KeyLineAt(std::string_view text, size_t start, size_t end,
-                                  size_t& next) {
+std::optional<TKeyLine> KeyLineAt(std::string_view text, size_t start, size_t end, size_t& next) {
   const char* const data = text.data();
   const char* const stop = data + end;
   const char* p = data + start;
@@ -194,10 +195,12 @@ class TIniFile::TKeyIndex {
 
   // Has the slot where a look-up of `hash` starts brought into the cache,
   // so that a run of look-ups waits for memory once rather than each time.
-  void Prefetch(uint64_t hash) const {
+  void Prefetch([[maybe_unused]] uint64_t hash) const {
+#if defined(__GNUC__)
     const size_t i = static_cast<size_t>(hash >> 7) & FMask;
     __builtin_prefetch(FWide ? static_cast<const void*>(static_cast<const uint64_t*>(FSlots) + i)
                              : static_cast<const void*>(static_cast<const uint32_t*>(FSlots) + i));
+#endif
   }
 
   // The offset of the line whose key `sameKey` accepts, among those whose
@@ -223,11 +226,14 @@ class TIniFile::TKeyIndex {
 
  private:
   uint64_t Get(size_t i) const {
-    return FWide ? static_cast<const uint64_t*>(FSlots)[i] : static_cast<const uint32_t*>(FSlots)[i];
+    return FWide ? static_cast<const uint64_t*>(FSlots)[i]
+                 : static_cast<const uint32_t*>(FSlots)[i];
   }
   void Set(size_t i, uint64_t value) {
-    if (FWide) static_cast<uint64_t*>(FSlots)[i] = value;
-    else static_cast<uint32_t*>(FSlots)[i] = static_cast<uint32_t>(value);
+    if (FWide)
+      static_cast<uint64_t*>(FSlots)[i] = value;
+    else
+      static_cast<uint32_t*>(FSlots)[i] = static_cast<uint32_t>(value);
   }
 
   void* FSlots = nullptr;
@@ -297,8 +303,9 @@ TIniFile::TSection* TIniFile::Find(std::string_view section) const {
     }
     const auto name = SectionOf(line.FText);
     if (!SameText(*name, section)) return;
-    number += static_cast<size_t>(std::count(text.begin() + static_cast<ptrdiff_t>(counted),
-                                             text.begin() + static_cast<ptrdiff_t>(line.FStart), '\n'));
+    number +=
+        static_cast<size_t>(std::count(text.begin() + static_cast<ptrdiff_t>(counted),
+                                       text.begin() + static_cast<ptrdiff_t>(line.FStart), '\n'));
     counted = line.FStart;
     s.FBlocks.push_back({line.FNext, text.size(), number + 1});
     open = &s.FBlocks.back();
@@ -311,7 +318,8 @@ TIniFile::TSection* TIniFile::Find(std::string_view section) const {
   s.FExpectedAt.assign(FExpected.size(), SIZE_MAX);
   size_t found = 0;
   uint64_t lengths = 0;  // bit n: an expected key has n bytes (or 63 and more)
-  for (const std::string& key : FExpected) lengths |= uint64_t{1} << std::min<size_t>(key.size(), 63);
+  for (const std::string& key : FExpected)
+    lengths |= uint64_t{1} << std::min<size_t>(key.size(), 63);
   for (const TSection::TBlock& block : s.FBlocks) {
     const bool first = &block == &s.FBlocks.front();
     ForEachNonBlankLine(text, block.FBegin, block.FEnd, [&](const TKeyLine& line) {
@@ -450,8 +458,7 @@ size_t TIniFile::AddText(std::string text) {
   return FAdded.size() - 1;
 }
 
-void TIniFile::WriteString(std::string_view section, std::string_view key,
-                           std::string_view value) {
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   auto make_line = [&](std::string_view name) {
     std::string text(name);
     text += '=';
@@ -472,8 +479,10 @@ void TIniFile::WriteString(std::string_view section, std::string_view key,
       // Keep the stored spelling of the key; only the value changes.
       std::string text = make_line(KeyValueOf(LineText(place))->key);
       const auto replaced = FReplaced.find(place.FOffset);
-      if (replaced != FReplaced.end()) FAdded[replaced->second] = std::move(text);
-      else FReplaced.emplace(place.FOffset, AddText(std::move(text)));
+      if (replaced != FReplaced.end())
+        FAdded[replaced->second] = std::move(text);
+      else
+        FReplaced.emplace(place.FOffset, AddText(std::move(text)));
       FChanged = true;
       if (FUpdating == 0) Save();
       return;
@@ -490,8 +499,10 @@ void TIniFile::WriteString(std::string_view section, std::string_view key,
     FTail.push_back({AddText("[" + std::string(section) + "]")});
   }
   const size_t at = AddText(make_line(key));
-  if (s->FTail != SIZE_MAX) FTail[s->FTail].push_back(at);
-  else FInserted[s->FInsertAt].push_back(at);
+  if (s->FTail != SIZE_MAX)
+    FTail[s->FTail].push_back(at);
+  else
+    FInserted[s->FInsertAt].push_back(at);
   s->FAddedKeys.emplace_back(KeyValueOf(FAdded[at])->key, at);
   FChanged = true;
   if (FUpdating == 0) Save();
@@ -516,9 +527,9 @@ void TIniFile::Save() {
     bool ended = !FEndLastLine || text.empty() || text.back() == '\n';
     size_t at = 0;
     for (;;) {
-      const size_t next = std::min({replaced != FReplaced.end() ? replaced->first : text.size(),
-                                    inserted != FInserted.end() ? inserted->first : text.size(),
-                                    text.size()});
+      const size_t next =
+          std::min({replaced != FReplaced.end() ? replaced->first : text.size(),
+                    inserted != FInserted.end() ? inserted->first : text.size(), text.size()});
       out.Write(text.substr(at, next - at));
       at = next;
       if (at == text.size() && !ended) {

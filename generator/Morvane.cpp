@@ -39,7 +39,8 @@ std::string LineOf(const std::exception& e) {
     // system's reason, when there is one, on the same line.
     const std::string& reason = error->Reason();
     if (!reason.empty() && !line.ends_with(": " + reason)) line += ": " + reason;
-  } else if (dynamic_cast<const std::bad_alloc*>(&e) || dynamic_cast<const std::length_error*>(&e)) {
+  } else if (dynamic_cast<const std::bad_alloc*>(&e) ||
+             dynamic_cast<const std::length_error*>(&e)) {
     // More than the memory there is (or than a string can hold): named by
     // what was being read or written.
     line = TWorkingOn::OutOfMemory();

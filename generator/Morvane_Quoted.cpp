@@ -34,10 +34,18 @@ void AppendEscaped(std::string& out, std::string_view text) {
       continue;
     }
     switch (c) {
-      case '\0': out += "\\0"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
+      case '\0':
+        out += "\\0";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default: {
         constexpr char kHex[] = "0123456789abcdef";
         const auto byte = static_cast<unsigned char>(c);

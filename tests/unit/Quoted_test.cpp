@@ -1,8 +1,8 @@
-#include "Morvane_Quoted.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "Morvane_Quoted.h"
 
 namespace morvane {
 namespace {
@@ -23,28 +23,30 @@ const std::string k64(64, 'A');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuotedTest,
-    ::testing::Values(
-        QuotedCase{"plain", "TName", "\"TName\""},
-        QuotedCase{"empty", "", "\"\""},
-        QuotedCase{"control_characters",
-                   std::string("a\rb\nc\td\0e\x1b[2Jf\x7fg\x01", 17),
-                   "\"a\\rb\\nc\\td\\0e\\x1b[2Jf\\x7fg\\x01\""},
-        // Multibyte characters (UTF-8, Shift-JIS with a backslash as its
-        // second byte) and backslashes stay as they are.
-        QuotedCase{"other_bytes", "T\xe8\xa1\xa8\x95\x5c\\r\xff", "\"T\xe8\xa1\xa8\x95\x5c\\r\xff\""},
-        QuotedCase{"sixty_four_bytes", k64, "\"" + k64 + "\""},
-        QuotedCase{"sixty_five_bytes", k64 + "B", "\"" + k64 + "...\" (65 bytes)"},
-        QuotedCase{"long_with_controls", std::string(70, '\x1b'),
-                   "\"" + [] {
-                     std::string s;
-                     for (int i = 0; i < 64; ++i) s += "\\x1b";
-                     return s;
-                   }() + "...\" (70 bytes)"},
-        // A UTF-8 character across the cut is left out whole.
-        QuotedCase{"utf8_across_the_cut", std::string(63, 'A') + "\xe8\xa1\xa8" + "B",
-                   "\"" + std::string(63, 'A') + "...\" (67 bytes)"},
-        QuotedCase{"utf8_before_the_cut", std::string(61, 'A') + "\xe8\xa1\xa8" + "BC",
-                   "\"" + std::string(61, 'A') + "\xe8\xa1\xa8...\" (66 bytes)"}),
+    ::testing::Values(QuotedCase{"plain", "TName", "\"TName\""}, QuotedCase{"empty", "", "\"\""},
+                      QuotedCase{"control_characters",
+                                 std::string("a\rb\nc\td\0e\x1b[2Jf\x7fg\x01", 17),
+                                 "\"a\\rb\\nc\\td\\0e\\x1b[2Jf\\x7fg\\x01\""},
+                      // Multibyte characters (UTF-8, Shift-JIS with a backslash as its
+                      // second byte) and backslashes stay as they are.
+                      QuotedCase{"other_bytes", "T\xe8\xa1\xa8\x95\x5c\\r\xff",
+                                 "\"T\xe8\xa1\xa8\x95\x5c\\r\xff\""},
+                      QuotedCase{"sixty_four_bytes", k64, "\"" + k64 + "\""},
+                      QuotedCase{"sixty_five_bytes", k64 + "B", "\"" + k64 + "...\" (65 bytes)"},
+                      QuotedCase{"long_with_controls", std::string(70, '\x1b'),
+                                 "\"" +
+                                     [] {
+                                       std::string s;
+                                       for (int i = 0; i < 64; ++i) s += "\\x1b";
+                                       return s;
+                                     }() +
+                                     "...\" (70 bytes)"},
+                      // A UTF-8 character across the cut is left out whole.
+                      QuotedCase{"utf8_across_the_cut", std::string(63, 'A') + "\xe8\xa1\xa8" + "B",
+                                 "\"" + std::string(63, 'A') + "...\" (67 bytes)"},
+                      QuotedCase{"utf8_before_the_cut",
+                                 std::string(61, 'A') + "\xe8\xa1\xa8" + "BC",
+                                 "\"" + std::string(61, 'A') + "\xe8\xa1\xa8...\" (66 bytes)"}),
     [](const ::testing::TestParamInfo<QuotedCase>& info) { return info.param.name; });
 
 TEST(ShownText, IsQuotedTextWithoutTheQuotes) {
