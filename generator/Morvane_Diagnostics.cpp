@@ -26,7 +26,7 @@ const TKindInfo& InfoOf(TDiag kind) { return kKinds[static_cast<size_t>(kind)]; 
 
 TSeverity SeverityOf(TDiag kind) { return InfoOf(kind).FSeverity; }
 
-void QuoteInto(std::string& out, std::string_view text) { out += QuotedText(text); }
+void QuoteInto(std::string& out, std::string_view text) { AppendQuoted(out, text); }
 
 void TDiagnostics::Add(TDiag kind, size_t line, std::initializer_list<TArg> args) {
   if (!FItems.empty() && line < FItems.back().FLine) FInOrder = false;

@@ -1,5 +1,8 @@
 #include "Morvane_Quoted.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace morvane {
 
 namespace {
@@ -7,6 +10,24 @@ namespace {
 bool IsControl(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte < 0x20 || byte == 0x7F;
+}
+
+// Where the first control character at or after `at` is (text.size() when
+// there is none): eight bytes at a time, since messages hold few of them.
+size_t FindControl(std::string_view text, size_t at) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  for (; at + 8 <= text.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    // A byte below 0x20, or equal to 0x7F (zero after the xor): its high
+    // bit set in `found` (bytes of 0x80 and more never count).
+    const uint64_t below = (word - 0x20 * kOnes) & ~word;
+    const uint64_t del = word ^ (0x7F * kOnes);
+    const uint64_t found = (below | ((del - kOnes) & ~del)) & kHighs;
+    if (found) break;
+  }
+  while (at < text.size() && !IsControl(text[at])) ++at;
+  return at;
 }
 
 // `text` escaped, cut to kLongestShown bytes; whether it was cut.
@@ -28,11 +49,13 @@ bool AppendShown(std::string& out, std::string_view text) {
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    if (!IsControl(c)) {
-      out += c;
-      continue;
-    }
+  // Runs without control characters (nearly always the whole text) in one
+  // piece.
+  size_t from = 0;
+  for (size_t at = FindControl(text, 0); at < text.size(); at = FindControl(text, at + 1)) {
+    const char c = text[at];
+    out.append(text.substr(from, at - from));
+    from = at + 1;
     switch (c) {
       case '\0':
         out += "\\0";
@@ -55,13 +78,19 @@ void AppendEscaped(std::string& out, std::string_view text) {
       }
     }
   }
+  out.append(text.substr(from));
+}
+
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  const bool cut = AppendShown(out, text);
+  out += '"';
+  if (cut) out.append(" (").append(std::to_string(text.size())).append(" bytes)");
 }
 
 std::string QuotedText(std::string_view text) {
-  std::string quoted = "\"";
-  const bool cut = AppendShown(quoted, text);
-  quoted += '"';
-  if (cut) quoted += " (" + std::to_string(text.size()) + " bytes)";
+  std::string quoted;
+  AppendQuoted(quoted, text);
   return quoted;
 }
 

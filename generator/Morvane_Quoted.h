@@ -18,6 +18,8 @@ inline constexpr size_t kLongestShown = 64;
 // longer than kLongestShown bytes shows its first bytes (not cutting a
 // UTF-8 character in two) and its length: "TAAAA..." (100000000 bytes).
 std::string QuotedText(std::string_view text);
+// The same, appended to `out`.
+void AppendQuoted(std::string& out, std::string_view text);
 
 // The same without the quotes, for a value shown after its key
 // ("UseUnit=TAAAA... (100000000 bytes) is not a unit name: ...").
