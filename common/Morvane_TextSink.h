@@ -29,7 +29,8 @@ class TTextSink {
     return room;
   }
 
-  // Appends `bytes` to the text.
+  // Appends `bytes` to the text; bytes larger than the buffer are drained
+  // at once, without a copy.
   void Write(std::string_view bytes);
 
   // Appends `count` copies of `repeated`, then the pieces (string literals

@@ -33,8 +33,10 @@ class TOption;
 // malformed line (an error of the definition file's grammar).
 enum class TSeverity : uint8_t { Warning, Error, Malformed };
 
-// X(id, severity, text): "{n}" is argument n as it is, "{qn}" the same in
-// double quotes (see QuoteInto); arguments are texts or whole numbers.
+// X(id, severity, text): "{n}" is argument n as it is (its control
+// characters escaped), "{qn}" the same in double quotes and cut when long
+// (see QuoteInto), "{sn}" cut like a quoted one but without the quotes (a
+// settings value after its key); arguments are texts or whole numbers.
 #define MORVANE_DIAGNOSTICS(X)                                                                     \
   /* Free text, made elsewhere. */                                                                 \
   X(Text, Warning, "{1}")                                                                          \
@@ -176,26 +178,26 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
   X(UnitHides, Warning,                                                                            \
     "the unit name {q1} (the file's name) hides the Pascal name of the same spelling that the "    \
     "unit uses: rename the file")                                                                  \
-  /* The settings ({1}={2}: a key and its value). */                                               \
-  X(SettingNotUnit, Warning, "{1}={2} is not a unit name: use letters, digits and \"_\"")         \
-  X(SettingNotPart, Warning, "{1}={2} is part of generated names: use letters, digits and \"_\"") \
+  /* The settings ({1}={s2}: a key and its value, shown as ShownText does). */                                               \
+  X(SettingNotUnit, Warning, "{1}={s2} is not a unit name: use letters, digits and \"_\"")         \
+  X(SettingNotPart, Warning, "{1}={s2} is part of generated names: use letters, digits and \"_\"") \
   X(SettingEmptyPart, Warning,                                                                     \
-    "{1}={2} is part of generated names and may not be empty: use letters, digits and \"_\"")     \
+    "{1}={s2} is part of generated names and may not be empty: use letters, digits and \"_\"")     \
   X(SettingNotName, Warning,                                                                       \
-    "{1}={2} is not a Pascal identifier that can name a class or method: use letters, digits and " \
+    "{1}={s2} is not a Pascal identifier that can name a class or method: use letters, digits and " \
     "\"_\", starting with a letter, and no reserved word")                                         \
   X(SettingNotField, Warning,                                                                      \
-    "{1}={2} cannot name a field and, without its first letter, a parameter: use letters, digits " \
+    "{1}={s2} cannot name a field and, without its first letter, a parameter: use letters, digits " \
     "and \"_\", starting with two letters")                                                        \
   X(SettingNotClass, Warning,                                                                      \
-    "{1}={2} is not a class name: use letters, digits and \"_\", starting with a letter")          \
+    "{1}={s2} is not a class name: use letters, digits and \"_\", starting with a letter")          \
   X(SuperIsSelf, Warning,                                                                          \
-    "{1}={2} is the same as cSelf, so Initial{2} would be declared twice: choose another")         \
-  X(MethodTwice, Warning, "{1}={2} declares the method {3} twice in one class: choose another")   \
+    "{1}={s2} is the same as cSelf, so Initial{2} would be declared twice: choose another")         \
+  X(MethodTwice, Warning, "{1}={s2} declares the method {3} twice in one class: choose another")   \
   X(UseUnitAnyway, Warning,                                                                        \
-    "{1}={2} is a unit that the unit uses anyway: leave it empty, or name another unit")          \
+    "{1}={s2} is a unit that the unit uses anyway: leave it empty, or name another unit")          \
   X(CheckPrefix, Warning,                                                                          \
-    "{1}={2} is not the prefix of TIniFileMine's write methods (CheckWrite<Type>): set it to "     \
+    "{1}={s2} is not the prefix of TIniFileMine's write methods (CheckWrite<Type>): set it to "     \
     "Check, or name your own INI file class in cTIniFileMine")
 
 enum class TDiag : uint8_t {
@@ -225,9 +227,9 @@ class TArg {
   size_t FValue;  // the text's size, or the number
 };
 
-// Appends `text` in double quotes, as the messages show names and values; a
-// CR (which no line end took) shows as \r, so that a message stays one line.
-// Every quoted argument of every message goes through here.
+// Appends `text` in double quotes, as the messages show names and values:
+// control characters escaped, cut at 64 bytes with its length said (see
+// QuotedText).  Every quoted argument of every message goes through here.
 void QuoteInto(std::string& out, std::string_view text);
 
 // One diagnostic as a caller sees it: where, how bad, and the text.

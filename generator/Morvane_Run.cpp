@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <optional>
 
-#include "Morvane_GeneratedNames.h"
+#include "Morvane_CompareSink.h"
 #include "Morvane_Diagnostics.h"
+#include "Morvane_Error.h"
 #include "Morvane_FileName.h"
+#include "Morvane_GeneratedNames.h"
 #include "Morvane_OutputFile.h"
 #include "Morvane_Platform.h"
 #include "Morvane_TextReader.h"
@@ -22,6 +24,7 @@ namespace {
 // The companion file's lines, copied as read.  Read-then-test, so an empty
 // companion file gives one empty line.
 void CopyCompanion(const std::string& path) {
+  TWorkingOn working(path, "cannot read");
   const std::pmr::string text = platform::ReadFile(path);
   TTextReader reader(text);
   do {
@@ -95,10 +98,11 @@ int CheckUnit(const TTyperList& list, const TRunOptions& options, const TRunPath
     platform::WriteStderr(unit + ": missing: run " + WriteCommand(options) + " to write it\r\n");
     return 1;
   }
-  const std::pmr::string onDisk = platform::ReadFile(unit);
-  TStringSink wouldWrite;
-  WriteUnit(wouldWrite, list, paths, useUnit);
-  if (std::string_view(onDisk) != wouldWrite.Text()) {
+  // Compared piece by piece as it is written: the memory of a normal run.
+  TWorkingOn working(unit, "cannot read");
+  TCompareSink compare(unit);
+  WriteUnit(compare, list, paths, useUnit);
+  if (!compare.Same()) {
     platform::WriteStderr(unit + ": out of date: run " + WriteCommand(options) +
                           " to write it again\r\n");
     return 1;
@@ -140,6 +144,7 @@ int GenerationRun(const TRunOptions& options) {
   // the names that come from elsewhere (the file's name, the settings),
   // then reports each file's diagnostics, the settings file's first.
   TTyperList list;
+  std::optional<TWorkingOn> working(std::in_place, input, "cannot read");
   const bool wellFormed = list.ReadDefinitions(input);
   TDiagnostics& diagnostics = list.Diagnostics();
   CheckUnitName(paths.FUnitName, settings.GetUseUnit(), list.Fields(), list.HasIniClass(),
@@ -168,12 +173,15 @@ int GenerationRun(const TRunOptions& options) {
     saveSettings();
     return 1;
   }
+  working.reset();
   if (options.check) return CheckUnit(list, options, paths, settings.GetUseUnit());
+  working.emplace(paths.FUnit, "cannot write");
   WriteUnit(*output, list, paths, settings.GetUseUnit());
   const std::string rule =
       depFile ? DependencyRule(paths, platform::FileExists(paths.FCompanion)) : std::string();
   // The unit first: settings that cannot be saved do not cost the unit.
   output->Commit();
+  working.reset();
   settings.iniWrite();
   settings.Destroy();
   // Last, so that it names the files of a run that went through.

@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "it)\r\n"},
         // The compiler takes a Ctrl-Z for the end of its source.
         DiagnosticCase{"a_text_value_with_ctrl_z", "TA\n  Ft:string;a\x1A" "b\n",
-                       "d.txt:2: warning: the text value \"a\x1A" "b\" holds a carriage return or "
+                       "d.txt:2: warning: the text value \"a\\x1ab\" holds a carriage return or "
                        "Ctrl-Z, which cannot stand in a Pascal string: remove it\r\n"},
         DiagnosticCase{"an_ancestor_field_named_like_an_automatic_one",
                        "TA\n  FFileName:integer;1\nTIniter(TA)\n",
