@@ -87,11 +87,17 @@ constexpr size_t kLongestName = 127;
 constexpr size_t kShownOfLongName = 32;
 
 // The classes that the generated uses clause provides to derive from.
-bool IsKnownParent(std::string_view name) {
-  for (std::string_view known :
-       {"TObject", "Exception", "TCustomIniFile", "TIniFile", "TMemIniFile"})
-    if (SameName(name, known)) return true;
-  return SameName(name, cTIniFileMine);
+bool IsKnownParent(std::string_view name, std::string_view useUnit) {
+  if (SameName(name, cTIniFileMine)) return true;
+  const bool shipped = SameName(useUnit, "Morvane_common");
+  const TUnitName* unit = FindUnitName(name);
+  return unit && unit->FKind == TUnitNameKind::Class && (!unit->FShippedOnly || shipped);
+}
+
+// Another unit than the shipped one in the uses clause: it may declare
+// anything.
+bool UsesOtherUnit(std::string_view useUnit) {
+  return !useUnit.empty() && !SameName(useUnit, "Morvane_common");
 }
 
 }  // namespace
@@ -262,7 +268,7 @@ void TDefinitionChecker::CheckParent(size_t line, std::string_view parent, TClas
     info.FFieldedAncestor = p.FWithFields || p.FFieldedAncestor;
     return;
   }
-  if (IsKnownParent(parent)) return;
+  if (IsKnownParent(parent, FUseUnit)) return;
   // Reported at the end, when it is known whether it comes further down.
   info.FUnresolvedParent = true;
   FLaterParents.push_back(FClasses.size());
@@ -277,7 +283,8 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
   // arrives while the checks below run.
   const uint32_t nameHash = NameHash(name);
   FGlobalNames.Prefetch(nameHash);
-  TClassInfo info{name, line, -1, withFields, false, false, static_cast<uint32_t>(FFields.size())};
+  TClassInfo info{name,  line,  -1, withFields, false, false, static_cast<uint32_t>(FFields.size()),
+                  parent};
   FItems.Clear();
   FSelfItems.Clear();
   FAccessorNamed.Clear();
@@ -295,7 +302,7 @@ void TDefinitionChecker::Class(size_t line, std::string_view rawName, std::strin
                     "TName(TParent), or TName for no parent");
   }
   if (withFields && !parent.empty() && !info.FFieldedAncestor &&
-      (info.FParent >= 0 || IsKnownParent(parent)))
+      (info.FParent >= 0 || IsKnownParent(parent, FUseUnit)))
     FOut.Warn(line, {"class ", name,
                      " has fields and a parent, but no ancestor with fields to inherit ", cInitial,
                      " from: derive it from a class with fields, or give it no parent"});
@@ -572,13 +579,7 @@ void TDefinitionChecker::CheckTypeAndValue(size_t line, const TFielder& field,
         FOut.Warn(line, std::string(KindWord(kind)) + " field " +
                             std::string(name) +
                             " has no initial value: write a number");
-      } else if (!IsConstantExpression(value, kind == TTypeKind::Whole)) {
-        FOut.Warn(line, "the initial value " + Quoted(value) + " of " +
-                            std::string(TrimBlanks(type)) + " field " +
-                            std::string(name) + " is not a " +
-                            (kind == TTypeKind::Whole ? "whole number" : "number") +
-                            " or constant expression: write a number");
-      }
+      }  // The value itself: CheckNumberValues, once the whole model is known.
       break;
     case TTypeKind::Boolean:
       if (!field.BooleanValue())
@@ -617,7 +618,7 @@ void TDefinitionChecker::Finish() {
                                 " is declared further down (line " +
                                 std::to_string(FClasses[later].FLine) +
                                 "): declare it above " + std::string(info.FName));
-    } else {
+    } else if (!UsesOtherUnit(FUseUnit)) {
       FOut.Warn(info.FLine, "parent class " + std::string(parent) +
                                 " is not declared above: declare it first, or derive from "
                                 "TObject");
@@ -627,9 +628,175 @@ void TDefinitionChecker::Finish() {
   if (FIniClass >= 0)
     for (TIfSaved& w : FIfSaved)
       if (w.FField < FClasses[FIniClass].FFirstField) FOut.Warn(w.FLine, std::move(w.FText));
+  CheckNumberValues();
   CheckInheritance();
   CheckIniReach();
   CheckHiddenNames();
+}
+
+void TDefinitionChecker::SetSurroundings(std::string_view useUnit,
+                                         std::span<const TCompanionName> companion) {
+  FUseUnit = useUnit;
+  FCompanion = companion;
+}
+
+// What a name in an initial value means in the class of the value: its
+// methods, the unit's own names (classes, variables, fields and what they
+// make, the companion file's), then the units of the uses clause.  The
+// tables are made the first time a value holds a name.
+class TDefinitionChecker::TModelNames : public TValueNames {
+ public:
+  explicit TModelNames(const TDefinitionChecker& checker) : FChecker(checker) {}
+
+  // The class whose InitialSelf holds the value, and whether the INI
+  // class's read holds it too.
+  void Place(size_t c, bool inRead) {
+    FClass = c;
+    FInRead = inRead;
+  }
+
+  TNameMeaning Meaning(std::string_view name) const override {
+    Build();
+    if (IsProcedure(name)) return {TNameMeaning::Procedure};
+    if (FOwn.Find(name) != FOwn.kNone || IsAccessor(name)) return {TNameMeaning::Unknown};
+    const std::string_view useUnit = FChecker.FUseUnit;
+    const bool shipped = SameName(useUnit, "Morvane_common");
+    if (const TUnitName* unit = FindUnitName(name); unit && (!unit->FShippedOnly || shipped))
+      return {TNameMeaning::FromUnits, unit};
+    // Another unit may declare anything; so may the ancestors that come
+    // from a unit.
+    if (UsesOtherUnit(useUnit)) return {TNameMeaning::Unknown};
+    if (!MembersKnown(FClass) || (FInRead && !MembersKnown(FChecker.FIniClass)))
+      return {TNameMeaning::Unknown};
+    return {TNameMeaning::Undeclared};
+  }
+
+ private:
+  // The methods without a result that every class with fields has, and
+  // the INI class's read and write in it and the classes below it.
+  bool IsProcedure(std::string_view name) const {
+    for (const std::string& method : FChecker.FClassMethods)
+      if (SameName(name, method)) return true;
+    if (SameName(name, cIniRead) || SameName(name, cIniWrite))
+      return FInRead || DescendsFromIni(FClass);
+    return false;
+  }
+  bool DescendsFromIni(size_t c) const {
+    size_t steps = 0;
+    for (int32_t k = static_cast<int32_t>(c); k >= 0 && steps <= FChecker.FClasses.size();
+         k = FChecker.FClasses[k].FParent, ++steps)
+      if (k == FChecker.FIniClass) return true;
+    return false;
+  }
+  // Set..., Get..., SetSelf..., GetSelf... of some field's item.
+  bool IsAccessor(std::string_view name) const {
+    if (!StartsWithName(name, "Set") && !StartsWithName(name, "Get")) return false;
+    std::string_view rest = name.substr(3);
+    if (FItems.Find(rest) != FItems.kNone) return true;
+    const std::string_view self = cSelf;
+    return StartsWithName(rest, self) && FItems.Find(rest.substr(self.size())) != FItems.kNone;
+  }
+  // Are all the members of class `c` known: does its line of ancestors end
+  // in TObject, or in a class without parent?
+  bool MembersKnown(int32_t c) const {
+    size_t steps = 0;
+    for (; c >= 0 && steps <= FChecker.FClasses.size(); ++steps) {
+      const auto& info = FChecker.FClasses[static_cast<size_t>(c)];
+      if (info.FParent < 0)
+        return info.FParentName.empty() || SameName(info.FParentName, "TObject");
+      c = info.FParent;
+    }
+    return false;
+  }
+  void Build() const {
+    if (FBuilt) return;
+    FBuilt = true;
+    auto add = [&](std::string_view name) {
+      if (!name.empty()) FOwn.Add(name, 0);
+    };
+    for (const auto& info : FChecker.FClasses) {
+      add(info.FName);
+      if (!info.FName.empty()) FVars.push_back("O" + std::string(ItemName(info.FName)));
+    }
+    for (const std::string& var : FVars) add(var);
+    for (size_t f = 0; f < FChecker.FModel->size(); ++f) {
+      const std::string_view name = FChecker.NameOf(f);
+      add(name);
+      if (!ItemName(name).empty()) FItems.Add(ItemName(name), 0);
+    }
+    for (const TCompanionName& n : FChecker.FCompanion) add(n.FName);
+    for (const std::string& method : FChecker.FIniMethods) add(method);
+    add("IniFile");
+  }
+
+  const TDefinitionChecker& FChecker;
+  size_t FClass = 0;
+  bool FInRead = false;
+  mutable bool FBuilt = false;
+  mutable TNameTable<char> FOwn, FItems;
+  mutable std::deque<std::string> FVars;
+};
+
+void TDefinitionChecker::CheckNumberValues() {
+  TModelNames names(*this);
+  const bool withIni = FIniClass >= 0;
+  for (size_t c = 0; c < FClasses.size(); ++c) {
+    const auto fields = FieldsOf(c);
+    for (const size_t f : fields) {
+      const TFielder& field = ModelField(f);
+      const TTypeKind kind = field.Kind();
+      if (kind != TTypeKind::Whole && kind != TTypeKind::Real) continue;
+      const std::string_view value = field.InitialText();
+      if (TrimBlanks(value).empty()) continue;  // reported as it was read
+      const TNumberTarget target = kind == TTypeKind::Whole ? TNumberTarget::Whole
+                                   : SameName(TrimBlanks(field.TypeName()), "currency")
+                                       ? TNumberTarget::Currency
+                                       : TNumberTarget::Real;
+      TValuePlace place;
+      place.FInReadCall = withIni && !field.NotPersisted();
+      place.FLastStatement = f + 1 == fields.back() + 1;
+      names.Place(c, place.FInReadCall);
+      const TValueJudgement judged = JudgeNumberValue(value, target, place, names);
+      if (judged.FVerdict != TValueVerdict::Refused) continue;
+      const std::string head = "the initial value " + Quoted(value) + " of " +
+                               std::string(TrimBlanks(field.TypeName())) + " field " +
+                               std::string(NameOf(f));
+      const size_t line = FFields[f].FLine;
+      switch (judged.FFault) {
+        case TValueFault::Undeclared:
+          FOut.Warn(line, {head, " names ", judged.FName,
+                           ", which nothing declares: write a number, or declare ", judged.FName,
+                           " in the companion .const file"});
+          break;
+        case TValueFault::Method:
+          FOut.Warn(line, {head, " names the method ", judged.FName,
+                           " of its class, which gives no value: write a number"});
+          break;
+        case TValueFault::OutOfRange:
+          FOut.Warn(line, {head, " is beyond the range that the compiler can hold there: write "
+                                 "a smaller number"});
+          break;
+        case TValueFault::RealOperand:
+          FOut.Warn(line, {head, " uses div, mod, shl, shr, and, or, xor or not with a real "
+                                 "number: use / for a real division, or whole numbers"});
+          break;
+        case TValueFault::BreaksRead:
+          FOut.Warn(line, {head, " is also the default of a read in ", cIniRead,
+                           ", where a \";\", a \"//\" comment or a final \".\" breaks the call: "
+                           "remove it"});
+          break;
+        case TValueFault::BreaksNext:
+          FOut.Warn(line, {head, " has a \"//\" comment, which hides the \";\" after it in ",
+                           cInitial, cSelf, ": write the comment in { }"});
+          break;
+        default:
+          FOut.Warn(line, {head, " is not a ",
+                           kind == TTypeKind::Whole ? "whole number" : "number",
+                           " or constant expression: write a number"});
+          break;
+      }
+    }
+  }
 }
 
 void TDefinitionChecker::CheckHiddenNames() {

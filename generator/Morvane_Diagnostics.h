@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Morvane_Companion.h"
+#include "Morvane_ConstExpr.h"
 #include "Morvane_NameTable.h"
 #include "Morvane_Pascal.h"
 
@@ -105,6 +107,10 @@ class TDefinitionChecker {
 
   // Makes room for this many classes and fields at once.
   void Reserve(size_t headerLines, size_t fields);
+  // What the unit sees besides its own names: the extra unit of its uses
+  // clause (`useUnit`, "" for none) and the names its companion file
+  // declares (kept by the caller).
+  void SetSurroundings(std::string_view useUnit, std::span<const TCompanionName> companion);
   // A class header line (or an empty line) as read, before its class
   // exists; false when the line has its own message, so that its class's
   // name is not reported again.
@@ -133,6 +139,7 @@ class TDefinitionChecker {
     bool FFieldedAncestor;  // some ancestor has fields (and so Initial)
     bool FUnresolvedParent;  // its parent is not declared above
     uint32_t FFirstField;   // index of its first field in FFieldLines
+    std::string_view FParentName = {};  // trimmed; empty for none
   };
   // Of each field of the model (the same number in FFields as there).
   struct TFieldInfo {
@@ -161,6 +168,10 @@ class TDefinitionChecker {
   bool CheckMethodNames(size_t line, std::string_view name, std::string_view item);
   void CheckTypeAndValue(size_t line, const TFielder& field, std::string_view name,
                          bool hasSemicolon);
+  // The initial values of number fields, as the compiler reads them where
+  // the unit has them.
+  void CheckNumberValues();
+  class TModelNames;
   void CheckInheritance();
   bool CheckOverridesNearby();
   void CheckIniReach();
@@ -225,6 +236,8 @@ class TDefinitionChecker {
   std::vector<size_t> FFieldsNamedLikeUsed;
   // The field names that CheckHiddenNames looks at.
   TNameSieve FUsedNames;
+  std::string_view FUseUnit = "Morvane_common";
+  std::span<const TCompanionName> FCompanion;
 };
 
 // A warning on line 1 when the unit's name (the file's name without its

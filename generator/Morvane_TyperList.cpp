@@ -72,16 +72,27 @@ void TTyperList::AddField(std::string_view name, std::string_view typeName,
   if (FChecker) FChecker->Field(line, hasSemicolon, seen.FItemHash, seen.FAkin);
 }
 
+void TTyperList::SetCompanion(std::string_view text) {
+  FCompanionText.assign(text);
+  FCompanionNames = ScanCompanionNames(FCompanionText);
+}
+
 bool TTyperList::ReadDefinitions(const std::string& path, std::string_view useUnit) {
   FText = platform::ReadFile(path, &FArena);
+  FUseUnit = useUnit;
+  if (const std::string companion = ChangeFileExt(path, ".const"); platform::FileExists(companion))
+    SetCompanion(platform::ReadFile(companion, &FArena));
   const bool wellFormed = Read();
   CheckUnitName(ChangeFileExt(ExtractFileName(path), ""), useUnit, FFields, FIniClassSeen,
                 FDiagnostics);
   return wellFormed;
 }
 
-bool TTyperList::ReadDefinitionsText(std::string_view text) {
+bool TTyperList::ReadDefinitionsText(std::string_view text, std::string_view useUnit,
+                                     std::string_view companion) {
   FText.assign(text);
+  FUseUnit = useUnit;
+  SetCompanion(companion);
   return Read();
 }
 
@@ -128,6 +139,7 @@ bool TTyperList::Read() {
   FFieldNames.Reserve(FFieldNames.Size() + counts.FFieldLines + 2);
   TDefinitionChecker checker(FDiagnostics, FFields, &FArena);
   checker.Reserve(counts.FLineEnds + 1 - counts.FFieldLines, counts.FFieldLines + 2);
+  checker.SetSurroundings(FUseUnit, FCompanionNames);
   FChecker = &checker;
   // Empty lines after the last line that is not empty are no classes.
   std::string_view lines = text;

@@ -41,8 +41,10 @@ class TTyperList {
   // `useUnit`: the extra unit of the unit's uses clause, which the unit's
   // own name (the file's) must not repeat.
   bool ReadDefinitions(const std::string& path, std::string_view useUnit = {});
-  // The same, from the file's bytes (the list keeps a copy).
-  bool ReadDefinitionsText(std::string_view text);
+  // The same, from the file's bytes (the list keeps a copy), with the uses
+  // clause's extra unit and the companion file's text.
+  bool ReadDefinitionsText(std::string_view text, std::string_view useUnit = "Morvane_common",
+                           std::string_view companion = {});
   // What reading found: malformed lines (errors), initial values that no
   // unit can take (errors), and warnings, with their line numbers.
   const TDiagnostics& Diagnostics() const { return FDiagnostics; }
@@ -70,6 +72,8 @@ class TTyperList {
  private:
   // The reading proper, over FText.
   bool Read();
+  // The companion file's text and the names it declares.
+  void SetCompanion(std::string_view text);
   // Appends a field to the current class: one of a field line, or (`line`
   // 0) an automatic one of the INI-persisting class.
   void AddField(std::string_view name, std::string_view typeName, std::string_view initialText,
@@ -98,6 +102,9 @@ class TTyperList {
   // instead of a walk over all classes (the look-up adds the name).
   TNameIndex FFieldNames{&FArena};
   TDiagnostics FDiagnostics{&FArena};
+  std::string FUseUnit = "Morvane_common";
+  std::pmr::string FCompanionText{&FArena};
+  std::vector<TCompanionName> FCompanionNames;
   // Set while reading: follows every class and field.
   TDefinitionChecker* FChecker = nullptr;
 };
