@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "Morvane_Pascal.h"
 
@@ -25,7 +26,7 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool IsHexDigit(char c) {
   return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'f');
 }
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\0' || c == '\f'; }
 
 __extension__ typedef __int128 TWide;
 constexpr TWide kInt64Min = -(TWide{1} << 63);
@@ -79,7 +80,9 @@ TIntrinsic IntrinsicNamed(std::string_view name) {
 // Characters that the compiler's scanner refuses wherever they stand.
 bool IsIllegalCharacter(char c) {
   const auto u = static_cast<unsigned char>(c);
-  if (u >= 0x80) return true;
+  // (NUL and form feed are blanks to it, Ctrl-Z the end of the source.)
+  if (u >= 0x80 || (u >= 0x01 && u <= 0x08) || (u >= 0x0E && u <= 0x19) || (u >= 0x1B && u <= 0x1F))
+    return true;
   switch (c) {
     case '?': case '!': case '"': case '\\': case '|': case '~': case '`': case '}': case '%':
       return true;
@@ -106,6 +109,9 @@ class TJudge {
       : FText(text), FTarget(target), FPlace(place), FNames(names) {}
 
   TValueJudgement Run() {
+    // A character that the compiler's scanner refuses is the first fault,
+    // wherever it stands.
+    if (HasIllegalCharacter()) return Refuse(TValueFault::NotANumber);
     TValue v = Expression();
     if (Done()) return FResult;
     // What may follow the expression: nothing, or (in InitialSelf alone)
@@ -121,10 +127,10 @@ class TJudge {
         ++FAt;
       }
     } else if (FAt < FText.size()) {
-      if (FText[FAt] == ')' || FText[FAt] == ',' || IsLetter(FText[FAt]) || IsDigit(FText[FAt]) ||
-          FText[FAt] == '\'' || FText[FAt] == '$' || FText[FAt] == '#' || FText[FAt] == '(')
-        return Refuse(TValueFault::NotANumber);
-      return Unknown();
+      // Nothing else may follow a whole expression ("#" alone aside, which
+      // the compiler reads its own way).
+      if (FText[FAt] == '#') return Unknown();
+      return Refuse(TValueFault::NotANumber);
     }
     if (FLineComment) {
       if (FPlace.FInReadCall) return Refuse(TValueFault::BreaksRead);
@@ -132,6 +138,7 @@ class TJudge {
     }
     // "1." before the ")" of the read: ".)" is the compiler's "]".
     if (FPlace.FInReadCall && FText.ends_with('.')) return Refuse(TValueFault::BreaksRead);
+    if (FPending != TValueFault::None) return Refuse(FPending, FPendingName);
     return Assign(v);
   }
 
@@ -142,10 +149,23 @@ class TJudge {
     FStop = true;
     return FResult;
   }
+  // What cannot be judged; a name that nothing declares, seen before,
+  // still fails the unit.
   TValueJudgement Unknown() {
-    if (!Done()) FResult = {TValueVerdict::Unknown, TValueFault::None, {}};
+    if (!Done()) {
+      if (FPending != TValueFault::None) return Refuse(FPending, FPendingName);
+      FResult = {TValueVerdict::Unknown, TValueFault::None, {}};
+    }
     FStop = true;
     return FResult;
+  }
+  // A name at fault: reported unless the value has a fault of syntax.
+  TValue Pending(TValueFault fault, std::string_view name) {
+    if (FPending == TValueFault::None) {
+      FPending = fault;
+      FPendingName = name;
+    }
+    return {};
   }
   static TValue Unknowable() { return {}; }
   TValue Stop(TValueFault fault, std::string_view name = {}) {
@@ -161,7 +181,6 @@ class TJudge {
   TValueJudgement Assign(const TValue& v) {
     switch (v.FType) {
       case TType::Unknown:
-      case TType::Type:
         return Unknown();
       case TType::Ord:
         if (FTarget == TNumberTarget::Currency && v.FKnown &&
@@ -186,6 +205,30 @@ class TJudge {
 
   // --- Scanning -----------------------------------------------------------------
 
+  bool HasIllegalCharacter() const {
+    for (size_t i = 0; i < FText.size(); ++i) {
+      const char c = FText[i];
+      if (c == '\'') {
+        const size_t end = FText.find('\'', i + 1);
+        if (end == std::string_view::npos) return false;
+        i = end;
+      } else if (c == '{') {
+        const size_t end = FText.find('}', i + 1);
+        if (end == std::string_view::npos) return false;
+        i = end;
+      } else if (c == '(' && i + 1 < FText.size() && FText[i + 1] == '*') {
+        const size_t end = FText.find("*)", i + 2);
+        if (end == std::string_view::npos) return false;
+        i = end + 1;
+      } else if (c == '/' && i + 1 < FText.size() && FText[i + 1] == '/') {
+        return false;
+      } else if (IsIllegalCharacter(c)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   // Skips blanks and comments; a "//" comment takes the rest of the value.
   void SkipSpace() {
     while (FAt < FText.size()) {
@@ -195,12 +238,19 @@ class TJudge {
       } else if (c == '{') {
         if (FAt + 1 < FText.size() && FText[FAt + 1] == '$') return void(Unknown());
         const size_t end = FText.find('}', FAt);
-        if (end == std::string_view::npos) return void(Unknown());  // runs on into the unit
+        if (end == std::string_view::npos) {
+          // The comment runs on into the unit: to its end, when nothing there closes it.
+          if (!FPlace.FBraceLater) return void(Refuse(TValueFault::NotANumber));
+          return void(Unknown());
+        }
         FAt = end + 1;
       } else if (c == '(' && FAt + 1 < FText.size() && FText[FAt + 1] == '*') {
         if (FAt + 2 < FText.size() && FText[FAt + 2] == '$') return void(Unknown());
         const size_t end = FText.find("*)", FAt + 2);
-        if (end == std::string_view::npos) return void(Unknown());
+        if (end == std::string_view::npos) {
+          if (!FPlace.FParenStarLater) return void(Refuse(TValueFault::NotANumber));
+          return void(Unknown());
+        }
         FAt = end + 2;
       } else if (c == '/' && FAt + 1 < FText.size() && FText[FAt + 1] == '/') {
         FLineComment = true;
@@ -242,7 +292,14 @@ class TJudge {
         size = FAt + 1 < FText.size() && (FText[FAt + 1] == '=' || FText[FAt + 1] == '>') ? 2 : 1;
       if (size == 0) {
         const std::string_view w = Word();
-        if (SameName(w, "in") || SameName(w, "is") || SameName(w, "as")) return StopUnknown();
+        if (SameName(w, "in")) {
+          FAt += w.size();
+          Simple();
+          left = TValue{};
+          left.FType = TType::Bool;
+          continue;
+        }
+        if (SameName(w, "is") || SameName(w, "as")) return StopUnknown();
         return left;
       }
       FAt += size;
@@ -289,7 +346,14 @@ class TJudge {
         left = Divide(left, Factor());
         continue;
       }
-      if (c == '*') return StopUnknown();  // "**": an operator only records overload
+      if (c == '*') {
+        // "**": an operator that only overloads of records have.
+        FAt += 2;
+        const TValue right = Factor();
+        if (Done()) return {};
+        if (IsNumber(left) && IsNumber(right)) return Stop(TValueFault::NotANumber);
+        return StopUnknown();
+      }
       const std::string_view w = Word();
       if (SameName(w, "div") || SameName(w, "mod")) {
         FAt += w.size();
@@ -442,9 +506,34 @@ class TJudge {
       return Name(w, false);
     }
     if (IsIllegalCharacter(c)) return Stop(TValueFault::NotANumber);
-    if (c == ')' || c == ',' || c == ';' || c == '*' || c == '/' || c == '=') 
-      return Stop(TValueFault::NotANumber);
+    if (c == ')' || c == ',' || c == ';' || c == '*' || c == '/' || c == '=' || c == '.' ||
+        c == ']' || c == ':')
+      return Stop(TValueFault::NotANumber);  // ".5" among them
+    if (c == '[') return SetConstructor();
+    if (c == '@') {
+      ++FAt;
+      Factor();
+      TValue v;
+      v.FType = TType::NonNumber;  // an address
+      return v;
+    }
     return StopUnknown();
+  }
+
+  // "[...]": a set, whatever it holds.
+  TValue SetConstructor() {
+    int depth = 0;
+    for (; FAt < FText.size(); ++FAt) {
+      const char c = FText[FAt];
+      if (c == '[') ++depth;
+      else if (c == ']' && --depth == 0) break;
+      else if (c == '\'' || c == '{' || c == ';') return StopUnknown();
+    }
+    if (FAt == FText.size()) return StopUnknown();
+    ++FAt;
+    TValue v;
+    v.FType = TType::NonNumber;
+    return v;
   }
 
   TValue Negate(const TValue& v) {
@@ -485,8 +574,8 @@ class TJudge {
       real = true;
     }
     if (FAt < FText.size() && (IsLetter(FText[FAt]) || FText[FAt] == '.')) {
-      if (FText[FAt] == '.') return StopUnknown();  // "1..2", "1.)"
-      return Stop(TValueFault::NotANumber);
+      // "1.)": ".)" is the compiler's "]".
+      return Stop(TValueFault::NotANumber);  // "1..2" (a range), "1e5x"
     }
     const std::string_view digits = FText.substr(start, FAt - start);
     if (real) {
@@ -603,11 +692,22 @@ class TJudge {
     if (Done()) return {};
     switch (meaning.FKind) {
       case TNameMeaning::Undeclared:
-        return Stop(TValueFault::Undeclared, word);
+        if (called) SkipArguments();
+        return Pending(TValueFault::Undeclared, word);
       case TNameMeaning::Procedure:
-        return Stop(TValueFault::Method, word);
+        if (called) SkipArguments();
+        return Pending(TValueFault::Method, word);
+      case TNameMeaning::NoNumber: {
+        if (called) SkipArguments();
+        if (!Done() && (Peek() == '[' || Peek() == '^' || Peek() == '.')) return StopUnknown();
+        TValue v;
+        v.FType = TType::NonNumber;
+        return v;
+      }
       case TNameMeaning::Unknown:
         if (called) SkipArguments();
+        // An array, a pointer: what follows is not looked into.
+        if (!Done() && (Peek() == '[' || Peek() == '^')) return StopUnknown();
         return {};
       case TNameMeaning::FromUnits:
         break;
@@ -795,7 +895,42 @@ class TJudge {
   bool FLineComment = false;
   bool FStop = false;
   TValueJudgement FResult;
+  TValueFault FPending = TValueFault::None;
+  std::string_view FPendingName;
 };
+
+// A currency value that is one decimal literal ("-922337203685477.5808"),
+// compared with the type's limits digit by digit; Unknown for anything else.
+TValueJudgement CurrencyLiteral(std::string_view value) {
+  std::string_view text = TrimBlanks(value);
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  const size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+  auto digits = [](std::string_view d) {
+    return std::all_of(d.begin(), d.end(), [](char c) { return IsDigit(c); });
+  };
+  if (whole.empty() || !digits(whole) || !digits(fraction)) return {TValueVerdict::Unknown, TValueFault::None, {}};
+  while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  constexpr std::string_view kWhole = "922337203685477";
+  if (whole.size() != kWhole.size()) {
+    if (whole.size() < kWhole.size()) return {};
+    return {TValueVerdict::Refused, TValueFault::OutOfRange, {}};
+  }
+  if (whole != kWhole) {
+    if (whole < kWhole) return {};
+    return {TValueVerdict::Refused, TValueFault::OutOfRange, {}};
+  }
+  // The fraction against .5807 (.5808 below zero); more than four
+  // places are rounded by the compiler: no judgement there.
+  if (fraction.size() > 4) return {TValueVerdict::Unknown, TValueFault::None, {}};
+  std::string padded(fraction);
+  padded.resize(4, '0');
+  if (padded <= (negative ? "5808" : "5807")) return {};
+  return {TValueVerdict::Refused, TValueFault::OutOfRange, {}};
+}
 
 }  // namespace
 
@@ -817,6 +952,10 @@ TValueJudgement JudgeNumberValue(std::string_view value, TNumberTarget target,
   if (!value.empty() && value.size() < (target == TNumberTarget::Currency ? 15 : 19) &&
       std::all_of(value.begin(), value.end(), [](char c) { return IsDigit(c); }))
     return {};
+  if (target == TNumberTarget::Currency) {
+    const TValueJudgement exact = CurrencyLiteral(value);
+    if (exact.FVerdict != TValueVerdict::Unknown) return exact;
+  }
   return TJudge(value, target, place, names).Run();
 }
 

@@ -54,6 +54,7 @@ struct TNameMeaning {
     Undeclared,  // nothing the unit sees declares it
     Unknown,     // declared where the generator cannot see into (the companion file, a field)
     Procedure,   // a method of the class without a result (Initial, Create...)
+    NoNumber,    // declared, and certainly no number (an object, a class)
     FromUnits,   // declared by a unit of the uses clause: FUnit
   };
   TKind FKind = Unknown;
@@ -75,6 +76,10 @@ enum class TNumberTarget { Whole, Real, Currency };
 struct TValuePlace {
   bool FInReadCall = false;      // also the default of a read in the INI code
   bool FLastStatement = false;   // the last statement of its InitialSelf
+  // Does any text that follows the value in the unit hold a "}" (or a
+  // "*)"), which would end a comment that the value leaves open?
+  bool FBraceLater = true;
+  bool FParenStarLater = true;
 };
 
 enum class TValueVerdict { Compiles, Refused, Unknown };

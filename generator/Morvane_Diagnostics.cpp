@@ -658,7 +658,14 @@ class TDefinitionChecker::TModelNames : public TValueNames {
   TNameMeaning Meaning(std::string_view name) const override {
     Build();
     if (IsProcedure(name)) return {TNameMeaning::Procedure};
-    if (FOwn.Find(name) != FOwn.kNone || IsAccessor(name)) return {TNameMeaning::Unknown};
+    if (const uint32_t own = FOwn.Find(name); own != FOwn.kNone)
+      return {FOwn.At(own) == kObject ? TNameMeaning::NoNumber : TNameMeaning::Unknown};
+    if (SameName(name, "Self")) return {TNameMeaning::NoNumber};
+    // The INI methods' local variable, an object there, and unknown elsewhere.
+    if (SameName(name, "IniFile")) return {TNameMeaning::NoNumber};
+    if (const std::string_view item = AccessorItem(name); !item.empty())
+      return {IsSetter(name) && Declares(FClass, item) ? TNameMeaning::Procedure
+                                                      : TNameMeaning::Unknown};
     const std::string_view useUnit = FChecker.FUseUnit;
     const bool shipped = SameName(useUnit, "Morvane_common");
     if (const TUnitName* unit = FindUnitName(name); unit && (!unit->FShippedOnly || shipped))
@@ -688,13 +695,29 @@ class TDefinitionChecker::TModelNames : public TValueNames {
       if (k == FChecker.FIniClass) return true;
     return false;
   }
-  // Set..., Get..., SetSelf..., GetSelf... of some field's item.
-  bool IsAccessor(std::string_view name) const {
-    if (!StartsWithName(name, "Set") && !StartsWithName(name, "Get")) return false;
+  // The item of Set..., Get..., SetSelf..., GetSelf... of some field of
+  // the file; empty for other names.
+  std::string_view AccessorItem(std::string_view name) const {
+    if (!StartsWithName(name, "Set") && !StartsWithName(name, "Get")) return {};
     std::string_view rest = name.substr(3);
-    if (FItems.Find(rest) != FItems.kNone) return true;
     const std::string_view self = cSelf;
-    return StartsWithName(rest, self) && FItems.Find(rest.substr(self.size())) != FItems.kNone;
+    if (!self.empty() && StartsWithName(rest, self) &&
+        FItems.Find(rest.substr(self.size())) != FItems.kNone)
+      return rest.substr(self.size());
+    return FItems.Find(rest) != FItems.kNone ? rest : std::string_view{};
+  }
+  static bool IsSetter(std::string_view name) { return StartsWithName(name, "Set"); }
+  // Does class `c` (or, for a read, the INI class) have a field of this
+  // item, itself or through an ancestor?
+  bool Declares(size_t c, std::string_view item) const {
+    auto inChain = [&](int32_t k) {
+      for (size_t steps = 0; k >= 0 && steps <= FChecker.FClasses.size();
+           k = FChecker.FClasses[k].FParent, ++steps)
+        for (const size_t f : FChecker.FieldsOf(static_cast<size_t>(k)))
+          if (SameName(ItemName(FChecker.NameOf(f)), item)) return true;
+      return false;
+    };
+    return inChain(static_cast<int32_t>(c)) || (FInRead && inChain(FChecker.FIniClass));
   }
   // Are all the members of class `c` known: does its line of ancestors end
   // in TObject, or in a class without parent?
@@ -711,23 +734,26 @@ class TDefinitionChecker::TModelNames : public TValueNames {
   void Build() const {
     if (FBuilt) return;
     FBuilt = true;
-    auto add = [&](std::string_view name) {
-      if (!name.empty()) FOwn.Add(name, 0);
+    // A name that is also something else than a class or its variable is
+    // not judged.
+    auto add = [&](std::string_view name, char kind = kOther) {
+      if (name.empty()) return;
+      const auto [entry, added] = FOwn.Add(name, kind);
+      if (!added && kind == kOther) FOwn.At(entry) = kOther;
     };
     for (const auto& info : FChecker.FClasses) {
-      add(info.FName);
+      add(info.FName, kObject);
       if (!info.FName.empty()) FVars.push_back("O" + std::string(ItemName(info.FName)));
     }
-    for (const std::string& var : FVars) add(var);
+    for (const std::string& var : FVars) add(var, kObject);
     for (size_t f = 0; f < FChecker.FModel->size(); ++f) {
       const std::string_view name = FChecker.NameOf(f);
       add(name);
       if (!ItemName(name).empty()) FItems.Add(ItemName(name), 0);
     }
     for (const TCompanionName& n : FChecker.FCompanion) add(n.FName);
-    for (const std::string& method : FChecker.FIniMethods) add(method);
-    add("IniFile");
   }
+  static constexpr char kOther = 0, kObject = 1;
 
   const TDefinitionChecker& FChecker;
   size_t FClass = 0;
@@ -753,6 +779,32 @@ void TDefinitionChecker::CheckNumberValues() {
                                        ? TNumberTarget::Currency
                                        : TNumberTarget::Real;
       TValuePlace place;
+      if (value.find('{') != std::string_view::npos || value.find("(*") != std::string_view::npos) {
+        // A comment the value leaves open runs on until something closes it.
+        const auto count = [&](std::string_view what) {
+          size_t n = 0;
+          for (size_t g = 0; g < FModel->size(); ++g)
+            for (std::string_view text : {ModelField(g).Name(), ModelField(g).TypeName(),
+                                          ModelField(g).InitialText()})
+              for (size_t at = text.find(what); at != std::string_view::npos;
+                   at = text.find(what, at + 1))
+                ++n;
+          for (const TClassInfo& k : FClasses)
+            for (size_t at = k.FName.find(what); at != std::string_view::npos;
+                 at = k.FName.find(what, at + 1))
+              ++n;
+          return n;
+        };
+        const auto own = [&](std::string_view what) {
+          size_t n = 0;
+          for (size_t at = value.find(what); at != std::string_view::npos;
+               at = value.find(what, at + 1))
+            ++n;
+          return n;
+        };
+        place.FBraceLater = count("}") > own("}");
+        place.FParenStarLater = count("*)") > own("*)");
+      }
       place.FInReadCall = withIni && !field.NotPersisted();
       place.FLastStatement = f + 1 == fields.back() + 1;
       names.Place(c, place.FInReadCall);
