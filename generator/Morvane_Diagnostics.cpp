@@ -658,14 +658,18 @@ class TDefinitionChecker::TModelNames : public TValueNames {
   TNameMeaning Meaning(std::string_view name) const override {
     Build();
     if (IsProcedure(name)) return {TNameMeaning::Procedure};
-    if (const uint32_t own = FOwn.Find(name); own != FOwn.kNone)
-      return {FOwn.At(own) == kObject ? TNameMeaning::NoNumber : TNameMeaning::Unknown};
+    if (const uint32_t own = FOwn.Find(name); own != FOwn.kNone) {
+      const char kind = FOwn.At(own);
+      if (kind == kObject) return {TNameMeaning::NoNumber};
+      // A field is seen in its class and the classes below.
+      if (kind != kField || Declares(FClass, ItemName(name), name)) return {TNameMeaning::Unknown};
+    }
     if (SameName(name, "Self")) return {TNameMeaning::NoNumber};
     // The INI methods' local variable, an object there, and unknown elsewhere.
     if (SameName(name, "IniFile")) return {TNameMeaning::NoNumber};
     if (const std::string_view item = AccessorItem(name); !item.empty())
-      return {IsSetter(name) && Declares(FClass, item) ? TNameMeaning::Procedure
-                                                      : TNameMeaning::Unknown};
+      return {IsSetter(name) && Declares(FClass, item, {}) ? TNameMeaning::Procedure
+                                                          : TNameMeaning::Unknown};
     const std::string_view useUnit = FChecker.FUseUnit;
     const bool shipped = SameName(useUnit, "Morvane_common");
     if (const TUnitName* unit = FindUnitName(name); unit && (!unit->FShippedOnly || shipped))
@@ -708,13 +712,17 @@ class TDefinitionChecker::TModelNames : public TValueNames {
   }
   static bool IsSetter(std::string_view name) { return StartsWithName(name, "Set"); }
   // Does class `c` (or, for a read, the INI class) have a field of this
-  // item, itself or through an ancestor?
-  bool Declares(size_t c, std::string_view item) const {
+  // item (and, unless empty, this name), itself or through an ancestor?
+  // A class whose line of ancestors leaves the file may have anything.
+  bool Declares(size_t c, std::string_view item, std::string_view name) const {
     auto inChain = [&](int32_t k) {
+      if (!MembersKnown(k)) return true;
       for (size_t steps = 0; k >= 0 && steps <= FChecker.FClasses.size();
            k = FChecker.FClasses[k].FParent, ++steps)
         for (const size_t f : FChecker.FieldsOf(static_cast<size_t>(k)))
-          if (SameName(ItemName(FChecker.NameOf(f)), item)) return true;
+          if (SameName(ItemName(FChecker.NameOf(f)), item) &&
+              (name.empty() || SameName(FChecker.NameOf(f), name)))
+            return true;
       return false;
     };
     return inChain(static_cast<int32_t>(c)) || (FInRead && inChain(FChecker.FIniClass));
@@ -736,10 +744,10 @@ class TDefinitionChecker::TModelNames : public TValueNames {
     FBuilt = true;
     // A name that is also something else than a class or its variable is
     // not judged.
-    auto add = [&](std::string_view name, char kind = kOther) {
+    auto add = [&](std::string_view name, char kind) {
       if (name.empty()) return;
       const auto [entry, added] = FOwn.Add(name, kind);
-      if (!added && kind == kOther) FOwn.At(entry) = kOther;
+      if (!added && FOwn.At(entry) != kind) FOwn.At(entry) = kOther;
     };
     for (const auto& info : FChecker.FClasses) {
       add(info.FName, kObject);
@@ -748,12 +756,14 @@ class TDefinitionChecker::TModelNames : public TValueNames {
     for (const std::string& var : FVars) add(var, kObject);
     for (size_t f = 0; f < FChecker.FModel->size(); ++f) {
       const std::string_view name = FChecker.NameOf(f);
-      add(name);
+      add(name, kField);
       if (!ItemName(name).empty()) FItems.Add(ItemName(name), 0);
     }
-    for (const TCompanionName& n : FChecker.FCompanion) add(n.FName);
+    // (An enumeration's values are no numbers.)
+    for (const TCompanionName& n : FChecker.FCompanion)
+      add(n.FName, n.FKind == TCompanionName::EnumValue ? kObject : kOther);
   }
-  static constexpr char kOther = 0, kObject = 1;
+  static constexpr char kOther = 0, kObject = 1, kField = 2;
 
   const TDefinitionChecker& FChecker;
   size_t FClass = 0;
@@ -766,9 +776,23 @@ class TDefinitionChecker::TModelNames : public TValueNames {
 void TDefinitionChecker::CheckNumberValues() {
   TModelNames names(*this);
   const bool withIni = FIniClass >= 0;
+  // A comment that a number value leaves open takes the unit's text after
+  // it until something closes it: then only that value is judged.
+  size_t openComment = SIZE_MAX;
+  for (size_t f = 0; f < FModel->size() && openComment == SIZE_MAX; ++f) {
+    const TFielder& field = ModelField(f);
+    if (field.Kind() != TTypeKind::Whole && field.Kind() != TTypeKind::Real) continue;
+    const std::string_view value = field.InitialText();
+    const size_t brace = value.rfind('{'), parenStar = value.rfind("(*");
+    if ((brace != std::string_view::npos && value.find('}', brace) == std::string_view::npos) ||
+        (parenStar != std::string_view::npos &&
+         value.find("*)", parenStar + 2) == std::string_view::npos))
+      openComment = f;
+  }
   for (size_t c = 0; c < FClasses.size(); ++c) {
     const auto fields = FieldsOf(c);
     for (const size_t f : fields) {
+      if (openComment != SIZE_MAX && f != openComment) continue;
       const TFielder& field = ModelField(f);
       const TTypeKind kind = field.Kind();
       if (kind != TTypeKind::Whole && kind != TTypeKind::Real) continue;
@@ -817,7 +841,7 @@ void TDefinitionChecker::CheckNumberValues() {
       switch (judged.FFault) {
         case TValueFault::Undeclared:
           FOut.Warn(line, {head, " names ", judged.FName,
-                           ", which nothing declares: write a number, or declare ", judged.FName,
+                           ", which is not declared there: write a number, or declare ", judged.FName,
                            " in the companion .const file"});
           break;
         case TValueFault::Method:
