@@ -945,6 +945,16 @@ const TUnitName* FindUnitName(std::string_view name) {
   return found != end && found->FName == lower ? found : nullptr;
 }
 
+bool Assignable(std::string_view from, std::string_view to) {
+  if (SameType(from, to)) return true;
+  const TTypeKind a = KindOfType(TrimBlanks(from)), b = KindOfType(TrimBlanks(to));
+  if (a == TTypeKind::Unknown || b == TTypeKind::Unknown) return true;
+  if (a == TTypeKind::Text) return b == TTypeKind::Text;
+  if (a == TTypeKind::Whole) return b == TTypeKind::Whole || b == TTypeKind::Real;
+  if (a == TTypeKind::Real) return b == TTypeKind::Real;
+  return false;  // a boolean, and another type
+}
+
 TValueJudgement JudgeNumberValue(std::string_view value, TNumberTarget target,
                                  const TValuePlace& place, const TValueNames& names) {
   // Most values are plain numbers of fewer digits than 64 bits can take.

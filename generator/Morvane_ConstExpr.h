@@ -102,6 +102,12 @@ struct TValueJudgement {
   std::string_view FName;  // the name at fault (a view into the value)
 };
 
+// Can a value of type word `from` be passed where type word `to` is
+// expected (by value): the same type, any text type to another, a whole
+// number to any number, a real to a real?  True for type words not known
+// here (nothing certain is known of them).
+bool Assignable(std::string_view from, std::string_view to);
+
 // Judges `value` (the text after ";" of a field line) for a field of type
 // `target`.  Linear in the value's length; allocates nothing.
 TValueJudgement JudgeNumberValue(std::string_view value, TNumberTarget target,

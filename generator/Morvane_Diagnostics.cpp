@@ -1156,7 +1156,9 @@ void TDefinitionChecker::CheckIniReach() {
       if (!IsIdentifier(name) || !IsIdentifier(Item(name))) continue;  // reported
       const std::string_view* item = items.Value(Item(name), FFields[f].FItemHash);
       const std::string_view* seen = names.Value(name);
-      if (item && seen && SameType(*item, field.TypeName()) && SameType(*seen, field.TypeName()))
+      // The read passes the field's type to the setter of that item; the
+      // write passes the field of that name as the field's type.
+      if (item && seen && Assignable(field.TypeName(), *item) && Assignable(*seen, field.TypeName()))
         continue;
       const std::string_view iniName = FClasses[ini].FName;
       if (!ancestor[c]) {
