@@ -96,6 +96,9 @@ constexpr std::string_view kOptions[] = {
     "                      それもなければ実行ファイルと同じ場所の同名の.iniを使う。",
     " --strict             警告をエラーとし、ユニットを書かない。",
     " --check              何も書かず、ユニットが最新なら0、違えば1で終わる。",
+    " --verify             書いたユニットをFree Pascalでコンパイルし、エラーを作成元の行で示す。",
+    " --fpc=パス           --verifyで使うコンパイラ（省略時はPATHのfpc）。",
+    " --fpc-option=指定    コンパイラに渡すオプション（-Fuなど）。繰り返し可。",
     " -h, --help           この説明を表示する。",
 };
 
@@ -156,6 +159,26 @@ std::optional<std::vector<std::string_view>> TakeSwitches(std::span<const std::s
       options.strict = true;
     } else if (arg == "--check") {
       options.check = true;
+    } else if (arg == "--verify") {
+      options.verify = true;
+    } else if (arg.starts_with("--fpc=") || arg.starts_with("--fpc-option=")) {
+      const bool option = arg.starts_with("--fpc-option=");
+      const std::string_view value = arg.substr(arg.find('=') + 1);
+      if (value.empty()) {
+        platform::WriteStderr(std::string("Morvane: ") +
+                              (option ? "--fpc-option needs an option\r\n" : "--fpc needs a path\r\n"));
+        return std::nullopt;
+      }
+      if (option) options.fpcOptions.emplace_back(value);
+      else options.fpc = value;
+    } else if (arg == "--fpc" || arg == "--fpc-option") {
+      if (i + 1 == args.size()) {
+        platform::WriteStderr(std::string("Morvane: ") +
+                              (arg == "--fpc" ? "--fpc needs a path\r\n" : "--fpc-option needs an option\r\n"));
+        return std::nullopt;
+      }
+      if (arg == "--fpc") options.fpc = args[++i];
+      else options.fpcOptions.emplace_back(args[++i]);
     } else if (arg.starts_with("--settings=")) {
       options.settingsFile = arg.substr(std::string_view("--settings=").size());
     } else if (arg == "--settings") {

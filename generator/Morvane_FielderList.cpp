@@ -12,7 +12,7 @@ bool TFielderList::HasField(std::string_view fieldName) const {
 }
 
 void TFielderList::WriteFieldDeclarations() const {
-  for (const auto& field : GetFields()) field.WriteFieldDeclaration();
+  for (const auto& field : GetFields()) Mark(field).WriteFieldDeclaration();
 }
 
 void TFielderList::WriteParameters() const {
@@ -21,6 +21,12 @@ void TFielderList::WriteParameters() const {
     if (i > 0) WritePas->Write(";");
     fields[i].WriteParameter();
   }
+}
+
+const TFielder& TFielderList::Mark(const TFielder& field) const {
+  // An automatic field comes from the class's header line.
+  WritePas->Source(field.Line() ? field.Line() : Line());
+  return field;
 }
 
 void TFielderList::WriteMethodDeclarations() const {
@@ -32,11 +38,13 @@ void TFielderList::WriteMethodDeclarations() const {
   WriteParameters();
   WritePas->WriteLine(");");
   for (const auto& field : GetFields()) {
+    Mark(field);
     field.WriteSetSelfDeclaration();
     field.WriteSetDeclaration();
     field.WriteGetSelfDeclaration();
     field.WriteGetDeclaration();
   }
+  WritePas->Source(Line());
   WritePas->WriteLine();
   WritePas->WriteLineAt(3, "constructor Create;");
   WritePas->WriteLineAt(3, "destructor Destroy;override;");
@@ -49,12 +57,14 @@ void TFielderList::WriteMethodBodies() const {
   WritePas->WriteLine();
   WritePas->WriteLine("procedure ", className, ".", cInitial, cSelf, ";");
   WritePas->WriteLine("begin");
-  for (const auto& field : GetFields()) field.WriteInitialSelfStatement();
+  for (const auto& field : GetFields()) Mark(field).WriteInitialSelfStatement();
+  WritePas->Source(Line());
   WritePas->WriteLine("end;");
 
   WritePas->WriteLine("procedure ", className, ".", cInitial, cSuper, ";");
   WritePas->WriteLine("begin");
-  for (const auto& field : GetFields()) field.WriteInitialSuperStatement();
+  for (const auto& field : GetFields()) Mark(field).WriteInitialSuperStatement();
+  WritePas->Source(Line());
   WritePas->WriteLine("end;");
 
   WritePas->WriteLine("procedure ", className, ".", cInitial, ";");
@@ -62,22 +72,26 @@ void TFielderList::WriteMethodBodies() const {
   if (hasParent) WritePas->WriteLineAt(1, "Inherited ", cInitial, ";");
   WritePas->WriteLineAt(1, cInitial, cSelf, ";");
   WritePas->WriteLineAt(1, cInitial, cSuper, ";");
+  WritePas->Source(Line());
   WritePas->WriteLine("end;");
 
   WritePas->Write("procedure ", className, ".Set", cAll, cSelf, "(");
   WriteParameters();
   WritePas->WriteLine(");");
   WritePas->WriteLine("begin");
-  for (const auto& field : GetFields()) field.WriteSetAllSelfStatement();
+  for (const auto& field : GetFields()) Mark(field).WriteSetAllSelfStatement();
+  WritePas->Source(Line());
   WritePas->WriteLine("end;");
 
   for (const auto& field : GetFields()) {
+    Mark(field);
     field.WriteSetSelfBody(className);
     field.WriteSetBody(className);
     field.WriteGetSelfBody(className);
     field.WriteGetBody(className);
   }
 
+  WritePas->Source(Line());
   // The constructor initialises this level's own fields directly (not the
   // virtual Initial) after the ancestor's constructor has done its own.
   const bool isIniClass = className == cTIniter;
@@ -88,21 +102,23 @@ void TFielderList::WriteMethodBodies() const {
   WritePas->WriteLineAt(1, cInitial, cSelf, ";");
   WritePas->WriteLineAt(1, cInitial, cSuper, ";");
   if (isIniClass) WritePas->WriteLineAt(1, cIniRead, ";");
+  WritePas->Source(Line());
   WritePas->WriteLine("end;");
 
   WritePas->WriteLine("destructor ", className, ".Destroy;");
   WritePas->WriteLine("begin");
   WritePas->WriteLineAt(1, "Inherited Destroy;");
   if (isIniClass) WritePas->WriteLineAt(1, cIniWrite, ";");
+  WritePas->Source(Line());
   WritePas->WriteLine("end;");
 }
 
 void TFielderList::WriteIniReadItems() const {
-  for (const auto& field : GetFields()) field.WriteIniReadStatement();
+  for (const auto& field : GetFields()) Mark(field).WriteIniReadStatement();
 }
 
 void TFielderList::WriteIniWriteItems() const {
-  for (const auto& field : GetFields()) field.WriteIniWriteStatement();
+  for (const auto& field : GetFields()) Mark(field).WriteIniWriteStatement();
 }
 
 }  // namespace morvane

@@ -43,6 +43,8 @@ class TFielderList : public TTyper {
  private:
   // "xxx:string;yyy:integer", the SetAllSelf parameter list.
   void WriteParameters() const;
+  // Notes `field`'s line as the source of what follows; returns it.
+  const TFielder& Mark(const TFielder& field) const;
 
   std::pmr::vector<TFielder>* FAll;
   size_t FFirst;

@@ -11,6 +11,7 @@
 #include "Morvane_TextReader.h"
 #include "Morvane_Texts.h"
 #include "Morvane_TyperList.h"
+#include "Morvane_Verify.h"
 #include "Morvane_WritePas.h"
 #include "Morvane_ini.h"
 
@@ -23,16 +24,19 @@ namespace {
 void CopyCompanion(const std::string& path) {
   const std::pmr::string text = platform::ReadFile(path);
   TTextReader reader(text);
+  size_t line = 0;
   do {
+    WritePas->Source(TSourceFile::Companion, ++line);
     WritePas->WriteLine(reader.ReadLine());
   } while (!reader.Eof());
+  WritePas->Source(0);
 }
 
 }  // namespace
 
 void WriteUnit(TTextSink& sink, const TTyperList& list, const std::string& input,
-               const std::string& useUnit) {
-  TWritePas writer(sink);
+               const std::string& useUnit, TLineMap* map) {
+  TWritePas writer(sink, map);
   TWriterScope scope(writer);
   WritePas->WriteLine("unit ", ChangeFileExt(ExtractFileName(input), ""), ";");
   WritePas->WriteLine("interface");
@@ -137,11 +141,20 @@ int GenerationRun(const TRunOptions& options) {
     return 1;
   }
   if (options.check) return CheckUnit(list, input, settings.GetUseUnit());
-  WriteUnit(*output, list, input, settings.GetUseUnit());
+  // The map of unit lines to their sources is kept for --verify alone.
+  TLineMap map;
+  WriteUnit(*output, list, input, settings.GetUseUnit(), options.verify ? &map : nullptr);
   // The unit first: settings that cannot be saved do not cost the unit.
   output->Commit();
   settings.iniWrite();
   settings.Destroy();
+  if (options.verify) {
+    TVerifyOptions verify;
+    verify.FCompiler = options.fpc;
+    verify.FOptions = options.fpcOptions;
+    verify.FExecutable = platform::ExecutablePath();
+    return VerifyUnit(TWritePas::OutputPath(input), input, map, verify);
+  }
   return 0;
 }
 

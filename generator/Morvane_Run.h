@@ -35,10 +35,12 @@ std::string SettingsFileOf(const TRunOptions& options);
 
 class TTextSink;
 class TTyperList;
+class TLineMap;
 // Writes the unit into `sink`: the unit text around the class list's
 // sections, through a writer installed for the time of the call.
-// `useUnit` is the extra unit of the uses clause ("" for none).
+// `useUnit` is the extra unit of the uses clause ("" for none); `map`, when
+// given, gets the source of every line.
 void WriteUnit(TTextSink& sink, const TTyperList& list, const std::string& input,
-               const std::string& useUnit);
+               const std::string& useUnit, TLineMap* map = nullptr);
 
 }  // namespace morvane

@@ -43,6 +43,7 @@ void TTyperList::AddClass(std::string_view className, std::string_view parentNam
   if (className == cTIniter) {
     FIniClassSeen = true;
     auto* ini = FArena.New<TTyperIni>(className, parentName, FFields);
+    ini->SetLine(line);
     FClasses.push_back(ini);
     FCurrent = ini;
     if (FChecker) FChecker->Class(line, className, parentName, true, true, reported);
@@ -50,10 +51,12 @@ void TTyperList::AddClass(std::string_view className, std::string_view parentNam
     AddField(cSection, "string", "");
   } else if (!firstFieldName) {
     FClasses.push_back(FArena.New<TTyper>(className, parentName));
+    FClasses.back()->SetLine(line);
     FCurrent = nullptr;
     if (FChecker) FChecker->Class(line, className, parentName, false, false, reported);
   } else {
     auto* fielded = FArena.New<TFielderList>(className, parentName, FFields);
+    fielded->SetLine(line);
     FClasses.push_back(fielded);
     FCurrent = fielded;
     if (FChecker) FChecker->Class(line, className, parentName, true, false, reported);
@@ -68,7 +71,8 @@ void TTyperList::AddField(std::string_view name, std::string_view typeName,
   const bool automatic = line == 0;
   const TNameIndex::TSeen seen = FFieldNames.Insert(name);
   FCurrent->AddField(
-      TFielder(name, typeName, initialText, seen.FSame && !automatic, automatic || FIniClassSeen));
+      TFielder(name, typeName, initialText, seen.FSame && !automatic, automatic || FIniClassSeen,
+               line));
   if (FChecker) FChecker->Field(line, hasSemicolon, seen.FItemHash, seen.FAkin);
 }
 
@@ -196,6 +200,7 @@ bool TTyperList::Read() {
 
 void TTyperList::WriteTypeSection() const {
   for (const auto& c : FClasses) {
+    WritePas->Source(c->Line());
     c->WriteClassHeader();
     WritePas->WriteLineAt(2, "private");
     c->WriteFieldDeclarations();
@@ -204,17 +209,26 @@ void TTyperList::WriteTypeSection() const {
     WritePas->WriteLineAt(2, "public");
     c->WriteMethodDeclarations();
     c->WriteExtraDeclarations();
+    WritePas->Source(c->Line());
     WritePas->WriteLineAt(1, "end;");
   }
+  WritePas->Source(0);
   WritePas->WriteLine("var");
-  for (const auto& c : FClasses) c->WriteVarDeclaration();
+  for (const auto& c : FClasses) {
+    WritePas->Source(c->Line());
+    c->WriteVarDeclaration();
+  }
+  WritePas->Source(0);
 }
 
 void TTyperList::WriteImplementations() const {
   for (const auto& c : FClasses) {
+    WritePas->Source(c->Line());
     c->WriteMethodBodies();
+    WritePas->Source(c->Line());
     c->WriteExtraBodies();
   }
+  WritePas->Source(0);
 }
 
 namespace {
@@ -224,13 +238,17 @@ namespace {
 // persisted field.
 template <typename Head, typename Items>
 void WriteIniMethod(std::span<TTyper* const> classes, Head head, Items items) {
-  for (const auto& c : classes) ((*c).*head)();
+  for (const auto& c : classes) {
+    WritePas->Source(c->Line());
+    ((*c).*head)();
+  }
   WritePas->WriteLine("var");
   WritePas->WriteLineAt(1, "IniFile:", cTIniFileMine, ";");
   WritePas->WriteLine("begin");
   WritePas->WriteLineAt(1, "IniFile := ", cTIniFileMine, ".Create(", cFileName, ");");
   WritePas->WriteLine();
   for (const auto& c : classes) ((*c).*items)();
+  WritePas->Source(0);
   WritePas->WriteLine();
   WritePas->WriteLineAt(1, "IniFile.Free;");
   WritePas->WriteLine("end;");

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "Morvane_LineMap.h"
 #include "Morvane_TextSink.h"
 
 namespace morvane {
@@ -19,7 +20,16 @@ extern std::string IndentUnit;
 
 class TWritePas {
  public:
-  explicit TWritePas(TTextSink& sink) : FSink(sink) {}
+  explicit TWritePas(TTextSink& sink, TLineMap* map = nullptr) : FSink(sink), FMap(map) {}
+
+  // What the following text comes from, for the map of unit lines to their
+  // sources (kept only when asked for).
+  void Source(TSourceFile file, size_t line) {
+    if (FMap) FMap->Mark(FSink.Position(), {file, static_cast<uint32_t>(line)});
+  }
+  void Source(size_t definitionLine) {
+    Source(definitionLine ? TSourceFile::Definitions : TSourceFile::None, definitionLine);
+  }
 
   // The output path for an input: "dir/Sample.txt" -> "dir/Sample.pas".
   static std::string OutputPath(std::string_view inputPath);
@@ -50,6 +60,7 @@ class TWritePas {
   }
 
   TTextSink& FSink;
+  TLineMap* FMap;
 };
 
 // The writer reference: the run's one writer while a TWriterScope lives.
