@@ -1,5 +1,7 @@
 #include "Morvane_Companion.h"
 
+#include <unordered_map>
+
 #include "Morvane_Pascal.h"
 
 namespace morvane {
@@ -11,161 +13,336 @@ constexpr bool IsLetter(char c) {
 }
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The tokens of a Pascal text: words, and any other sign alone; blanks,
-// line ends, comments and string literals are passed over.
-class TScanner {
- public:
-  explicit TScanner(std::string_view text) : FText(text) {}
+struct TToken {
+  std::string_view FText;  // a word, a string literal, or one sign
+  size_t FLine;
+  bool FFirstOnLine;
+};
 
-  // The next token; empty at the end.  FLine is its line.
-  std::string_view Next() {
-    for (;;) {
-      if (FAt >= FText.size()) return {};
-      const char c = FText[FAt];
-      if (c == '\n') {
-        ++FLine;
-        ++FAt;
-      } else if (c == ' ' || c == '\t' || c == '\r') {
-        ++FAt;
-      } else if (c == '{') {
-        Skip("}", 1);
-      } else if (c == '(' && At(1) == '*') {
-        Skip("*)", 2);
-      } else if (c == '/' && At(1) == '/') {
-        while (FAt < FText.size() && FText[FAt] != '\n') ++FAt;
-      } else if (c == '\'') {
-        ++FAt;
-        while (FAt < FText.size() && FText[FAt] != '\'' && FText[FAt] != '\n') ++FAt;
-        if (FAt < FText.size() && FText[FAt] == '\'') ++FAt;
-        return "'";
-      } else if (IsLetter(c) || IsDigit(c) || c == '&') {
-        const size_t start = FAt++;
-        while (FAt < FText.size() && (IsLetter(FText[FAt]) || IsDigit(FText[FAt]))) ++FAt;
-        return FText.substr(start, FAt - start);
-      } else {
-        return FText.substr(FAt++, 1);
+// The tokens of a Pascal text: words (and numbers), string literals, any
+// other sign alone; blanks, line ends and comments are passed over.  A
+// string literal left open at its line's end is noted in `openString`.
+std::vector<TToken> Tokens(std::string_view text, size_t& openString) {
+  std::vector<TToken> tokens;
+  size_t at = 0, line = 1, lastLine = 0;
+  auto skip = [&](std::string_view end, size_t open) {
+    at += open;
+    const size_t found = text.find(end, at);
+    const size_t stop = found == std::string_view::npos ? text.size() : found + end.size();
+    for (; at < stop; ++at)
+      if (text[at] == '\n') ++line;
+  };
+  auto push = [&](size_t start) {
+    tokens.push_back({text.substr(start, at - start), line, line != lastLine});
+    lastLine = line;
+  };
+  while (at < text.size()) {
+    const char c = text[at];
+    const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+    if (c == '\n') {
+      ++line;
+      ++at;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\0') {
+      ++at;
+    } else if (c == '{') {
+      skip("}", 1);
+    } else if (c == '(' && next == '*') {
+      skip("*)", 2);
+    } else if (c == '/' && next == '/') {
+      while (at < text.size() && text[at] != '\n') ++at;
+    } else if (c == '\'' || c == '#') {
+      // A run of quoted pieces and character codes is one literal.
+      const size_t start = at;
+      while (at < text.size() && (text[at] == '\'' || text[at] == '#')) {
+        if (text[at] == '#') {
+          ++at;
+          while (at < text.size() && (IsLetter(text[at]) || IsDigit(text[at]) || text[at] == '$'))
+            ++at;
+          continue;
+        }
+        ++at;
+        while (at < text.size() && text[at] != '\'' && text[at] != '\n' && text[at] != '\r') ++at;
+        if (at >= text.size() || text[at] != '\'') {
+          if (!openString) openString = line;
+          break;
+        }
+        ++at;
       }
+      push(start);
+    } else if (IsLetter(c) || IsDigit(c) || c == '&' || c == '$' || c == '%') {
+      const size_t start = at++;
+      while (at < text.size() && (IsLetter(text[at]) || IsDigit(text[at]) || text[at] == '.' ||
+                                  (text[at] == '.' && at + 1 < text.size() && text[at + 1] != '.'))) {
+        if (text[at] == '.' && (at + 1 >= text.size() || text[at + 1] == '.' || !IsDigit(text[start])))
+          break;
+        ++at;
+      }
+      push(start);
+    } else {
+      const size_t start = at++;
+      // Two-sign operators stay one token.
+      if ((c == ':' && next == '=') || (c == '.' && next == '.') || (c == '<' && next == '>') ||
+          (c == '<' && next == '=') || (c == '>' && next == '='))
+        ++at;
+      push(start);
     }
   }
-  size_t Line() const { return FLine; }
-
- private:
-  char At(size_t ahead) const {
-    return FAt + ahead < FText.size() ? FText[FAt + ahead] : '\0';
-  }
-  void Skip(std::string_view end, size_t open) {
-    FAt += open;
-    const size_t found = FText.find(end, FAt);
-    const size_t stop = found == std::string_view::npos ? FText.size() : found + end.size();
-    for (; FAt < stop; ++FAt)
-      if (FText[FAt] == '\n') ++FLine;
-  }
-
-  std::string_view FText;
-  size_t FAt = 0;
-  size_t FLine = 1;
-};
+  return tokens;
+}
 
 bool Is(std::string_view token, std::string_view word) { return SameName(token, word); }
 
+bool IsName(std::string_view token) { return IsIdentifier(token) && !IsReservedWord(token); }
+
+// Can a declaration end with this token (so that a ";" after it is all
+// that was missing)?
+bool EndsOperand(std::string_view token) {
+  return IsName(token) || IsDigit(token[0]) || token[0] == '\'' || token[0] == '#' ||
+         token[0] == '$' || token == ")" || token == "]";
+}
+
+bool IsDirective(std::string_view token) {
+  for (std::string_view d : {"external", "cdecl", "stdcall", "pascal", "register", "safecall",
+                             "overload", "inline", "varargs", "deprecated", "platform",
+                             "experimental", "noreturn", "name", "index", "public", "export",
+                             "assembler", "winapi", "local", "unimplemented", "mwpascal"})
+    if (Is(token, d)) return true;
+  return false;
+}
+
 }  // namespace
 
-std::vector<TCompanionName> ScanCompanionNames(std::string_view text) {
-  std::vector<TCompanionName> names;
-  enum TSection { None, Const, Var, Type } section = None;
-  TScanner scanner(text);
-  // At the start of a declaration: the names before "=" or ":" are declared.
-  bool start = false;
+TCompanionScan ScanCompanion(std::string_view text) {
+  TCompanionScan scan;
+  size_t openString = 0;
+  const std::vector<TToken> tokens = Tokens(text, openString);
+  if (openString)
+    scan.FFaults.push_back({openString, "a string (between apostrophes) is not closed on its line"});
+
+  // The companion follows the unit's var section: what comes first is
+  // read as variables.
+  enum TSection { None, Const, Var, Type } section = Var;
+  // Where a declaration stands: its names, then (after ":") its type, then
+  // (after "=") its value.
+  enum TPhase { Start, Names, TypePart, Value } phase = Start;
+  size_t declarationLine = 0;
+  std::vector<TCompanionName> pending;
   int depth = 0;   // parentheses and brackets
   int nested = 0;  // record, class, object and interface declarations
-  std::string_view previous;
-  std::vector<TCompanionName> pending;  // names of the declaration so far
-  bool enumeration = false;            // inside "= (" of a type
-  bool classHead = false;              // just after "class" or "interface"
-  for (std::string_view token = scanner.Next(); !token.empty();
-       previous = token, token = scanner.Next()) {
-    const size_t line = scanner.Line();
+  size_t nestedLine = 0, depthLine = 0;
+  bool classHead = false;  // just after "class" or "interface"
+  bool interfaceBody = false;  // the outermost body is an interface's
+  bool enumeration = false;
+  auto fault = [&](size_t line, std::string text) { scan.FFaults.push_back({line, std::move(text)}); };
+
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const TToken& token = tokens[i];
+    const std::string_view t = token.FText;
+    const std::string_view previous = i > 0 ? tokens[i - 1].FText : std::string_view{};
+    const std::string_view next = i + 1 < tokens.size() ? tokens[i + 1].FText : std::string_view{};
     if (nested == 0 && depth == 0) {
-      if (Is(token, "const") || Is(token, "resourcestring")) {
-        section = Const;
-        start = true;
+      TSection keyword = None;
+      bool isKeyword = true;
+      if (Is(t, "const") || Is(t, "resourcestring")) keyword = Const;
+      else if (Is(t, "var") || Is(t, "threadvar")) keyword = Var;
+      else if (Is(t, "type")) keyword = Type;
+      else isKeyword = false;
+      if (isKeyword) {
+        if (phase != Start)
+          fault(declarationLine, "the declaration has no \";\" at its end: add one");
+        section = keyword;
+        phase = Start;
+        pending.clear();
         continue;
       }
-      if (Is(token, "var") || Is(token, "threadvar")) {
-        section = Var;
-        start = true;
-        continue;
-      }
-      if (Is(token, "type")) {
-        section = Type;
-        start = true;
-        continue;
-      }
-      if (Is(token, "procedure") || Is(token, "function")) {
-        const std::string_view name = scanner.Next();
-        if (IsIdentifier(name) && !IsReservedWord(name))
-          names.push_back({name, scanner.Line(), TCompanionName::Routine});
+      // (After ":" or "=", a procedural type.)
+      if ((Is(t, "procedure") || Is(t, "function")) && phase == Start) {
+        if (phase != Start) fault(declarationLine, "the declaration has no \";\" at its end: add one");
+        const size_t headerLine = token.FLine;
+        if (i + 1 < tokens.size() && IsName(next))
+          scan.FNames.push_back({next, tokens[i + 1].FLine, TCompanionName::Routine});
+        // The header up to its ";", then its directives.
+        size_t k = i + 1;
+        int parens = 0;
+        for (; k < tokens.size(); ++k) {
+          if (tokens[k].FText == "(") ++parens;
+          else if (tokens[k].FText == ")") --parens;
+          else if (tokens[k].FText == ";" && parens <= 0) break;
+        }
+        bool external = false;
+        while (k + 1 < tokens.size() && IsDirective(tokens[k + 1].FText)) {
+          ++k;
+          external = external || Is(tokens[k].FText, "external");
+          while (k < tokens.size() && tokens[k].FText != ";") ++k;
+        }
+        if (!external)
+          fault(headerLine, "the routine " + std::string(next) +
+                                " is declared without a body, which the unit cannot have: "
+                                "declare it \"external\", or move it into a unit of its own");
+        i = k;
         section = None;
-        start = false;
-        previous = name;
+        phase = Start;
+        continue;
+      }
+      if (Is(t, "begin") || Is(t, "implementation") || Is(t, "uses") ||
+          Is(t, "initialization") || Is(t, "finalization") || Is(t, "end")) {
+        fault(token.FLine, "\"" + std::string(t) +
+                               "\" cannot stand among the unit's declarations: the companion "
+                               "file holds constants, variables, types and external routines");
+        phase = Start;
         continue;
       }
     }
-    if (token == "(" || token == "[") {
-      ++depth;
-      if (token == "(" && section == Type && nested == 0 && depth == 1 && previous == "=")
+    if (t == "(" || t == "[") {
+      if (depth++ == 0) depthLine = token.FLine;
+      if (t == "(" && section == Type && nested == 0 && depth == 1 && previous == "=")
         enumeration = true;
       continue;
     }
-    if (token == ")" || token == "]") {
+    if (t == ")" || t == "]") {
       if (depth > 0) --depth;
       if (depth == 0) enumeration = false;
       continue;
     }
-    if (enumeration && depth == 1 && IsIdentifier(token) && (previous == "(" || previous == ",")) {
-      names.push_back({token, line, TCompanionName::EnumValue});
+    if (enumeration && depth == 1 && IsName(t) && (previous == "(" || previous == ",")) {
+      scan.FNames.push_back({t, token.FLine, TCompanionName::EnumValue});
       continue;
     }
     if (depth > 0) continue;
     if ((previous == "=" || previous == ":" || Is(previous, "packed") ||
          Is(previous, "bitpacked")) &&
-        (Is(token, "record") || Is(token, "object") || Is(token, "interface") ||
-         Is(token, "class"))) {
-      ++nested;
-      classHead = !Is(token, "record");
+        (Is(t, "record") || Is(t, "object") || Is(t, "interface") || Is(t, "class"))) {
+      if (nested++ == 0) nestedLine = token.FLine;
+      classHead = !Is(t, "record");
+      interfaceBody = Is(t, "interface");
       continue;
     }
     if (nested > 0) {
       // "class;" (declared further on), "class of ..." and "class(TParent);"
-      // have no body.
-      if (Is(token, "end")) --nested;
-      else if (classHead && (token == ";" || Is(token, "of"))) --nested;
+      // have no body; the ";" ends the declaration.
+      const bool bodiless = classHead && (t == ";" || Is(t, "of"));
       classHead = false;
-      continue;
+      if (Is(t, "end") || bodiless) --nested;
+      // A method of a class, object or record needs a body, which the unit
+      // cannot have (an interface's and an abstract one's need none).
+      const bool member = previous == ";" || Is(previous, "class") || Is(previous, "private") ||
+                          Is(previous, "protected") || Is(previous, "public") ||
+                          Is(previous, "published") || Is(previous, "record") ||
+                          Is(previous, "object") || Is(previous, "static") || previous == ")";
+      if (!interfaceBody && member &&
+          (Is(t, "procedure") || Is(t, "function") || Is(t, "constructor") ||
+           Is(t, "destructor"))) {
+        size_t k = i + 1;
+        int parens = 0;
+        for (; k < tokens.size(); ++k) {
+          if (tokens[k].FText == "(") ++parens;
+          else if (tokens[k].FText == ")") --parens;
+          else if (tokens[k].FText == ";" && parens <= 0) break;
+        }
+        bool abstract = false;
+        while (k + 1 < tokens.size() &&
+               (IsDirective(tokens[k + 1].FText) || Is(tokens[k + 1].FText, "virtual") ||
+                Is(tokens[k + 1].FText, "abstract") || Is(tokens[k + 1].FText, "override") ||
+                Is(tokens[k + 1].FText, "dynamic") || Is(tokens[k + 1].FText, "reintroduce") ||
+                Is(tokens[k + 1].FText, "static") || Is(tokens[k + 1].FText, "message"))) {
+          ++k;
+          abstract = abstract || Is(tokens[k].FText, "abstract");
+          while (k < tokens.size() && tokens[k].FText != ";") ++k;
+        }
+        if (!abstract)
+          fault(token.FLine, "the method " + std::string(next) +
+                                 " is declared without a body, which the unit cannot have: "
+                                 "declare the type in a unit of its own");
+        i = k;
+        continue;
+      }
+      if (!(bodiless && t == ";")) continue;
     }
-    if (token == ";") {
-      start = section != None;
+    if (section == None) continue;
+    if (t == ";") {
+      if (phase == Names) {
+        fault(declarationLine, "the declaration has no \"" +
+                                   std::string(section == Var ? ":" : "=") + "\": write " +
+                                   (section == Var ? "Name: Type;" : "Name = value;"));
+      } else if (phase == TypePart && section == Const) {
+        fault(declarationLine, "a typed constant needs a value: write Name: Type = value;");
+      } else if (phase == Value && (previous == "=")) {
+        fault(declarationLine, "the declaration has nothing after \"=\": write its value");
+      }
+      phase = Start;
       pending.clear();
       continue;
     }
-    if (!start) continue;
-    if (IsIdentifier(token) && !IsReservedWord(token)) {
-      const TCompanionName::TKind kind = section == Const ? TCompanionName::Constant
-                                         : section == Var ? TCompanionName::Variable
-                                                          : TCompanionName::Type;
-      pending.push_back({token, line, kind});
-      continue;
-    }
-    if (token == ",") continue;
-    if (token == "=" || token == ":") {
-      names.insert(names.end(), pending.begin(), pending.end());
-      pending.clear();
-    } else {
+    // A name that starts a line and is followed by "=" or ":" (or "," in a
+    // list of variables) after a declaration that could have ended: the
+    // ";" between them is missing.
+    if ((phase == Value || phase == TypePart) && token.FFirstOnLine && IsName(t) &&
+        (next == "=" || next == ":" || (section == Var && next == ",")) && EndsOperand(previous)) {
+      fault(declarationLine, "the declaration has no \";\" at its end: add one");
+      phase = Start;
       pending.clear();
     }
-    start = false;
+    switch (phase) {
+      case Start:
+        if (!IsName(t)) {
+          phase = Value;  // something this scan does not follow
+          declarationLine = token.FLine;
+          continue;
+        }
+        declarationLine = token.FLine;
+        pending.push_back({t, token.FLine,
+                           section == Const  ? TCompanionName::Constant
+                           : section == Var ? TCompanionName::Variable
+                                            : TCompanionName::Type});
+        phase = Names;
+        break;
+      case Names:
+        if (t == ",") break;
+        if (IsName(t) && previous == ",") {
+          pending.push_back({t, token.FLine, pending.back().FKind});
+          break;
+        }
+        if (t == ":" && section != Type) {
+          scan.FNames.insert(scan.FNames.end(), pending.begin(), pending.end());
+          phase = TypePart;
+        } else if (t == "=" && section != Var) {
+          scan.FNames.insert(scan.FNames.end(), pending.begin(), pending.end());
+          phase = Value;
+        } else if (t == "=" && section == Var) {
+          fault(declarationLine, "a variable is declared with \":\": write Name: Type;");
+          phase = Value;
+        } else {
+          phase = Value;  // not followed
+        }
+        pending.clear();
+        break;
+      case TypePart:
+        if (t == "=") phase = Value;
+        break;
+      case Value:
+        break;
+    }
   }
-  return names;
+  if (nested > 0)
+    fault(nestedLine, "the record or class declared here has no \"end\": add \"end;\"");
+  else if (depth > 0)
+    fault(depthLine, "a parenthesis or bracket opened here is not closed");
+  else if (phase != Start && section != None)
+    fault(declarationLine, "the declaration has no \";\" at its end: add one");
+
+  // A name declared twice (routines may be overloaded).
+  std::unordered_map<std::string, size_t> seen;
+  for (const TCompanionName& name : scan.FNames) {
+    // (A class may be declared ahead, "TFoo = class;".)
+    if (name.FKind == TCompanionName::Routine || name.FKind == TCompanionName::Type) continue;
+    std::string lower(name.FName);
+    for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const auto [at, added] = seen.emplace(std::move(lower), name.FLine);
+    if (!added)
+      fault(name.FLine, std::string(name.FName) + " is declared twice (first on line " +
+                            std::to_string(at->second) + "): rename one");
+  }
+  return scan;
 }
 
 }  // namespace morvane

@@ -1,10 +1,12 @@
 // The companion file ("Sample.const"), which the unit holds as written after
-// its var section: the names it declares, found by a light scan of its
-// const, var, type, resourcestring and threadvar sections and its routine
-// headers (not a Pascal parser: what it cannot follow, it leaves out).
+// its var section: the names it declares and the mistakes that certainly
+// keep the unit from compiling, found by a light scan of its const, var,
+// type, resourcestring and threadvar sections and its routine headers (not
+// a Pascal parser: what it cannot follow, it leaves alone).
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,8 +19,25 @@ struct TCompanionName {
   TKind FKind;
 };
 
-// The names `text` declares at the unit's level, in their order (fields of
-// records and classes are not among them).
-std::vector<TCompanionName> ScanCompanionNames(std::string_view text);
+struct TCompanionFault {
+  size_t FLine;
+  std::string FText;
+};
+
+struct TCompanionScan {
+  // The names declared at the unit's level, in their order (fields of
+  // records and classes are not among them).
+  std::vector<TCompanionName> FNames;
+  // Mistakes of the text itself: a declaration in the wrong form, a ";"
+  // missing, a string or a record left open, a routine without a body.
+  std::vector<TCompanionFault> FFaults;
+};
+
+TCompanionScan ScanCompanion(std::string_view text);
+
+// The names alone.
+inline std::vector<TCompanionName> ScanCompanionNames(std::string_view text) {
+  return ScanCompanion(text).FNames;
+}
 
 }  // namespace morvane

@@ -634,6 +634,52 @@ void TDefinitionChecker::Finish() {
   CheckHiddenNames();
 }
 
+void TDefinitionChecker::CheckCompanion(TDiagnostics& out) {
+  if (FCompanion.empty()) return;
+  TNameTable<int32_t> classes(FMemory), vars(FMemory);
+  std::deque<std::string> varNames;
+  for (size_t c = 0; c < FClasses.size(); ++c) {
+    const std::string_view name = FClasses[c].FName;
+    if (name.empty()) continue;
+    classes.Add(name, static_cast<int32_t>(c));
+    varNames.push_back("O" + std::string(Item(name)));
+    vars.Add(varNames.back(), static_cast<int32_t>(c));
+  }
+  const bool anyBoolean = std::any_of(FModel->begin(), FModel->end(), [](const TFielder& f) {
+    return f.Kind() == TTypeKind::Boolean;
+  });
+  for (const TCompanionName& n : FCompanion) {
+    if (const int32_t* c = classes.Value(n.FName)) {
+      out.Warn(n.FLine, {n.FName, " is also the name of class ", FClasses[*c].FName,
+                         " (line ", std::to_string(FClasses[*c].FLine),
+                         " of the definition file): rename one"});
+      continue;
+    }
+    if (const int32_t* c = vars.Value(n.FName)) {
+      out.Warn(n.FLine, {n.FName, " is also the variable of class ", FClasses[*c].FName,
+                         " (line ", std::to_string(FClasses[*c].FLine),
+                         " of the definition file): rename one"});
+      continue;
+    }
+    // Names that the generated code uses after the companion file: the
+    // type words of its fields (in the method headers), True and False,
+    // the INI code's routines and class.
+    const bool notType = n.FKind != TCompanionName::Type;
+    const bool notRoutine = n.FKind != TCompanionName::Routine;
+    bool hides = IsTruthName(n.FName) && anyBoolean;
+    if (!hides && notType && KindOfType(n.FName) != TTypeKind::Unknown)
+      hides = std::any_of(FModel->begin(), FModel->end(), [&](const TFielder& f) {
+        return SameName(TrimBlanks(f.TypeName()), n.FName);
+      });
+    if (!hides && FIniClass >= 0 && notType && notRoutine && IsIniCodeName(n.FName) &&
+        !SameName(n.FName, "IniFile"))
+      hides = true;
+    if (hides)
+      out.Warn(n.FLine, {n.FName, " hides the Pascal name ", n.FName,
+                         " that the generated code uses: choose another name"});
+  }
+}
+
 void TDefinitionChecker::SetSurroundings(std::string_view useUnit,
                                          std::span<const TCompanionName> companion) {
   FUseUnit = useUnit;

@@ -129,6 +129,9 @@ class TDefinitionChecker {
   void Finish();
   // The definition file has no line that is not empty.
   void NoClass();
+  // The companion file's names against the unit's: a class or its
+  // variable declared again, a name that the generated code uses hidden.
+  void CheckCompanion(TDiagnostics& out);
 
  private:
   struct TClassInfo {

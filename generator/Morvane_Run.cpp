@@ -128,6 +128,10 @@ int GenerationRun(const TRunOptions& options) {
   }
   if (!wellFormed) platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
   diagnostics.Report(input, [](std::string_view piece) { platform::WriteStderr(piece); });
+  const TDiagnostics& companion = list.CompanionDiagnostics();
+  companion.Report(ChangeFileExt(input, ".const"),
+                   [](std::string_view piece) { platform::WriteStderr(piece); });
+  warned = warned || companion.HasWarnings();
   if (!wellFormed) {
     saveSettings();
     return 1;

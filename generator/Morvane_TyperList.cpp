@@ -78,7 +78,7 @@ void TTyperList::AddField(std::string_view name, std::string_view typeName,
 
 void TTyperList::SetCompanion(std::string_view text) {
   FCompanionText.assign(text);
-  FCompanionNames = ScanCompanionNames(FCompanionText);
+  FCompanion = ScanCompanion(FCompanionText);
 }
 
 bool TTyperList::ReadDefinitions(const std::string& path, std::string_view useUnit) {
@@ -143,7 +143,7 @@ bool TTyperList::Read() {
   FFieldNames.Reserve(FFieldNames.Size() + counts.FFieldLines + 2);
   TDefinitionChecker checker(FDiagnostics, FFields, &FArena);
   checker.Reserve(counts.FLineEnds + 1 - counts.FFieldLines, counts.FFieldLines + 2);
-  checker.SetSurroundings(FUseUnit, FCompanionNames);
+  checker.SetSurroundings(FUseUnit, FCompanion.FNames);
   FChecker = &checker;
   // Empty lines after the last line that is not empty are no classes.
   std::string_view lines = text;
@@ -194,6 +194,8 @@ bool TTyperList::Read() {
                          FPending->reported);
   FPending.reset();
   checker.Finish();
+  for (const TCompanionFault& fault : FCompanion.FFaults) FCompanionDiagnostics.Warn(fault.FLine, fault.FText);
+  checker.CheckCompanion(FCompanionDiagnostics);
   FChecker = nullptr;
   return result;
 }

@@ -48,6 +48,8 @@ class TTyperList {
   // What reading found: malformed lines (errors), initial values that no
   // unit can take (errors), and warnings, with their line numbers.
   const TDiagnostics& Diagnostics() const { return FDiagnostics; }
+  // What reading found in the companion file (its lines).
+  const TDiagnostics& CompanionDiagnostics() const { return FCompanionDiagnostics; }
 
   // Creates the definition of one class header and appends it: the
   // INI-persisting class (named by cTIniter) with its two automatic fields;
@@ -104,7 +106,8 @@ class TTyperList {
   TDiagnostics FDiagnostics{&FArena};
   std::string FUseUnit = "Morvane_common";
   std::pmr::string FCompanionText{&FArena};
-  std::vector<TCompanionName> FCompanionNames;
+  TCompanionScan FCompanion;
+  TDiagnostics FCompanionDiagnostics{&FArena};
   // Set while reading: follows every class and field.
   TDefinitionChecker* FChecker = nullptr;
 };
