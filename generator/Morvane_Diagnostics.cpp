@@ -84,6 +84,9 @@ bool IsIniCodeName(std::string_view name) {
 // The longest name the compiler tells apart, and how much of a longer one
 // a message shows.
 constexpr size_t kLongestName = 127;
+// A class of a longer name stops Free Pascal 3.2.2 with an internal error
+// (whatever the unit's name).
+constexpr size_t kLongestClassName = 119;
 constexpr size_t kShownOfLongName = 32;
 
 // The classes that the generated uses clause provides to derive from.
@@ -248,11 +251,11 @@ void TDefinitionChecker::CheckClassName(size_t line, std::string_view name) {
                         "starting with a letter");
   } else if (IsReservedWord(name)) {
     FOut.Warn(line, "class name " + Quoted(name) + " is a reserved word: choose another name");
-  } else if (name.size() > kLongestName) {
+  } else if (name.size() > kLongestClassName) {
     FOut.Warn(line, {"class name ", name.substr(0, kShownOfLongName), "... has ",
-                     std::to_string(name.size()),
-                     " characters, more than the compiler's ", std::to_string(kLongestName),
-                     ": choose a shorter name"});
+                     std::to_string(name.size()), " characters, more than the ",
+                     std::to_string(kLongestClassName),
+                     " that the compiler takes for a class: choose a shorter name"});
   }
 }
 
@@ -631,6 +634,7 @@ void TDefinitionChecker::Finish() {
   CheckNumberValues();
   CheckInheritance();
   CheckIniReach();
+  CheckAccessorReach();
   CheckHiddenNames();
 }
 
@@ -1216,6 +1220,138 @@ void TDefinitionChecker::CheckIniReach() {
       }
       FOut.Warn(FFields[f].FLine, {"field ", name, " is saved by ", iniName,
                                    ", where that name means a field of another type: rename one"});
+    }
+  }
+}
+
+void TDefinitionChecker::CheckAccessorReach() {
+  const std::string_view self = cSelf;
+  if (FIniClass >= 0) {
+    const TClassInfo& ini = FClasses[FIniClass];
+    size_t writeBudget = 16 * FFields.size() + 1024;
+    // The INI write names each saved field ("...CheckWrite<Type>(..., Setx)"):
+    // a field named like an accessor may find the accessor of a class
+    // between it and the INI class first.
+    for (size_t f = 0; f < ini.FFirstField; ++f) {
+      if (FFields[f].FDuplicate || ModelField(f).NotPersisted()) continue;
+      const std::string_view name = NameOf(f);
+      if (!StartsWithName(name, "Set") && !StartsWithName(name, "Get")) continue;
+      const std::string_view rest = name.substr(3);
+      const std::string_view less =
+          !self.empty() && StartsWithName(rest, self) ? rest.substr(self.size()) : std::string_view{};
+      size_t steps = 0;
+      for (int32_t c = FIniClass; c >= 0 && steps <= FClasses.size(); c = FClasses[c].FParent, ++steps) {
+        const auto fields = FieldsOf(static_cast<size_t>(c));
+        if (fields.size() > writeBudget) return;
+        writeBudget -= fields.size();
+        if (std::ranges::any_of(fields, [&](size_t k) { return SameName(NameOf(k), name); }))
+          break;
+        const auto method = std::ranges::find_if(fields, [&](size_t k) {
+          const std::string_view item = Item(NameOf(k));
+          return SameName(item, rest) || (!less.empty() && SameName(item, less));
+        });
+        if (method != fields.end()) {
+          // A getter is a function of its field's type; a setter gives no value.
+          if (StartsWithName(name, "Set") ||
+              !Assignable(ModelField(*method).TypeName(), ModelField(f).TypeName()))
+            FOut.Warn(FFields[f].FLine,
+                      {"field ", name, " is saved by ", ini.FName,
+                       ", where that name means the method ", name, " of class ", FClasses[c].FName,
+                       " (made by field ", NameOf(*method), "): choose another field name"});
+          break;
+        }
+      }
+    }
+  }
+  // The fields that could be found instead of an accessor, by the item
+  // whose accessor they stand for: "Get" + x, "SetSelf" + x, and fields of
+  // item cSelf + x (whose virtual setter is Set + cSelf + x).
+  enum TKind : uint8_t { GetField, SetField, SelfItem };
+  struct TLike {
+    size_t FField;
+    TKind FKind;
+  };
+  TNameTable<std::vector<TLike>> likes(FMemory);
+  for (size_t f = 0; f < FFields.size(); ++f) {
+    if (FFields[f].FDuplicate) continue;
+    const std::string_view name = NameOf(f);
+    if (!IsIdentifier(name)) continue;
+    auto add = [&](std::string_view key, TKind kind) {
+      if (key.empty()) return;
+      likes.At(likes.Add(key, {}).first).push_back({f, kind});
+    };
+    if (StartsWithName(name, "Get")) add(name.substr(3), GetField);
+    if (StartsWithName(name, FSetSelf)) add(name.substr(FSetSelf.size()), SetField);
+    if (!self.empty() && StartsWithName(Item(name), self)) add(Item(name).substr(self.size()), SelfItem);
+  }
+  if (likes.Size() == 0) return;
+  // Which class each field belongs to.
+  std::vector<uint32_t> owner(FFields.size());
+  for (size_t c = 0; c < FClasses.size(); ++c)
+    for (const size_t f : FieldsOf(c)) owner[f] = static_cast<uint32_t>(c);
+  auto hasItem = [&](size_t c, std::string_view item) {
+    for (const size_t k : FieldsOf(c))
+      if (!FFields[k].FDuplicate && SameName(Item(NameOf(k)), item)) return true;
+    return false;
+  };
+  // The first class from `from` upwards with a member of that kind for
+  // `item`: the like-named field found there, or none (-1) when the
+  // accessor itself comes first.
+  size_t budget = 16 * FFields.size() + 1024;
+  auto nearest = [&](int32_t from, std::string_view item, const std::vector<TLike>& candidates,
+                     bool setter) -> const TLike* {
+    size_t steps = 0;
+    for (int32_t c = from; c >= 0 && steps <= FClasses.size(); c = FClasses[c].FParent, ++steps) {
+      const size_t size = FieldsOf(static_cast<size_t>(c)).size();
+      if (size + candidates.size() > budget) return nullptr;
+      budget -= size + candidates.size();
+      for (const TLike& like : candidates)
+        if (owner[like.FField] == static_cast<uint32_t>(c) &&
+            (like.FKind == (setter ? SetField : GetField) || (setter && like.FKind == SelfItem)))
+          return &like;
+      if (hasItem(static_cast<size_t>(c), item)) return nullptr;
+    }
+    return nullptr;
+  };
+  // InitialSuper of a redeclared field: "F := Inherited Get<item>".
+  for (size_t c = 0; c < FClasses.size(); ++c) {
+    if (FClasses[c].FParent < 0) continue;
+    for (const size_t f : FieldsOf(c)) {
+      if (FFields[f].FDuplicate || !ModelField(f).Redeclared()) continue;
+      const std::string_view item = Item(NameOf(f));
+      const std::vector<TLike>* candidates = likes.Value(item);
+      if (!candidates) continue;
+      if (const TLike* like = nearest(FClasses[c].FParent, item, *candidates, false))
+        FOut.Warn(FFields[like->FField].FLine,
+                  {"field ", NameOf(like->FField), " is what \"Inherited Get", item,
+                   "\" of the redeclared field ", NameOf(f), " in class ", FClasses[c].FName,
+                   " (line ", std::to_string(FFields[f].FLine),
+                   ") finds, and a field is no method: choose another field name"});
+    }
+  }
+  if (FIniClass < 0 || FClasses[FIniClass].FParent < 0) return;
+  const TClassInfo& ini = FClasses[FIniClass];
+  // The INI read: "Inherited SetSelf<item>(...Read<Type>(...))" from the
+  // INI class's parent upwards, for every field it saves.
+  for (size_t f = 0; f < ini.FFirstField; ++f) {
+    if (FFields[f].FDuplicate || ModelField(f).NotPersisted()) continue;
+    const std::string_view item = Item(NameOf(f));
+    const std::vector<TLike>* candidates = likes.Value(item);
+    if (!candidates) continue;
+    const TLike* like = nearest(ini.FParent, item, *candidates, true);
+    if (!like) continue;
+    if (like->FKind == SetField) {
+      FOut.Warn(FFields[like->FField].FLine,
+                {"field ", NameOf(like->FField), " is what \"Inherited ", FSetSelf, item,
+                 "\" in the ", cIniRead, " of ", ini.FName, " finds for field ", NameOf(f),
+                 " (line ", std::to_string(FFields[f].FLine),
+                 "), and a field is no method: choose another field name"});
+    } else if (!Assignable(ModelField(f).TypeName(), ModelField(like->FField).TypeName())) {
+      FOut.Warn(FFields[like->FField].FLine,
+                {"field ", NameOf(like->FField), " gives the method Set", Item(NameOf(like->FField)),
+                 ", which \"Inherited ", FSetSelf, item, "\" in the ", cIniRead, " of ", ini.FName,
+                 " finds for field ", NameOf(f), " (line ", std::to_string(FFields[f].FLine),
+                 "), of another type: choose another field name"});
     }
   }
 }

@@ -178,6 +178,11 @@ class TDefinitionChecker {
   void CheckInheritance();
   bool CheckOverridesNearby();
   void CheckIniReach();
+  // "Inherited Get<item>" (InitialSuper of a redeclared field) and
+  // "Inherited SetSelf<item>" (the INI read) find the nearest member of
+  // that name above: a field of that name, or the setter of a field whose
+  // item is cSelf + item, of another type, is no method they can call.
+  void CheckAccessorReach();
   // Classes and fields named like a name that the unit's code uses (a type
   // word, True, a routine of the INI code), where the code would find them
   // instead.
