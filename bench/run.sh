@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Generator benchmark: writes definition files of 1k, 10k and 100k fields,
 # runs the generator on each and compares its wall time with the time `cp`
-# takes to copy the unit it wrote (the I/O floor), in the same run.
+# takes to copy the unit it wrote (the I/O floor), in the same run.  Then
+# files shaped to make the checks work hard (make_adversarial.py), each at
+# two sizes ten times apart: the larger may cost at most 11 times as much.
 #
 #   bench/run.sh                 # from anywhere
 #
@@ -11,7 +13,12 @@
 #   MORVANE=path            time this executable instead of building one
 #   BUILD_DIR=dir           where to build (default: build-bench/ in the tree)
 #   COMPARE_WITH=path       also run this (say, an older) executable on every
-#                           input and fail unless its unit is byte-identical
+#                           input and fail unless its unit and its standard
+#                           error are byte-identical (the hard files: at
+#                           their smaller size)
+#   ADVERSARIAL="chain_redeclare:10000 typeword_classes:10000 chain:100000
+#                mistakes:100000"
+#                           hard files, KIND:SMALLER_COUNT (empty: none)
 #   KEEP=1                  keep the scratch folder (inputs and outputs)
 #
 # Exits non-zero only when something fails to run; a missed goal is reported
@@ -27,6 +34,7 @@ BUILD_DIR=${BUILD_DIR:-$ROOT/build-bench}
 # number of fields.
 GOAL_RATIO=3
 GOAL_SCALING_SLACK=1.1
+ADVERSARIAL=${ADVERSARIAL-"chain_redeclare:10000 typeword_classes:10000 chain:100000 mistakes:100000"}
 
 die() {
   echo "bench: $*" >&2
@@ -139,6 +147,27 @@ echo
 gen_run() { "$GEN" "$@" 2>"$WORK/warnings.txt"; }
 warning_counts=
 
+# compare_with_ref NAME WHAT: runs both executables on $WORK/NAME.txt, each
+# in its own folder under the same relative name, and fails unless the
+# units, the standard errors and the exit statuses are the same.
+compare_with_ref() {
+  local name=$1 what=$2 status ref_status
+  mkdir -p "$WORK/cmp"
+  cp "$GEN" "$WORK/cmp/Morvane"
+  for dir in cmp ref; do cp "$WORK/$name.txt" "$WORK/$dir/"; done
+  status=0 ref_status=0
+  (cd "$WORK/cmp" && ./Morvane "$name.txt" >/dev/null 2>stderr.txt) || status=$?
+  (cd "$WORK/ref" && ./Morvane "$name.txt" >/dev/null 2>stderr.txt) || ref_status=$?
+  ((status == ref_status)) || die "exit status for $what differs from that of $COMPARE_WITH"
+  cmp -s "$WORK/cmp/stderr.txt" "$WORK/ref/stderr.txt" ||
+    die "standard error for $what differs from that of $COMPARE_WITH"
+  if [[ -e $WORK/ref/$name.pas || -e $WORK/cmp/$name.pas ]]; then
+    cmp -s "$WORK/cmp/$name.pas" "$WORK/ref/$name.pas" ||
+      die "output for $what differs from that of $COMPARE_WITH"
+  fi
+  rm -f "$WORK"/{cmp,ref}/"$name".{txt,pas} "$WORK"/{cmp,ref}/stderr.txt
+}
+
 # --- Start-up ---------------------------------------------------------------
 
 printf 'TSample\n' >"$WORK/One.txt"
@@ -160,12 +189,7 @@ for n in $SIZES; do
   gen_run "$in" >/dev/null || die "the generator failed on $n fields"   # warm-up
   [[ -s $out ]] || die "the generator wrote no output for $n fields"
   warning_counts+=" $n: $(grep -c 'warning:' "$WORK/warnings.txt" || true);"
-  if [[ -n ${COMPARE_WITH:-} ]]; then
-    cp "$in" "$WORK/ref/"
-    "$WORK/ref/Morvane" "$WORK/ref/Defs$n.txt" >/dev/null 2>&1 || die "$COMPARE_WITH failed on $n fields"
-    cmp -s "$out" "$WORK/ref/Defs$n.pas" || die "output for $n fields differs from that of $COMPARE_WITH"
-    rm -f "$WORK/ref/Defs$n.txt" "$WORK/ref/Defs$n.pas"
-  fi
+  [[ -z ${COMPARE_WITH:-} ]] || compare_with_ref "Defs$n" "$n fields"
 
   best_of "$out" gen_run "$in"
   gen=$BEST gen_cpu=$BEST_CPU
@@ -195,6 +219,45 @@ echo "peak KiB: the generator's peak resident memory."
 echo "Warnings (standard error, into a file) per size:${warning_counts%;}."
 echo
 
+# --- Hard files -------------------------------------------------------------
+
+# Each at two sizes ten times apart; a run may fail (a file of mistakes
+# writes no unit), what counts is its time.
+gen_any() { "$GEN" "$@" >/dev/null 2>"$WORK/warnings.txt" || true; }
+hard_ok=1 hard_notes=
+if [[ -n $ADVERSARIAL ]]; then
+  row2() { printf '%-17s %9s %10s %9s %9s %8s %9s\n' "$@"; }
+  row2 file count "input B" "gen ms" "gen cpu" scaling "peak KiB"
+  for spec in $ADVERSARIAL; do
+    kind=${spec%%:*} small=${spec#*:}
+    prev_time=
+    for count in "$small" "$((small * 10))"; do
+      in=$WORK/Hard_${kind}_$count.txt
+      python3 "$ROOT/bench/make_adversarial.py" "$kind" "$count" "$in" || die "could not write $in"
+      if [[ -n ${COMPARE_WITH:-} && $count == "$small" ]]; then
+        compare_with_ref "Hard_${kind}_$count" "$kind $count"
+      fi
+      gen_any "$in"  # warm-up
+      best_of "${in%.txt}.pas" gen_any "$in"
+      scaling=-
+      if [[ -n $prev_time ]]; then
+        scaling=$(div "$BEST" "$prev_time")
+        if awk -v s="$scaling" -v k="$GOAL_SCALING_SLACK" 'BEGIN { exit !(s > 10 * k) }'; then
+          hard_ok=0
+          hard_notes+=" $kind: ${scaling}x time for 10x input;"
+        fi
+      fi
+      row2 "$kind" "$count" "$(wc -c <"$in")" "$(ms "$BEST")" "$(ms "$BEST_CPU")" "$scaling" \
+        "$(peak_kib "$GEN" "$in")"
+      prev_time=$BEST
+      rm -f "$in" "${in%.txt}.pas"
+    done
+  done
+  echo
+  echo "scaling: wall time / that of the size ten times smaller."
+  echo
+fi
+
 # --- Goals ------------------------------------------------------------------
 
 if [[ -n $last_ratio ]] && awk -v r="$last_ratio" -v g="$GOAL_RATIO" 'BEGIN { exit !(r <= g) }'; then
@@ -206,4 +269,11 @@ if ((scaling_ok)); then
   echo "goal met: linear scaling (time grows at most ${GOAL_SCALING_SLACK}x as fast as the fields)"
 else
   echo "goal missed: scaling worse than linear:$scaling_notes"
+fi
+if [[ -n $ADVERSARIAL ]]; then
+  if ((hard_ok)); then
+    echo "goal met: every hard file ten times larger costs at most $(awk -v k="$GOAL_SCALING_SLACK" 'BEGIN { print 10 * k }')x the time"
+  else
+    echo "goal missed: a hard file scales worse than linear:$hard_notes"
+  fi
 fi

@@ -121,6 +121,12 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
   return std::string(line ? ValueOf(line->FText) : fallback);
 }
 
+size_t TIniFile::KeyLine(std::string_view section, std::string_view key) const {
+  const TLine* line = FindKey(section, key);
+  const size_t index = line ? static_cast<size_t>(line - FLines.data()) : FRead;
+  return index < FRead ? index + 1 : 0;
+}
+
 int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
                               int32_t fallback) const {
   const TLine* line = FindKey(section, key);

@@ -50,6 +50,10 @@ class TIniFile {
   // A missing key, or one whose value is no number, gives `fallback`.
   int32_t ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const;
 
+  // The line (1-based) of the file that the value of `key` in `section`
+  // is read from; 0 when the file read has none.
+  size_t KeyLine(std::string_view section, std::string_view key) const;
+
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, int32_t value);
 

@@ -134,8 +134,9 @@ std::string ExecutablePath() {
     std::string_view rest = search;
     for (;;) {
       const size_t colon = rest.find(':');
-      std::string folder(rest.substr(0, colon));
-      if (folder.empty()) folder = ".";  // an empty entry is the current folder
+      // An empty entry is the current folder.
+      const std::string_view entry = rest.substr(0, colon);
+      const std::string folder = entry.empty() ? std::string(".") : std::string(entry);
       const std::string candidate = folder + "/" + arg0;
       if (IsExecutableFile(candidate)) {
         std::string real = RealPath(candidate);

@@ -117,7 +117,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
   size_t openString = 0;
   const std::vector<TToken> tokens = Tokens(text, openString);
   if (openString)
-    scan.FFaults.push_back({openString, "a string (between apostrophes) is not closed on its line"});
+    scan.FFaults.push_back({openString, TCompanionFault::OpenString});
 
   // The companion follows the unit's var section: what comes first is
   // read as variables.
@@ -133,7 +133,8 @@ TCompanionScan ScanCompanion(std::string_view text) {
   bool classHead = false;  // just after "class" or "interface"
   bool interfaceBody = false;  // the outermost body is an interface's
   bool enumeration = false;
-  auto fault = [&](size_t line, std::string text) { scan.FFaults.push_back({line, std::move(text)}); };
+  auto fault = [&](size_t line, TCompanionFault::TKind kind, std::string_view name = {},
+                   size_t other = 0) { scan.FFaults.push_back({line, kind, name, other}); };
 
   for (size_t i = 0; i < tokens.size(); ++i) {
     const TToken& token = tokens[i];
@@ -148,8 +149,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
       else if (Is(t, "type")) keyword = Type;
       else isKeyword = false;
       if (isKeyword) {
-        if (phase != Start)
-          fault(declarationLine, "the declaration has no \";\" at its end: add one");
+        if (phase != Start) fault(declarationLine, TCompanionFault::NoSemicolon);
         section = keyword;
         phase = Start;
         pending.clear();
@@ -157,7 +157,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
       }
       // (After ":" or "=", a procedural type.)
       if ((Is(t, "procedure") || Is(t, "function")) && phase == Start) {
-        if (phase != Start) fault(declarationLine, "the declaration has no \";\" at its end: add one");
+        if (phase != Start) fault(declarationLine, TCompanionFault::NoSemicolon);
         const size_t headerLine = token.FLine;
         if (i + 1 < tokens.size() && IsName(next))
           scan.FNames.push_back({next, tokens[i + 1].FLine, TCompanionName::Routine});
@@ -175,10 +175,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
           external = external || Is(tokens[k].FText, "external");
           while (k < tokens.size() && tokens[k].FText != ";") ++k;
         }
-        if (!external)
-          fault(headerLine, "the routine " + std::string(next) +
-                                " is declared without a body, which the unit cannot have: "
-                                "declare it \"external\", or move it into a unit of its own");
+        if (!external) fault(headerLine, TCompanionFault::RoutineNoBody, next);
         i = k;
         section = None;
         phase = Start;
@@ -186,9 +183,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
       }
       if (Is(t, "begin") || Is(t, "implementation") || Is(t, "uses") ||
           Is(t, "initialization") || Is(t, "finalization") || Is(t, "end")) {
-        fault(token.FLine, "\"" + std::string(t) +
-                               "\" cannot stand among the unit's declarations: the companion "
-                               "file holds constants, variables, types and external routines");
+        fault(token.FLine, TCompanionFault::WrongWord, t);
         phase = Start;
         continue;
       }
@@ -249,10 +244,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
           abstract = abstract || Is(tokens[k].FText, "abstract");
           while (k < tokens.size() && tokens[k].FText != ";") ++k;
         }
-        if (!abstract)
-          fault(token.FLine, "the method " + std::string(next) +
-                                 " is declared without a body, which the unit cannot have: "
-                                 "declare the type in a unit of its own");
+        if (!abstract) fault(token.FLine, TCompanionFault::MethodNoBody, next);
         i = k;
         continue;
       }
@@ -261,13 +253,12 @@ TCompanionScan ScanCompanion(std::string_view text) {
     if (section == None) continue;
     if (t == ";") {
       if (phase == Names) {
-        fault(declarationLine, "the declaration has no \"" +
-                                   std::string(section == Var ? ":" : "=") + "\": write " +
-                                   (section == Var ? "Name: Type;" : "Name = value;"));
+        fault(declarationLine,
+              section == Var ? TCompanionFault::NoColon : TCompanionFault::NoEquals);
       } else if (phase == TypePart && section == Const) {
-        fault(declarationLine, "a typed constant needs a value: write Name: Type = value;");
+        fault(declarationLine, TCompanionFault::TypedNoValue);
       } else if (phase == Value && (previous == "=")) {
-        fault(declarationLine, "the declaration has nothing after \"=\": write its value");
+        fault(declarationLine, TCompanionFault::NoValue);
       }
       phase = Start;
       pending.clear();
@@ -278,7 +269,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
     // ";" between them is missing.
     if ((phase == Value || phase == TypePart) && token.FFirstOnLine && IsName(t) &&
         (next == "=" || next == ":" || (section == Var && next == ",")) && EndsOperand(previous)) {
-      fault(declarationLine, "the declaration has no \";\" at its end: add one");
+      fault(declarationLine, TCompanionFault::NoSemicolon);
       phase = Start;
       pending.clear();
     }
@@ -309,7 +300,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
           scan.FNames.insert(scan.FNames.end(), pending.begin(), pending.end());
           phase = Value;
         } else if (t == "=" && section == Var) {
-          fault(declarationLine, "a variable is declared with \":\": write Name: Type;");
+          fault(declarationLine, TCompanionFault::VariableEquals);
           phase = Value;
         } else {
           phase = Value;  // not followed
@@ -324,11 +315,11 @@ TCompanionScan ScanCompanion(std::string_view text) {
     }
   }
   if (nested > 0)
-    fault(nestedLine, "the record or class declared here has no \"end\": add \"end;\"");
+    fault(nestedLine, TCompanionFault::OpenRecord);
   else if (depth > 0)
-    fault(depthLine, "a parenthesis or bracket opened here is not closed");
+    fault(depthLine, TCompanionFault::OpenParen);
   else if (phase != Start && section != None)
-    fault(declarationLine, "the declaration has no \";\" at its end: add one");
+    fault(declarationLine, TCompanionFault::NoSemicolon);
 
   // A name declared twice (routines may be overloaded).
   std::unordered_map<std::string, size_t> seen;
@@ -338,9 +329,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
     std::string lower(name.FName);
     for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     const auto [at, added] = seen.emplace(std::move(lower), name.FLine);
-    if (!added)
-      fault(name.FLine, std::string(name.FName) + " is declared twice (first on line " +
-                            std::to_string(at->second) + "): rename one");
+    if (!added) fault(name.FLine, TCompanionFault::Twice, name.FName, at->second);
   }
   return scan;
 }

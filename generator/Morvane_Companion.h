@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +19,25 @@ struct TCompanionName {
 };
 
 struct TCompanionFault {
+  enum TKind {
+    OpenString,      // a string left open at its line's end
+    NoSemicolon,     // a declaration without ";" at its end
+    NoColon,         // variables without ":" and a type
+    NoEquals,        // a constant or type without "=" and a value
+    TypedNoValue,    // "Name: Type;" among constants
+    NoValue,         // nothing between "=" and ";"
+    VariableEquals,  // "Name = value" among variables
+    RoutineNoBody,   // FName: a routine that is not external
+    MethodNoBody,    // FName: a method of a type declared there
+    WrongWord,       // FName: begin, implementation, uses...
+    OpenRecord,      // a record or class without "end"
+    OpenParen,       // a parenthesis or bracket not closed
+    Twice,           // FName, declared first on line FOther
+  };
   size_t FLine;
-  std::string FText;
+  TKind FKind;
+  std::string_view FName = {};
+  size_t FOther = 0;
 };
 
 struct TCompanionScan {

@@ -1,5 +1,6 @@
 #include "Morvane_Fielder.h"
 
+#include "Morvane_GeneratedNames.h"
 #include "Morvane_Error.h"
 #include "Morvane_StrToInt.h"
 #include "Morvane_WritePas.h"
@@ -28,8 +29,8 @@ std::string TFielder::InitialValueText() const {
     quoted.reserve(FInitialText.size() + 2);
     return quoted.append("'").append(FInitialText).append("'");
   }
-  if (FName == cFileName) return "ExpandFileName(ChangeFileExt(ParamStr(0),'.ini'))";
-  if (FName == cSection) return "ChangeFileExt(ExtractFileName(ParamStr(0)),'')";
+  if (FName == cFileName) return std::string(kDefaultFileName);
+  if (FName == cSection) return std::string(kDefaultSection);
   return "''";
 }
 
@@ -40,20 +41,22 @@ void TFielder::WriteFieldDeclaration() const {
 }
 
 void TFielder::WriteSetSelfDeclaration() const {
-  WritePas->WriteLineAt(3, "procedure Set", cSelf, Item(), "(", Item(), ":", FTypeName, ");");
+  WritePas->WriteLineAt(3, "procedure ", kSetPrefix, cSelf, Item(), "(", Item(), ":", FTypeName,
+                        ");");
 }
 
 void TFielder::WriteSetDeclaration() const {
-  WritePas->WriteLineAt(3, "procedure Set", Item(), "(", Item(), ":", FTypeName, ");",
+  WritePas->WriteLineAt(3, "procedure ", kSetPrefix, Item(), "(", Item(), ":", FTypeName, ");",
                         DirectiveText(), ";");
 }
 
 void TFielder::WriteGetSelfDeclaration() const {
-  WritePas->WriteLineAt(3, "function Get", cSelf, Item(), ":", FTypeName, ";");
+  WritePas->WriteLineAt(3, "function ", kGetPrefix, cSelf, Item(), ":", FTypeName, ";");
 }
 
 void TFielder::WriteGetDeclaration() const {
-  WritePas->WriteLineAt(3, "function Get", Item(), ":", FTypeName, ";", DirectiveText(), ";");
+  WritePas->WriteLineAt(3, "function ", kGetPrefix, Item(), ":", FTypeName, ";", DirectiveText(),
+                        ";");
 }
 
 void TFielder::WriteParameter() const { WritePas->Write(Item(), ":", FTypeName); }
@@ -66,41 +69,42 @@ void TFielder::WriteInitialSelfStatement() const {
 
 // A redeclared field starts from the value its ancestor's copy holds.
 void TFielder::WriteInitialSuperStatement() const {
-  if (FRedeclared) WritePas->WriteLineAt(1, FName, " := Inherited Get", Item(), ";");
+  if (FRedeclared) WritePas->WriteLineAt(1, FName, " := Inherited ", kGetPrefix, Item(), ";");
 }
 
 void TFielder::WriteSetAllSelfStatement() const {
-  WritePas->WriteLineAt(1, "Set", cSelf, Item(), "(", Item(), ");");
+  WritePas->WriteLineAt(1, kSetPrefix, cSelf, Item(), "(", Item(), ");");
 }
 
 // --- Accessor bodies ---------------------------------------------------------
 
 void TFielder::WriteSetSelfBody(std::string_view className) const {
-  WritePas->WriteLine("procedure ", className, ".Set", cSelf, Item(), "(", Item(), ":", FTypeName,
-                      ");");
+  WritePas->WriteLine("procedure ", className, ".", kSetPrefix, cSelf, Item(), "(", Item(), ":",
+                      FTypeName, ");");
   WritePas->WriteLine("begin");
   WritePas->WriteLineAt(1, FName, " := ", Item(), ";");
   WritePas->WriteLine("end;");
 }
 
 void TFielder::WriteSetBody(std::string_view className) const {
-  WritePas->WriteLine("procedure ", className, ".Set", Item(), "(", Item(), ":", FTypeName, ");");
+  WritePas->WriteLine("procedure ", className, ".", kSetPrefix, Item(), "(", Item(), ":", FTypeName,
+                      ");");
   WritePas->WriteLine("begin");
-  WritePas->WriteLineAt(1, "Set", cSelf, Item(), "(", Item(), ");");
+  WritePas->WriteLineAt(1, kSetPrefix, cSelf, Item(), "(", Item(), ");");
   WritePas->WriteLine("end;");
 }
 
 void TFielder::WriteGetSelfBody(std::string_view className) const {
-  WritePas->WriteLine("function ", className, ".Get", cSelf, Item(), ":", FTypeName, ";");
+  WritePas->WriteLine("function ", className, ".", kGetPrefix, cSelf, Item(), ":", FTypeName, ";");
   WritePas->WriteLine("begin");
   WritePas->WriteLineAt(1, "Result := ", FName, ";");
   WritePas->WriteLine("end;");
 }
 
 void TFielder::WriteGetBody(std::string_view className) const {
-  WritePas->WriteLine("function ", className, ".Get", Item(), ":", FTypeName, ";");
+  WritePas->WriteLine("function ", className, ".", kGetPrefix, Item(), ":", FTypeName, ";");
   WritePas->WriteLine("begin");
-  WritePas->WriteLineAt(1, "Result := Get", cSelf, Item(), ";");
+  WritePas->WriteLineAt(1, "Result := ", kGetPrefix, cSelf, Item(), ";");
   WritePas->WriteLine("end;");
 }
 
@@ -110,14 +114,14 @@ void TFielder::WriteGetBody(std::string_view className) const {
 // field's initial value.
 void TFielder::WriteIniReadStatement() const {
   if (FNotPersisted) return;
-  WritePas->WriteLineAt(1, "Inherited Set", cSelf, Item(), "(IniFile.Read", FTypeName, "(", cSection,
-                        ",'", Item(), "',", InitialValueText(), "));");
+  WritePas->WriteLineAt(1, "Inherited ", kSetPrefix, cSelf, Item(), "(", kIniFileVariable, ".Read",
+                        FTypeName, "(", cSection, ",'", Item(), "',", InitialValueText(), "));");
 }
 
 void TFielder::WriteIniWriteStatement() const {
   if (FNotPersisted) return;
-  WritePas->WriteLineAt(1, "IniFile.", cCheck, "Write", FTypeName, "(", cSection, ",'", Item(), "',",
-                        FName, ");");
+  WritePas->WriteLineAt(1, kIniFileVariable, ".", cCheck, "Write", FTypeName, "(", cSection, ",'",
+                        Item(), "',", FName, ");");
 }
 
 }  // namespace morvane

@@ -1,5 +1,6 @@
 #include "Morvane_FielderList.h"
 
+#include "Morvane_GeneratedNames.h"
 #include "Morvane_WritePas.h"
 #include "Morvane_ini.h"
 
@@ -34,7 +35,7 @@ void TFielderList::WriteMethodDeclarations() const {
   WritePas->WriteLineAt(3, "procedure ", cInitial, cSuper, ";");
   WritePas->WriteAt(3, "procedure ", cInitial, ";");
   WritePas->WriteLine(GetParentName().empty() ? "virtual;" : "override;");
-  WritePas->WriteAt(3, "procedure Set", cAll, cSelf, "(");
+  WritePas->WriteAt(3, "procedure ", kSetPrefix, cAll, cSelf, "(");
   WriteParameters();
   WritePas->WriteLine(");");
   for (const auto& field : GetFields()) {
@@ -46,8 +47,8 @@ void TFielderList::WriteMethodDeclarations() const {
   }
   WritePas->Source(Line());
   WritePas->WriteLine();
-  WritePas->WriteLineAt(3, "constructor Create;");
-  WritePas->WriteLineAt(3, "destructor Destroy;override;");
+  WritePas->WriteLineAt(3, "constructor ", kConstructor, ";");
+  WritePas->WriteLineAt(3, "destructor ", kDestructor, ";override;");
 }
 
 void TFielderList::WriteMethodBodies() const {
@@ -75,7 +76,7 @@ void TFielderList::WriteMethodBodies() const {
   WritePas->Source(Line());
   WritePas->WriteLine("end;");
 
-  WritePas->Write("procedure ", className, ".Set", cAll, cSelf, "(");
+  WritePas->Write("procedure ", className, ".", kSetPrefix, cAll, cSelf, "(");
   WriteParameters();
   WritePas->WriteLine(");");
   WritePas->WriteLine("begin");
@@ -96,18 +97,18 @@ void TFielderList::WriteMethodBodies() const {
   // virtual Initial) after the ancestor's constructor has done its own.
   const bool isIniClass = className == cTIniter;
   WritePas->WriteLine();
-  WritePas->WriteLine("constructor ", className, ".Create;");
+  WritePas->WriteLine("constructor ", className, ".", kConstructor, ";");
   WritePas->WriteLine("begin");
-  if (hasParent) WritePas->WriteLineAt(1, "Inherited Create;");
+  if (hasParent) WritePas->WriteLineAt(1, "Inherited ", kConstructor, ";");
   WritePas->WriteLineAt(1, cInitial, cSelf, ";");
   WritePas->WriteLineAt(1, cInitial, cSuper, ";");
   if (isIniClass) WritePas->WriteLineAt(1, cIniRead, ";");
   WritePas->Source(Line());
   WritePas->WriteLine("end;");
 
-  WritePas->WriteLine("destructor ", className, ".Destroy;");
+  WritePas->WriteLine("destructor ", className, ".", kDestructor, ";");
   WritePas->WriteLine("begin");
-  WritePas->WriteLineAt(1, "Inherited Destroy;");
+  WritePas->WriteLineAt(1, "Inherited ", kDestructor, ";");
   if (isIniClass) WritePas->WriteLineAt(1, cIniWrite, ";");
   WritePas->Source(Line());
   WritePas->WriteLine("end;");

@@ -41,14 +41,6 @@ bool TNameIndex::Contains(std::string_view name) const {
   return false;
 }
 
-void TNameIndex::Prefetch(std::string_view name) const {
-#if defined(__GNUC__)
-  if (!FSlots.empty()) __builtin_prefetch(&FSlots[NameHash(ItemOf(name)) & (FSlots.size() - 1)]);
-#else
-  (void)name;
-#endif
-}
-
 TNameIndex::TSeen TNameIndex::Insert(std::string_view name) {
   // Keep the table at most half full, counting the name to come.
   if ((FNames.size() + 1) * 2 > FSlots.size()) Rehash(FSlots.empty() ? 16 : FSlots.size() * 2);

@@ -36,9 +36,6 @@ class TNameIndex {
   };
   // Adds `name` unless it is there already.
   TSeen Insert(std::string_view name);
-  // Asks the processor to bring the slot where `name` is filed into its
-  // cache, for an insertion a little later.
-  void Prefetch(std::string_view name) const;
   bool Contains(std::string_view name) const;
 
   size_t Size() const { return FNames.size(); }

@@ -46,33 +46,6 @@ inline uint32_t NameHash(std::string_view name) {
   return static_cast<uint32_t>(hash * kMultiplier >> 32);
 }
 
-// TNameSieve: the lengths and first letters (letter case ignored) of a few
-// names that a check looks for, so that most names are let go after one
-// look, before any comparison.
-class TNameSieve {
- public:
-  void Add(std::string_view name) {
-    if (!name.empty()) FLetters[Slot(name.size())] |= Bit(name[0]);
-  }
-  // A name of any length that starts with this letter.
-  void AddFirstLetter(char letter) {
-    for (uint32_t& letters : FLetters) letters |= Bit(letter);
-  }
-  // Can `name` be one of them?  (False for an empty name.)
-  bool MayHold(std::string_view name) const {
-    return !name.empty() && (FLetters[Slot(name.size())] & Bit(name[0])) != 0;
-  }
-
- private:
-  static size_t Slot(size_t length) { return length < kSlots ? length : kSlots - 1; }
-  // Bit 5 is the letter case; other signs may share a bit, which costs only
-  // a comparison.
-  static uint32_t Bit(char c) { return uint32_t{1} << ((c | 0x20) & 31); }
-
-  static constexpr size_t kSlots = 64;  // the last for all longer names
-  uint32_t FLetters[kSlots] = {};
-};
-
 template <typename T>
 class TNameTable {
  public:
@@ -99,7 +72,9 @@ class TNameTable {
     const uint32_t entry = Find(name, hash);
     return entry == kNone ? nullptr : &FEntries[entry].FValue;
   }
-  T* Value(std::string_view name) { return Value(name, NameHash(name)); }
+  T* Value(std::string_view name) {
+    return FEntries.empty() ? nullptr : Value(name, NameHash(name));
+  }
 
   // Adds `name` with `value` unless it is there: the number of its entry
   // either way and whether it was added.
@@ -113,16 +88,6 @@ class TNameTable {
   }
   std::pair<uint32_t, bool> Add(std::string_view name, const T& value) {
     return Add(name, NameHash(name), value);
-  }
-
-  // Asks the processor to bring the slot for `hash` into its cache, for a
-  // look-up a little later.
-  void Prefetch(uint32_t hash) const {
-#if defined(__GNUC__)
-    if (!FSlots.empty()) __builtin_prefetch(&FSlots[hash & (FSlots.size() - 1)]);
-#else
-    (void)hash;
-#endif
   }
 
   // The name and value of entry `entry` (the name as it was first added).

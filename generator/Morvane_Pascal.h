@@ -62,8 +62,14 @@ bool ApostrophesPaired(std::string_view text);
 enum class TLiteralFault { None, SingleApostrophe, LineEnd };
 TLiteralFault TextLiteralFault(std::string_view text);
 
-// Case-insensitive comparison of ASCII names.
-bool SameName(std::string_view a, std::string_view b);
+// Case-insensitive comparison of ASCII names.  The lengths and the first
+// letters are compared here, so that most comparisons end without a call
+// (bit 5 is the letter case).
+bool SameNameOfSameSize(std::string_view a, std::string_view b);
+inline bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || ((a[0] ^ b[0]) & ~0x20) == 0) &&
+         SameNameOfSameSize(a, b);
+}
 
 // `text` without the blanks (spaces and tabs) at either end.
 inline std::string_view TrimBlanks(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "Morvane_GeneratedNames.h"
 #include "Morvane_Diagnostics.h"
 #include "Morvane_FileName.h"
 #include "Morvane_OutputFile.h"
@@ -41,9 +42,9 @@ void WriteUnit(TTextSink& sink, const TTyperList& list, const std::string& input
   WritePas->WriteLine("unit ", ChangeFileExt(ExtractFileName(input), ""), ";");
   WritePas->WriteLine("interface");
   WritePas->WriteLine("uses");
-  WritePas->WriteLineAt(1, "SysUtils,");
+  WritePas->WriteLineAt(1, kUsedUnits[0], ",");
   if (!useUnit.empty()) WritePas->WriteLineAt(1, useUnit, ",");
-  WritePas->WriteLineAt(1, "IniFiles;");
+  WritePas->WriteLineAt(1, kUsedUnits[1], ";");
   WritePas->WriteLine("type");
   list.WriteTypeSection();
   if (const std::string companion = ChangeFileExt(input, ".const");
@@ -89,12 +90,12 @@ int CheckUnit(const TTyperList& list, const std::string& input, const std::strin
 
 int GenerationRun(const TRunOptions& options) {
   const std::string& input = options.input;
-  bool warned = false;
+  // Whether anything was reported as a warning, for --strict.
+  bool warned = !options.ignored.empty();
   if (!options.ignored.empty()) {
     std::string line = "Morvane: warning: arguments after the input file are ignored:";
     for (const std::string& arg : options.ignored) line.append(" ").append(arg);
     platform::WriteStderr(line + "\r\n");
-    warned = true;
   }
   TIniter settings(SettingsFileOf(options));
   ApplySettings(settings);
@@ -107,27 +108,27 @@ int GenerationRun(const TRunOptions& options) {
   // is reported before anything else.
   std::optional<TOutputFile> output;
   if (!options.check) output.emplace(TWritePas::OutputPath(input));
+  // The reading builds the model and checks it; the run adds the checks of
+  // the names that come from elsewhere, and reports.
   TTyperList list;
   const bool wellFormed = list.ReadDefinitions(input, settings.GetUseUnit());
-  const TDiagnostics& diagnostics = list.Diagnostics();
+  const std::string unitName = ChangeFileExt(ExtractFileName(input), "");
+  TDiagnostics& diagnostics = list.Diagnostics();
+  CheckUnitName(diagnostics.Keep(unitName), settings.GetUseUnit(), list.Fields(),
+                list.HasIniClass(), diagnostics);
   {
-    // Settings that make invalid identifiers; the file is read again only
-    // to tell the lines of such keys.
+    // Settings that make invalid identifiers, at the lines of their keys.
     const bool withFields = std::any_of(list.GetClasses().begin(), list.GetClasses().end(),
                                         [](const TTyper* c) { return dynamic_cast<const TFielderList*>(c) != nullptr; });
     TDiagnostics found;
-    CheckSettings(settings, "", settings.GetSection(), withFields, list.HasIniClass(), found);
-    if (!found.Empty()) {
-      const std::string& path = settings.GetFileName();
-      const std::string text = platform::FileExists(path) ? std::string(platform::ReadFile(path)) : "";
-      TDiagnostics lines;
-      CheckSettings(settings, text, settings.GetSection(), withFields, list.HasIniClass(), lines);
-      platform::WriteStderr(lines.Report(path));
-      warned = true;
-    }
+    CheckSettings(settings, [&](std::string_view key) { return settings.KeyLine(key); },
+                  withFields, list.HasIniClass(), found);
+    found.Report(settings.GetFileName(), [](std::string_view piece) { platform::WriteStderr(piece); });
+    warned = warned || found.HasWarnings();
   }
   if (!wellFormed) platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
   diagnostics.Report(input, [](std::string_view piece) { platform::WriteStderr(piece); });
+  warned = warned || diagnostics.HasWarnings();
   const TDiagnostics& companion = list.CompanionDiagnostics();
   companion.Report(ChangeFileExt(input, ".const"),
                    [](std::string_view piece) { platform::WriteStderr(piece); });
@@ -139,7 +140,7 @@ int GenerationRun(const TRunOptions& options) {
   // An initial value that no unit can take: an error of the run, which
   // saves nothing.
   if (diagnostics.HasErrors()) return 1;
-  if (options.strict && (warned || diagnostics.HasWarnings())) {
+  if (options.strict && warned) {
     platform::WriteStderr(input + ": warnings are errors with --strict: no unit written\r\n");
     saveSettings();
     return 1;

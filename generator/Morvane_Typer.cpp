@@ -1,5 +1,6 @@
 #include "Morvane_Typer.h"
 
+#include "Morvane_GeneratedNames.h"
 #include "Morvane_WritePas.h"
 
 namespace morvane {
@@ -13,7 +14,7 @@ void TTyper::WriteClassHeader() const {
 }
 
 void TTyper::WriteVarDeclaration() const {
-  WritePas->WriteLineAt(1, "O", ItemName(FClassName), ":", FClassName, ";");
+  WritePas->WriteLineAt(1, kVariablePrefix, ItemName(FClassName), ":", FClassName, ";");
 }
 
 bool TTyper::HasField(std::string_view) const { return false; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Morvane_GeneratedNames.h"
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
 #include "Morvane_TextReader.h"
@@ -32,34 +33,32 @@ TLineCounts CountLines(std::string_view text) {
   return counts;
 }
 
-// How far into the next line to look for its field name.
-constexpr size_t kNamePeek = 128;
-
 }  // namespace
 
 void TTyperList::AddClass(std::string_view className, std::string_view parentName,
                           std::optional<std::string_view> firstFieldName, size_t line,
-                          bool reported) {
+                          std::string_view header) {
+  FClassSites.push_back({header, line,
+                         static_cast<uint32_t>(FFields.size()),
+                         className == cTIniter || firstFieldName.has_value(),
+                         className == cTIniter});
   if (className == cTIniter) {
     FIniClassSeen = true;
     auto* ini = FArena.New<TTyperIni>(className, parentName, FFields);
     ini->SetLine(line);
     FClasses.push_back(ini);
     FCurrent = ini;
-    if (FChecker) FChecker->Class(line, className, parentName, true, true, reported);
     AddField(cFileName, "string", "");
     AddField(cSection, "string", "");
   } else if (!firstFieldName) {
     FClasses.push_back(FArena.New<TTyper>(className, parentName));
     FClasses.back()->SetLine(line);
     FCurrent = nullptr;
-    if (FChecker) FChecker->Class(line, className, parentName, false, false, reported);
   } else {
     auto* fielded = FArena.New<TFielderList>(className, parentName, FFields);
     fielded->SetLine(line);
     FClasses.push_back(fielded);
     FCurrent = fielded;
-    if (FChecker) FChecker->Class(line, className, parentName, true, false, reported);
   }
 }
 
@@ -73,7 +72,9 @@ void TTyperList::AddField(std::string_view name, std::string_view typeName,
   FCurrent->AddField(
       TFielder(name, typeName, initialText, seen.FSame && !automatic, automatic || FIniClassSeen,
                line));
-  if (FChecker) FChecker->Field(line, hasSemicolon, seen.FItemHash, seen.FAkin);
+  FFieldSites.push_back({automatic ? FClassSites.back().FLine : line, seen.FItemHash,
+                         hasSemicolon, automatic});
+  FAkinFields = FAkinFields || seen.FAkin;
 }
 
 void TTyperList::SetCompanion(std::string_view text) {
@@ -86,10 +87,7 @@ bool TTyperList::ReadDefinitions(const std::string& path, std::string_view useUn
   FUseUnit = useUnit;
   if (const std::string companion = ChangeFileExt(path, ".const"); platform::FileExists(companion))
     SetCompanion(platform::ReadFile(companion, &FArena));
-  const bool wellFormed = Read();
-  CheckUnitName(ChangeFileExt(ExtractFileName(path), ""), useUnit, FFields, FIniClassSeen,
-                FDiagnostics);
-  return wellFormed;
+  return Read();
 }
 
 bool TTyperList::ReadDefinitionsText(std::string_view text, std::string_view useUnit,
@@ -100,21 +98,20 @@ bool TTyperList::ReadDefinitionsText(std::string_view text, std::string_view use
   return Read();
 }
 
-bool TTyperList::Fail(size_t lineNumber, std::string why) {
-  FDiagnostics.Fail(lineNumber, std::move(why), true);
+bool TTyperList::Fail(size_t lineNumber, TDiag kind, std::initializer_list<TArg> args) {
+  FDiagnostics.Add(kind, lineNumber, args);
   return false;
 }
 
 bool TTyperList::ReadFieldLine(std::string_view line, size_t lineNumber) {
   const std::string_view indent = IndentUnit;
   const size_t width = indent.size();
-  if (width == 0) return Fail(lineNumber, "field lines need an indent unit, but Tab is 0 or less");
+  if (width == 0) return Fail(lineNumber, TDiag::NoIndentUnit);
   // Exactly one indent unit: it is there, and not once more after one blank.
   if (line.substr(0, width) != indent || line.substr(1, width) == indent)
-    return Fail(lineNumber, "a field line must start with exactly " + std::to_string(width) +
-                                (width == 1 ? " space" : " spaces"));
+    return Fail(lineNumber, TDiag::IndentWidth, {width, width == 1 ? "space" : "spaces"});
   const size_t colon = line.find(':');
-  if (colon == std::string_view::npos) return Fail(lineNumber, "no ':' in the field line");
+  if (colon == std::string_view::npos) return Fail(lineNumber, TDiag::NoColon);
 
   const size_t semicolon = line.find(';');
   const std::string_view name = line.substr(width, colon - width);
@@ -125,10 +122,10 @@ bool TTyperList::ReadFieldLine(std::string_view line, size_t lineNumber) {
       semicolon == std::string_view::npos ? line : line.substr(semicolon + 1);
 
   if (FPending) {
-    AddClass(FPending->name, FPending->parent, name, FPending->line, FPending->reported);
+    AddClass(FPending->name, FPending->parent, name, FPending->line, FPending->header);
     FPending.reset();
   } else if (!FCurrent) {
-    return Fail(lineNumber, "field line before the first class header");
+    return Fail(lineNumber, TDiag::FieldBeforeClass);
   }
   AddField(name, type, initial, lineNumber, semicolon != std::string_view::npos);
   return true;
@@ -141,10 +138,8 @@ bool TTyperList::Read() {
   // The INI class adds two fields of its own.
   FFields.reserve(FFields.size() + counts.FFieldLines + 2);
   FFieldNames.Reserve(FFieldNames.Size() + counts.FFieldLines + 2);
-  TDefinitionChecker checker(FDiagnostics, FFields, &FArena);
-  checker.Reserve(counts.FLineEnds + 1 - counts.FFieldLines, counts.FFieldLines + 2);
-  checker.SetSurroundings(FUseUnit, FCompanion.FNames);
-  FChecker = &checker;
+  FClassSites.reserve(FClassSites.size() + counts.FLineEnds + 1 - counts.FFieldLines);
+  FFieldSites.reserve(FFieldSites.size() + counts.FFieldLines + 2);
   // Empty lines after the last line that is not empty are no classes.
   std::string_view lines = text;
   while (lines.ends_with('\n')) {
@@ -152,7 +147,7 @@ bool TTyperList::Read() {
     if (lines.ends_with('\r')) lines.remove_suffix(1);
   }
   if (lines.empty()) {
-    checker.NoClass();
+    FNoClass = true;
     lines = text;
   }
 
@@ -170,33 +165,25 @@ bool TTyperList::Read() {
       // A class header: "TName" or "TName(TParent)"; the parent is what
       // follows the first "(" less the line's last character.
       if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt, FPending->line,
-                             FPending->reported);
-      const bool reported = !checker.HeaderLine(lineNumber, line);
+                             FPending->header);
       const size_t paren = line.find('(');
       if (paren == std::string_view::npos) {
-        FPending = Pending{line, {}, lineNumber, reported};
+        FPending = Pending{line, {}, lineNumber, line};
       } else {
         FPending = Pending{line.substr(0, paren), line.substr(paren + 1, line.size() - paren - 2),
-                           lineNumber, reported};
+                           lineNumber, line};
       }
     } else {
-      // The name index's slot for the next field line, asked for now,
-      // arrives while this line is handled: the index is too large for the
-      // cache, and its look-ups would wait for memory.
-      const std::string_view next = reader.Rest().substr(0, kNamePeek);
-      if (const size_t colon = next.find(':'); next.starts_with(' ') && colon != next.npos)
-        FFieldNames.Prefetch(next.substr(0, colon));
       if (!ReadFieldLine(line, lineNumber)) result = false;
     }
   } while (!reader.Eof());
 
   if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt, FPending->line,
-                         FPending->reported);
+                         FPending->header);
   FPending.reset();
-  checker.Finish();
-  for (const TCompanionFault& fault : FCompanion.FFaults) FCompanionDiagnostics.Warn(fault.FLine, fault.FText);
-  checker.CheckCompanion(FCompanionDiagnostics);
-  FChecker = nullptr;
+  // The model is complete: the checks read it.
+  CheckDefinitions(Definitions(), FDiagnostics, &FArena);
+  CheckCompanion(Definitions(), FCompanion.FFaults, FCompanionDiagnostics);
   return result;
 }
 
@@ -245,14 +232,15 @@ void WriteIniMethod(std::span<TTyper* const> classes, Head head, Items items) {
     ((*c).*head)();
   }
   WritePas->WriteLine("var");
-  WritePas->WriteLineAt(1, "IniFile:", cTIniFileMine, ";");
+  WritePas->WriteLineAt(1, kIniFileVariable, ":", cTIniFileMine, ";");
   WritePas->WriteLine("begin");
-  WritePas->WriteLineAt(1, "IniFile := ", cTIniFileMine, ".Create(", cFileName, ");");
+  WritePas->WriteLineAt(1, kIniFileVariable, " := ", cTIniFileMine, ".", kConstructor, "(", cFileName,
+                        ");");
   WritePas->WriteLine();
   for (const auto& c : classes) ((*c).*items)();
   WritePas->Source(0);
   WritePas->WriteLine();
-  WritePas->WriteLineAt(1, "IniFile.Free;");
+  WritePas->WriteLineAt(1, kIniFileVariable, ".Free;");
   WritePas->WriteLine("end;");
 }
 

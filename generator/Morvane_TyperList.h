@@ -21,6 +21,7 @@
 
 #include "Morvane_Arena.h"
 #include "Morvane_Diagnostics.h"
+#include "checks/Morvane_Checks.h"
 #include "Morvane_FielderList.h"
 #include "Morvane_NameIndex.h"
 #include "Morvane_Typer.h"
@@ -35,21 +36,30 @@ class TTyperList {
   TTyperList& operator=(const TTyperList&) = delete;
 
   // Reads the definition file at `path` (raising Error when it cannot be
-  // read), and checks it (see Diagnostics()); false when it has malformed
-  // lines.  A UTF-8 byte order mark at the start is skipped, and empty
-  // lines after the last line that is not empty make no class.
-  // `useUnit`: the extra unit of the unit's uses clause, which the unit's
-  // own name (the file's) must not repeat.
-  bool ReadDefinitions(const std::string& path, std::string_view useUnit = {});
-  // The same, from the file's bytes (the list keeps a copy), with the uses
-  // clause's extra unit and the companion file's text.
+  // read), then checks the model (see Diagnostics()); false when it has
+  // malformed lines.  A UTF-8 byte order mark at the start is skipped, and
+  // empty lines after the last line that is not empty make no class.  The
+  // companion file beside it (".const") is read too.  `useUnit`: the extra
+  // unit of the unit's uses clause ("" for none), whose names the checks
+  // cannot see unless it is the shipped one.
+  bool ReadDefinitions(const std::string& path, std::string_view useUnit = "Morvane_common");
+  // The same, from the file's bytes (the list keeps a copy), with the
+  // companion file's text.
   bool ReadDefinitionsText(std::string_view text, std::string_view useUnit = "Morvane_common",
                            std::string_view companion = {});
   // What reading found: malformed lines (errors), initial values that no
   // unit can take (errors), and warnings, with their line numbers.
   const TDiagnostics& Diagnostics() const { return FDiagnostics; }
+  // For the checks of the run that concern this file (its name).
+  TDiagnostics& Diagnostics() { return FDiagnostics; }
   // What reading found in the companion file (its lines).
   const TDiagnostics& CompanionDiagnostics() const { return FCompanionDiagnostics; }
+  // The model as the checks see it.
+  TDefinitions Definitions() const {
+    return {FFields,     FClasses,          FClassSites, FFieldSites,
+            FAkinFields, FNoClass,          FUseUnit,    FCompanion.FNames};
+  }
+  std::span<const TFielder> Fields() const { return FFields; }
 
   // Creates the definition of one class header and appends it: the
   // INI-persisting class (named by cTIniter) with its two automatic fields;
@@ -57,10 +67,10 @@ class TTyperList {
   // (`firstFieldName` set, even to an empty name); else a class without.
   // The names must outlive the list (views into its text, or name values).
   // `line` is the header's line for the diagnostics (0 outside reading),
-  // `reported` true when the header line has had its own warning.
+  // `header` the whole line.
   void AddClass(std::string_view className, std::string_view parentName,
                 std::optional<std::string_view> firstFieldName, size_t line = 0,
-                bool reported = false);
+                std::string_view header = {});
 
   bool HasIniClass() const { return FIniClassSeen; }
 
@@ -82,7 +92,8 @@ class TTyperList {
                 size_t line = 0, bool hasSemicolon = true);
   // Reads one field line into the current class; false when malformed.
   bool ReadFieldLine(std::string_view line, size_t lineNumber);
-  bool Fail(size_t lineNumber, std::string why);
+  // Reports a malformed line.
+  bool Fail(size_t lineNumber, TDiag kind, std::initializer_list<TArg> args = {});
 
   TArena FArena;  // before everything that takes memory from it
   std::pmr::string FText{&FArena};  // the definition file, which the model refers into
@@ -95,7 +106,7 @@ class TTyperList {
   struct Pending {
     std::string_view name, parent;
     size_t line;
-    bool reported;
+    std::string_view header;
   };
   std::optional<Pending> FPending;
   // The class that field lines go to (the last class, when it has fields).
@@ -103,13 +114,17 @@ class TTyperList {
   // Every field name read so far, so that "redeclared" is one look-up
   // instead of a walk over all classes (the look-up adds the name).
   TNameIndex FFieldNames{&FArena};
-  TDiagnostics FDiagnostics{&FArena};
+  // Where each class and field came from, for the checks.
+  std::pmr::vector<TClassSite> FClassSites{&FArena};
+  std::pmr::vector<TFieldSite> FFieldSites{&FArena};
+  bool FAkinFields = false;  // two fields have the same item, letter case ignored
+  bool FNoClass = false;     // the file has no line that is not empty
+  // On the heap, so that its growing arrays give their old room back.
+  TDiagnostics FDiagnostics;
   std::string FUseUnit = "Morvane_common";
   std::pmr::string FCompanionText{&FArena};
   TCompanionScan FCompanion;
-  TDiagnostics FCompanionDiagnostics{&FArena};
-  // Set while reading: follows every class and field.
-  TDefinitionChecker* FChecker = nullptr;
+  TDiagnostics FCompanionDiagnostics;
 };
 
 }  // namespace morvane

@@ -110,6 +110,13 @@ std::optional<std::string> UsableString(const TIniFile& ini, const std::string& 
 void TIniter::iniRead() {
   TIniFileMine IniFile(FFileName, TIniLoad::FolderIsAnError);
   FRepair.clear();
+  FKeyLines.clear();
+  auto keyLine = [&](std::string_view key) {
+    if (const size_t line = IniFile.KeyLine(FSection, key)) FKeyLines.emplace_back(key, line);
+  };
+#define MORVANE_KEY_LINE(key, fallback) keyLine(#key);
+  MORVANE_STRING_SETTINGS(MORVANE_KEY_LINE)
+#undef MORVANE_KEY_LINE
   const std::optional<int32_t> tab = UsableTab(IniFile, FSection);
   if (!tab) FRepair.push_back("Tab");
   TOption::SetSelfTab(tab.value_or(kDefaultTab));
@@ -160,6 +167,12 @@ void TIniter::iniWrite() {
   FLoaded = static_cast<const TOption&>(*this);
   FLoadedFile = FFileName;
   FLoadedSection = FSection;
+}
+
+size_t TIniter::KeyLine(std::string_view key) const {
+  for (const auto& [known, line] : FKeyLines)
+    if (known == key) return line;
+  return 1;
 }
 
 void TIniter::iniRead(const std::string& Section, const std::string& FileName) {

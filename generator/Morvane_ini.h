@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -118,7 +119,13 @@ class TIniter : public TOption {
   void iniWrite(const std::string& Section);
   void iniWrite();
 
+  // The line of `key` in the settings file as last loaded; 1 when it has
+  // none.
+  size_t KeyLine(std::string_view key) const;
+
  private:
+  // The lines of the keys found at the last load.
+  std::vector<std::pair<std::string_view, size_t>> FKeyLines;
   std::string FFileName;
   std::string FSection;
   // What the last load found: the values then, the keys to repair, and

@@ -63,21 +63,5 @@ TEST(NameTable, GrowsAndClearsWithoutLosingNames) {
   }
 }
 
-// The sieve lets through every name it holds, in any letter case, and
-// names that start with a letter added for any length; it stops names of
-// another length or first letter.
-TEST(NameSieve, HoldsByLengthAndFirstLetter) {
-  TNameSieve sieve;
-  sieve.Add("Create");
-  sieve.Add(std::string(70, 'x'));
-  sieve.AddFirstLetter('G');
-  for (const char* name : {"Create", "CREATE", "cReAtE", "Cxxxxx", "G", "getanything",
-                           "GetSelfSomethingLong"})
-    EXPECT_TRUE(sieve.MayHold(name)) << name;
-  EXPECT_TRUE(sieve.MayHold(std::string(64, 'X'))) << "long names share the last slot";
-  for (const char* name : {"", "Creat", "Creates", "Dreate", "Fx", "Setx"})
-    EXPECT_FALSE(sieve.MayHold(name)) << name;
-}
-
 }  // namespace
 }  // namespace morvane

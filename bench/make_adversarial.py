@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Writes a definition file shaped to make the checks work hard.
+
+Usage: make_adversarial.py KIND COUNT OUT_FILE
+
+Kinds:
+- chain_redeclare: a class with one field, a chain of COUNT empty classes
+  below it, then COUNT classes below the chain's end that redeclare the
+  field (half of them with another type);
+- typeword_classes: COUNT classes named like the type word Byte, each with
+  an integer field, and a last class with a field of type Byte;
+- chain: a chain of COUNT classes, each below the one before with a field
+  of its own, and the INI-persisting class below the last;
+- mistakes: COUNT lines, nearly every one a mistake of some kind (names,
+  duplicates, types, values, parents, malformed lines).
+"""
+
+import sys
+
+
+def chain_redeclare(n, out):
+    out.append("T0\n  Fx:integer;1\n")
+    for c in range(1, n + 1):
+        out.append("T%d(T%d)\n" % (c, c - 1))
+    for k in range(n):
+        out.append("TLeaf%d(T%d)\n  Fx:%s;2\n" % (k, n, "integer" if k % 2 else "string"))
+
+
+def typeword_classes(n, out):
+    for _ in range(n):
+        out.append("Byte\n  Fx:integer;1\n")
+    out.append("TLast\n  Fb:Byte;1\n")
+
+
+def chain(n, out):
+    out.append("T0\n  F0:integer;0\n")
+    for c in range(1, n):
+        out.append("T%d(T%d)\n  F%d:integer;%d\n" % (c, c - 1, c, c))
+    out.append("TIniter(T%d)\n" % (n - 1))
+
+
+def mistakes(n, out):
+    pattern = [
+        "1Bad%d\n",
+        "TDup\n",
+        "  Fx:integer;1\n",
+        "  Fx:integer;2\n",
+        "  Fs%d:string;Bob's\n",
+        "  Fn%d:integer;abc\n",
+        "  F%d:strng;x\n",
+        "  Fb%d:boolean;2\n",
+        "T%d(TNowhere)\n",
+        "  type:integer;1\n",
+        "  Fno%d:integer\n",
+        "   Fdeep:integer;1\n",
+        "//comment %d\n",
+    ]
+    lines = 0
+    k = 0
+    while lines < n:
+        line = pattern[k % len(pattern)]
+        out.append(line % k if "%d" in line else line)
+        lines += 1
+        k += 1
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    kind, count, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    out = []
+    {"chain_redeclare": chain_redeclare, "typeword_classes": typeword_classes,
+     "chain": chain, "mistakes": mistakes}[kind](count, out)
+    with open(path, "w", newline="") as f:
+        f.write("".join(out))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,88 @@
+// The names the generated unit makes besides the definition file's own:
+// class variables, accessors, the methods of every class with fields and of
+// the INI-persisting class, the names the INI code uses, the units the unit
+// uses.  The emission writes them, and the checks and the settings check
+// look for clashes with them; all of them ask here.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Morvane_WritePas.h"
+
+namespace morvane {
+
+// The name values that shape generated names (the settings in force, or
+// values about to be checked).
+struct TNameParts {
+  std::string_view FAll, FSelf, FInitial, FSuper, FIniRead, FIniWrite, FIniFileClass;
+};
+// The name values in force.
+TNameParts NamePartsInForce();
+
+// A field's item: its name less the first letter; it names the field's
+// parameter and, after a prefix, its accessors.
+inline std::string_view ItemOf(std::string_view fieldName) { return ItemName(fieldName); }
+
+// The accessors' prefixes: Set/Get + item (the virtual ones) and
+// Set/Get + cSelf + item (the per-class ones).
+inline constexpr std::string_view kSetPrefix = "Set";
+inline constexpr std::string_view kGetPrefix = "Get";
+static_assert(kSetPrefix.size() == kGetPrefix.size());
+// The constructor and destructor of every class with fields.
+inline constexpr std::string_view kConstructor = "Create";
+inline constexpr std::string_view kDestructor = "Destroy";
+// "Set" + cSelf, the per-class setter's prefix.
+std::string SelfSetterPrefix(const TNameParts& parts);
+// "Set" + cSelf + item, the per-class setter of a field.
+std::string SelfSetterName(std::string_view item);
+// cAll + cSelf: the all-fields setter is "Set" + this.
+std::string AllSetterTail(const TNameParts& parts);
+
+// The variable of a class: "O" + its item.
+inline constexpr std::string_view kVariablePrefix = "O";
+std::string ClassVariableName(std::string_view className);
+
+// A method of every class with fields, or of the INI-persisting class, and
+// the setting that names it (empty for a fixed name).
+struct TMethodName {
+  std::string FName;
+  std::string_view FKey;
+  std::string_view FValue;
+};
+// Initial+Self, Initial+Super, Initial, Set+All+Self, Create, Destroy.
+std::vector<TMethodName> ClassMethodNames(const TNameParts& parts);
+// iniRead and iniWrite.
+std::vector<TMethodName> IniMethodNames(const TNameParts& parts);
+
+// The names the INI methods use besides the fields: a local variable, the
+// INI file class, the routines that make the default file name and
+// section (the initial values of the INI class's two fields).
+inline constexpr std::string_view kIniFileVariable = "IniFile";
+#define MORVANE_PARAM_STR "ParamStr"
+#define MORVANE_CHANGE_FILE_EXT "ChangeFileExt"
+#define MORVANE_EXPAND_FILE_NAME "ExpandFileName"
+#define MORVANE_EXTRACT_FILE_NAME "ExtractFileName"
+inline constexpr std::string_view kDefaultFileName =
+    MORVANE_EXPAND_FILE_NAME "(" MORVANE_CHANGE_FILE_EXT "(" MORVANE_PARAM_STR "(0),'.ini'))";
+inline constexpr std::string_view kDefaultSection =
+    MORVANE_CHANGE_FILE_EXT "(" MORVANE_EXTRACT_FILE_NAME "(" MORVANE_PARAM_STR "(0)),'')";
+std::vector<std::string_view> IniCodeNames(std::string_view iniFileClass);
+bool IsIniCodeName(std::string_view name);
+// True or False, which the initialisation of boolean fields uses.
+bool IsTruthName(std::string_view name);
+
+// The units of the uses clause besides the settings' extra one (IsUnitUsed:
+// and those that the compiler brings in with them).
+inline constexpr std::string_view kUsedUnits[] = {"SysUtils", "IniFiles"};
+inline constexpr std::string_view kSystemUnit = "System";
+bool IsUnitUsed(std::string_view name);
+// The classes that the uses clause provides to derive from (System,
+// SysUtils, IniFiles, and the shipped unit when `useUnit` names it).
+bool IsKnownParent(std::string_view name, std::string_view useUnit);
+// Is `useUnit` another unit than the shipped one, which may declare
+// anything?
+bool UsesOtherUnit(std::string_view useUnit);
+
+}  // namespace morvane

@@ -1,0 +1,97 @@
+// Classes and fields named like a name that the unit's code uses (a type
+// word, True, a routine of the INI code), where the code would find them
+// instead.
+#include <algorithm>
+
+#include "Morvane_Checks.h"
+#include "Morvane_Fielder.h"
+#include "Morvane_GeneratedNames.h"
+#include "Morvane_ini.h"
+
+namespace morvane {
+
+namespace {
+
+// Is `name` one that the unit's code uses besides type words?
+bool NamedLikeUsed(std::string_view name) {
+  return IsTruthName(name) || IsIniCodeName(name) || SameName(name, cIniRead) ||
+         SameName(name, cIniWrite);
+}
+
+// Notes the fields that CheckHiddenNames looks at, and whether any field is
+// boolean.
+class TNamesLikeUsedFinder : public TFieldCheck {
+ public:
+  TNamesLikeUsedFinder(const TDefinitions& model, TFacts& facts) : FModel(model), FFacts(facts) {}
+  void Field(size_t f) override {
+    FFacts.FAnyBoolean = FFacts.FAnyBoolean || FModel.FFields[f].Kind() == TTypeKind::Boolean;
+    if (!FFacts.FDuplicate[f] && NamedLikeUsed(FModel.NameOf(f)))
+      FFacts.FNamedLikeUsed.push_back(static_cast<uint32_t>(f));
+  }
+
+ private:
+  const TDefinitions& FModel;
+  TFacts& FFacts;
+};
+
+}  // namespace
+
+std::unique_ptr<TFieldCheck> NamesLikeUsedFinder(const TDefinitions& model, TFacts& facts,
+                                                 TDiagnostics&) {
+  return std::make_unique<TNamesLikeUsedFinder>(model, facts);
+}
+
+void CheckHiddenNames(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
+  const size_t n = model.FClasses.size();
+  // The type words the fields use, made once when a class is named like one.
+  TNameTable<bool> typeWords(facts.FMemory);
+  bool typeWordsMade = false;
+  auto usedAsType = [&](std::string_view name) {
+    if (!typeWordsMade) {
+      for (const TFielder& field : model.FFields) typeWords.Add(TrimBlanks(field.TypeName()), true);
+      typeWordsMade = true;
+    }
+    return typeWords.Value(name) != nullptr;
+  };
+  // A class hides the name everywhere in the unit.
+  for (size_t c = 0; c < n; ++c) {
+    const std::string_view name = model.ClassName(c);
+    // (The INI methods' local variable IniFile hides a class of that name.)
+    if ((KindOfType(name) != TTypeKind::Unknown && usedAsType(name)) ||
+        (IsTruthName(name) && facts.FAnyBoolean) ||
+        (IsIniCodeName(name) && !SameName(name, kIniFileVariable) && facts.FIniClass >= 0))
+      out.Add(TDiag::ClassHides, model.FClasses[c].FLine, {name});
+  }
+  if (facts.FNamedLikeUsed.empty()) return;
+  // A field hides it in the methods of its class and of the classes below:
+  // True or False where a boolean field is set there, the INI code's names
+  // in the INI class and its ancestors.  Parents come above their
+  // children, so one pass upwards tells what lies below each class.
+  std::vector<bool> booleanBelow(n, false), iniChain(n, false);
+  for (size_t k = n; k-- > 0;) {
+    for (const size_t g : model.FieldsOf(k))
+      if (model.FFields[g].Kind() == TTypeKind::Boolean) booleanBelow[k] = true;
+    const int32_t parent = facts.FClasses[k].FParentIndex;
+    if (booleanBelow[k] && parent >= 0 && static_cast<size_t>(parent) < k)
+      booleanBelow[parent] = true;
+  }
+  for (int32_t k = facts.FIniClass; k >= 0; k = facts.FClasses[k].FParentIndex) {
+    if (iniChain[k]) break;  // a loop through a parent declared further down
+    iniChain[k] = true;
+  }
+  size_t c = 0;
+  for (const size_t f : facts.FNamedLikeUsed) {
+    while (c + 1 < n && model.FClasses[c + 1].FFirstField <= f) ++c;
+    const std::string_view name = model.NameOf(f);
+    // (In the INI class itself, the local variable IniFile hides a field
+    // of that name.)
+    const bool ancestorOfIni = iniChain[c] && static_cast<int32_t>(c) != facts.FIniClass;
+    if ((IsTruthName(name) && booleanBelow[c]) ||
+        (iniChain[c] && IsIniCodeName(name) &&
+         (ancestorOfIni || !SameName(name, kIniFileVariable))) ||
+        (ancestorOfIni && (SameName(name, cIniRead) || SameName(name, cIniWrite))))
+      out.Add(TDiag::FieldHides, model.FFieldSites[f].FLine, {name});
+  }
+}
+
+}  // namespace morvane

@@ -1,0 +1,205 @@
+// Inheritance: the fields generated with "override", and the fields the
+// INI-persisting class reaches through its ancestors.
+#include <algorithm>
+
+#include "Morvane_Checks.h"
+#include "Morvane_ConstExpr.h"
+#include "Morvane_Fielder.h"
+
+namespace morvane {
+
+// A redeclared field is generated with "override": an ancestor must declare
+// the same accessors, of the same type.  One walk over the inheritance
+// forest, keeping for each item name the declarations on the path from the
+// root; only the item names of redeclared fields are kept.  Each field is
+// looked at once on entering its class, so the walk is linear whatever the
+// shape of the tree.
+void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
+  auto overrides = [&](size_t f) {
+    return model.FFields[f].Redeclared() && !facts.FDuplicate[f];
+  };
+  auto parentOf = [&](size_t c) { return facts.FClasses[c].FParentIndex; };
+  // What is wrong with each field that says "override", found in the walk's
+  // order and reported in the file's: no ancestor declares it, or the
+  // nearest that does (its field and class) with another type.
+  struct TVerdict {
+    int32_t FDeclared = -1;  // -1: no ancestor declares it
+    int32_t FOwner = -1;
+  };
+  std::vector<std::pair<uint32_t, TVerdict>> wrong;
+  // A redeclared field of a class without parent has no ancestor at all;
+  // only the trees with redeclared fields below their root are walked, and
+  // only the item names of those fields are followed.
+  const size_t n = model.FClasses.size();
+  std::vector<uint32_t> root(n);
+  std::vector<bool> walk(n, false);
+  TNameTable<bool> wanted(facts.FMemory);
+  for (size_t c = 0; c < n; ++c) {
+    const int32_t parent = parentOf(c);
+    root[c] = parent < 0 ? static_cast<uint32_t>(c) : root[parent];
+    for (const size_t f : model.FieldsOf(c)) {
+      if (!model.FFields[f].Redeclared()) continue;
+      if (parent >= 0) {
+        wanted.Add(ItemName(model.NameOf(f)), model.FFieldSites[f].FItemHash, true);
+        if (overrides(f)) walk[root[c]] = true;
+      } else if (overrides(f) && !facts.FClasses[c].FUnresolvedParent) {
+        wrong.push_back({static_cast<uint32_t>(f), {}});
+      }
+    }
+  }
+  if (wanted.Size() > 0) {
+    // Children of each class, in file order.
+    std::vector<uint32_t> childStart(n + 1, 0), children(n);
+    for (size_t c = 0; c < n; ++c)
+      if (parentOf(c) >= 0) ++childStart[parentOf(c) + 1];
+    for (size_t c = 0; c < n; ++c) childStart[c + 1] += childStart[c];
+    std::vector<uint32_t> fill(childStart.begin(), childStart.end() - 1);
+    for (size_t c = 0; c < n; ++c)
+      if (parentOf(c) >= 0) children[fill[parentOf(c)]++] = static_cast<uint32_t>(c);
+
+    // The declarations on the path from the root, each with the one it
+    // hides; for each wanted item name (by its entry in `wanted`), the
+    // nearest, -1 for none.
+    struct TDeclaration {
+      uint32_t FItem;
+      int32_t FPrevious;
+      uint32_t FField;
+      uint32_t FClass;
+    };
+    std::vector<TDeclaration> path;
+    std::vector<int32_t> top(wanted.Size(), -1);
+    struct TFrame {
+      uint32_t FClass;
+      uint32_t FNextChild;
+      size_t FPathSize;  // declarations before this class's own
+    };
+    std::vector<TFrame> stack;
+
+    auto enter = [&](uint32_t c) {
+      stack.push_back({c, childStart[c], path.size()});
+      for (const size_t f : model.FieldsOf(c)) {
+        const uint32_t entry =
+            wanted.Find(ItemName(model.NameOf(f)), model.FFieldSites[f].FItemHash);
+        if (entry == wanted.kNone) continue;
+        int32_t& nearest = top[entry];
+        if (overrides(f) && parentOf(c) >= 0) {
+          if (nearest < 0) {
+            wrong.push_back({static_cast<uint32_t>(f), {}});
+          } else if (const TDeclaration& declared = path[nearest];
+                     !SameType(model.FFields[declared.FField].TypeName(),
+                               model.FFields[f].TypeName())) {
+            wrong.push_back({static_cast<uint32_t>(f),
+                             {static_cast<int32_t>(declared.FField),
+                              static_cast<int32_t>(declared.FClass)}});
+          }
+        }
+        path.push_back({entry, nearest, static_cast<uint32_t>(f), c});
+        nearest = static_cast<int32_t>(path.size() - 1);
+      }
+    };
+    auto leave = [&] {
+      const TFrame& frame = stack.back();
+      while (path.size() > frame.FPathSize) {
+        top[path.back().FItem] = path.back().FPrevious;
+        path.pop_back();
+      }
+      stack.pop_back();
+    };
+
+    for (uint32_t tree = 0; tree < n; ++tree) {
+      if (parentOf(tree) >= 0 || !walk[tree]) continue;
+      enter(tree);
+      while (!stack.empty()) {
+        TFrame& frame = stack.back();
+        if (frame.FNextChild < childStart[frame.FClass + 1]) {
+          enter(children[frame.FNextChild++]);
+        } else {
+          leave();
+        }
+      }
+    }
+  }
+  if (wrong.empty()) return;
+  // In field order: each field is found once, so a place per field sorts
+  // them in one sweep.
+  std::vector<int32_t> at(model.FFields.size(), -1);
+  for (size_t k = 0; k < wrong.size(); ++k) at[wrong[k].first] = static_cast<int32_t>(k);
+  size_t c = 0;
+  for (size_t f = 0; f < at.size(); ++f) {
+    if (at[f] < 0) continue;
+    while (c + 1 < n && model.FClasses[c + 1].FFirstField <= f) ++c;
+    const TVerdict& verdict = wrong[at[f]].second;
+    const size_t line = model.FFieldSites[f].FLine;
+    if (verdict.FDeclared < 0) {
+      out.Add(TDiag::OverrideNoAncestor, line, {model.NameOf(f), model.ClassName(c)});
+    } else {
+      out.Add(TDiag::OverrideType, line,
+              {model.NameOf(f), TrimBlanks(model.FFields[f].TypeName()),
+               TrimBlanks(model.FFields[verdict.FDeclared].TypeName()),
+               model.ClassName(verdict.FOwner)});
+    }
+  }
+}
+
+// The INI read and write methods reach every persisted field through the
+// INI-persisting class: "Inherited SetSelfxxx" needs an ancestor with that
+// field, and the field's name must mean the same field there.
+void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
+  if (facts.FIniClass < 0) return;
+  const size_t ini = static_cast<size_t>(facts.FIniClass);
+  auto parentOf = [&](size_t c) { return facts.FClasses[c].FParentIndex; };
+  std::vector<bool> ancestor(model.FClasses.size(), false);
+  size_t chainFields = 0;
+  for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = parentOf(c)) {
+    // A parent that is not in the file has been reported; what it would
+    // reach is unknown.
+    if (facts.FClasses[c].FUnresolvedParent) return;
+    ancestor[c] = true;
+    chainFields += model.FieldsOf(static_cast<size_t>(c)).size();
+  }
+  // Names and item names of the fields there, with their type words, when
+  // two fields of the file share an item.  Without that, every field of the
+  // chain is reached as itself, and no other field is reached at all.
+  TNameTable<std::string_view> names(facts.FMemory), items(facts.FMemory);
+  if (model.FAkinFields) {
+    names.Reserve(chainFields);
+    items.Reserve(chainFields);
+    for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = parentOf(c)) {
+      for (const size_t f : model.FieldsOf(static_cast<size_t>(c))) {
+        const std::string_view name = model.NameOf(f);
+        const std::string_view type = model.FFields[f].TypeName();
+        names.Add(name, type);
+        if (static_cast<size_t>(c) != ini)
+          items.Add(ItemName(name), model.FFieldSites[f].FItemHash, type);
+      }
+    }
+  }
+  // A field is reached when the INI class's ancestors have a per-class
+  // setter for its item, and its name means a field there, both of its type
+  // (so a class that is no ancestor may still be reached, through another).
+  for (size_t c = 0; c < ini; ++c) {
+    if (ancestor[c] && !model.FAkinFields) continue;
+    for (const size_t f : model.FieldsOf(c)) {
+      const TFielder& field = model.FFields[f];
+      if (field.NotPersisted() || facts.FDuplicate[f]) continue;
+      const std::string_view name = model.NameOf(f);
+      if (!IsIdentifier(name) || !IsIdentifier(ItemName(name))) continue;  // reported
+      const std::string_view* item = items.Value(ItemName(name), model.FFieldSites[f].FItemHash);
+      const std::string_view* seen = names.Value(name);
+      // The read passes the field's type to the setter of that item; the
+      // write passes the field of that name as the field's type.
+      if (item && seen && Assignable(field.TypeName(), *item) &&
+          Assignable(*seen, field.TypeName()))
+        continue;
+      const std::string_view iniName = model.ClassName(ini);
+      const size_t line = model.FFieldSites[f].FLine;
+      if (!ancestor[c]) {
+        out.Add(TDiag::IniNotDescendant, line, {model.ClassName(c), iniName});
+        break;  // one warning for the class
+      }
+      out.Add(TDiag::IniOtherType, line, {name, iniName});
+    }
+  }
+}
+
+}  // namespace morvane

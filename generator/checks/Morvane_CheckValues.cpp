@@ -1,0 +1,111 @@
+// Type words and initial values: what the unit's declarations, the
+// initialisation and the INI code make of them.
+#include "Morvane_Checks.h"
+#include "Morvane_Fielder.h"
+#include "Morvane_ini.h"
+
+namespace morvane {
+
+namespace {
+
+// Can a quoted text be assigned to a field of this type word although it is
+// none of the text types?  Then an unknown type word is not worth a warning.
+bool TakesQuotedText(std::string_view typeWord, std::string_view value) {
+  for (std::string_view t : {"char", "ansichar", "widechar", "unicodechar"})
+    if (SameName(typeWord, t)) return value.size() == 1;
+  for (std::string_view t : {"pchar", "pansichar", "pwidechar", "variant", "olevariant"})
+    if (SameName(typeWord, t)) return true;
+  return false;
+}
+
+class TTypeAndValueCheck : public TFieldCheck {
+ public:
+  TTypeAndValueCheck(const TDefinitions& model, const TFacts& facts, TDiagnostics& out)
+      : FModel(model),
+        FOut(out),
+        FNumbers(model, facts),
+        FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")),
+        // Fields are saved when an INI-persisting class comes after them.
+        FFirstUnsaved(facts.FIniClass >= 0 ? model.FClasses[facts.FIniClass].FFirstField : 0) {}
+
+  void Class(size_t c) override { FClass = c; }
+  void Field(size_t f) override;
+
+ private:
+  const TDefinitions& FModel;
+  TDiagnostics& FOut;
+  TNumberValueCheck FNumbers;
+  size_t FClass = 0;
+  const bool FShippedIniClass;
+  const size_t FFirstUnsaved;
+};
+
+void TTypeAndValueCheck::Field(size_t f) {
+  const TFielder& field = FModel.FFields[f];
+  const TFieldSite& site = FModel.FFieldSites[f];
+  const size_t line = site.FLine;
+  const std::string_view name = FModel.NameOf(f);
+  const std::string_view type = field.TypeName();
+  const std::string_view value = field.InitialText();
+  TDiagnostics& out = FOut;
+  if (!site.FHasSemicolon) {
+    out.Add(TDiag::NoSemicolon, line);
+    return;
+  }
+  if (TrimBlanks(type).empty()) {
+    out.Add(TDiag::NoTypeWord, line, {name});
+    return;
+  }
+  const TTypeKind kind = field.Kind();
+  const bool saved = !field.NotPersisted() && f < FFirstUnsaved;
+  if (kind == TTypeKind::Unknown) {
+    const TTypeKind trimmed = KindOfType(TrimBlanks(type));
+    if (trimmed != TTypeKind::Unknown) {
+      // " string" still compiles as a declaration; not in "Read string".
+      if (trimmed != TTypeKind::Text || !ApostrophesPaired(value) || saved)
+        out.Add(TDiag::TypeBlanks, line, {type});
+    } else if (!TakesQuotedText(type, value)) {
+      out.Add(TDiag::UnknownType, line, {type});
+    } else if (saved && FShippedIniClass) {
+      out.Add(TDiag::NoIniRead, line, {cTIniFileMine, type, name, cTIniter});
+    }
+    return;
+  }
+  switch (kind) {
+    case TTypeKind::Text:
+      switch (TextLiteralFault(value)) {
+        case TLiteralFault::SingleApostrophe:
+          out.Add(TDiag::SingleApostrophe, line, {value});
+          break;
+        case TLiteralFault::LineEnd:
+          out.Add(TDiag::LineEndInText, line, {value});
+          break;
+        case TLiteralFault::None:
+          break;
+      }
+      break;
+    case TTypeKind::Whole:
+    case TTypeKind::Real:
+      if (TrimBlanks(value).empty()) {
+        out.Add(TDiag::NoNumber, line,
+                {kind == TTypeKind::Whole ? "whole-number" : "real-number", name});
+      } else {
+        FNumbers.Judge(FClass, f, out);
+      }
+      break;
+    case TTypeKind::Boolean:
+      if (!field.BooleanValue()) out.Add(TDiag::BadBoolean, line, {value, name});
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TFieldCheck> TypeAndValueCheck(const TDefinitions& model, TFacts& facts,
+                                               TDiagnostics& out) {
+  return std::make_unique<TTypeAndValueCheck>(model, facts, out);
+}
+
+}  // namespace morvane

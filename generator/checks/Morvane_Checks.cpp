@@ -1,0 +1,139 @@
+#include "Morvane_Checks.h"
+
+#include <iterator>
+
+#include "Morvane_Fielder.h"
+#include "Morvane_Typer.h"
+#include "Morvane_GeneratedNames.h"
+
+namespace morvane {
+
+namespace {
+
+// In this order; each pass reads the facts of those before it.
+struct TPass {
+  TCheckPass FWhole = nullptr;
+  TFieldCheckMaker FPerField = nullptr;
+};
+constexpr TPass kPasses[] = {
+    {WorkOutFacts},             // parents, class names and variables, the INI class
+    {CheckLineShapes},          // header lines that are no class header
+    {CheckClasses},             // class names, parents, variables
+    {nullptr, FieldNameCheck},  // field names and their methods; gives the duplicates
+    {nullptr, TypeAndValueCheck},    // type words and initial values
+    {nullptr, NamesLikeUsedFinder},  // fields that CheckHiddenNames looks at
+    {CheckParentsBelow},        // parents declared further down, or nowhere
+    {CheckOverrides},           // "override" and the ancestors' fields
+    {CheckIniReach},            // the fields the INI class saves
+    {CheckAccessorReach},       // what Inherited Get/SetSelf and the INI write's names find
+    {CheckHiddenNames},         // names the unit's code uses
+};
+
+// Does the header line have a message of its own (so that its class's name
+// is not reported again)?
+bool HeaderHasItsOwnMessage(std::string_view text) {
+  return text.empty() || text[0] == '\t' || text.starts_with("\xE3\x80\x80") ||
+         text.starts_with("\x81\x40") || text.starts_with("//") || text.starts_with("{") ||
+         text.starts_with("(*");
+}
+
+}  // namespace
+
+std::string_view TDefinitions::NameOf(size_t f) const { return TrimBlanks(FFields[f].Name()); }
+
+std::string_view TDefinitions::ClassName(size_t c) const {
+  return TrimBlanks(FTypers[c]->GetClassName());
+}
+
+std::string_view TDefinitions::WrittenParent(size_t c) const {
+  return FTypers[c]->GetParentName();
+}
+
+int32_t TFacts::ClassNamed(std::string_view name) const {
+  const uint32_t entry = FGlobalNames.Find(name);
+  return entry == FGlobalNames.kNone ? -1 : FGlobalNames.At(entry).FClass;
+}
+
+void CheckDefinitions(const TDefinitions& model, TDiagnostics& out,
+                      std::pmr::memory_resource* memory) {
+  TFacts facts(memory);
+  const size_t count = std::size(kPasses);
+  for (size_t p = 0; p < count;) {
+    if (kPasses[p].FWhole) {
+      kPasses[p++].FWhole(model, facts, out);
+      continue;
+    }
+    // The field checks from here on: one walk.
+    std::vector<std::unique_ptr<TFieldCheck>> checks;
+    for (; p < count && kPasses[p].FPerField; ++p)
+      checks.push_back(kPasses[p].FPerField(model, facts, out));
+    for (size_t c = 0; c < model.FClasses.size(); ++c) {
+      for (const auto& check : checks) check->Class(c);
+      for (const size_t f : model.FieldsOf(c))
+        for (const auto& check : checks) check->Field(f);
+    }
+  }
+}
+
+// Parents are found among the classes above, in file order, as the
+// compiler finds them; so are the clashes of class names and variables.
+void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics&) {
+  const size_t n = model.FClasses.size();
+  facts.FClasses.resize(n);
+  facts.FDuplicate.assign(model.FFields.size(), false);
+  facts.FGlobalNames.Reserve(2 * n);
+  for (size_t c = 0; c < n; ++c) {
+    const TClassSite& site = model.FClasses[c];
+    TFacts::TClass& info = facts.FClasses[c];
+    const std::string_view parent = model.ParentName(c);
+    info.FHeaderReported = site.FLine > 0 && HeaderHasItsOwnMessage(site.FHeader);
+    if (site.FIsIni && facts.FIniClass < 0) facts.FIniClass = static_cast<int32_t>(c);
+    if (!parent.empty() && IsIdentifier(parent)) {
+      if (const int32_t found = facts.ClassNamed(parent); found >= 0) {
+        info.FParentIndex = found;
+        info.FFieldedAncestor =
+            model.FClasses[found].FWithFields || facts.FClasses[found].FFieldedAncestor;
+      } else if (!IsKnownParent(parent, model.FUseUnit)) {
+        info.FUnresolvedParent = true;
+      }
+    }
+    const std::string_view name = model.ClassName(c);
+    if (info.FHeaderReported || !IsIdentifier(name) || IsReservedWord(name)) continue;
+    const int32_t index = static_cast<int32_t>(c);
+    using TName = TFacts::TClass::TName;
+    TFacts::TGlobalName& named = facts.FGlobalNames.At(facts.FGlobalNames.Add(name, {}).first);
+    if (named.FClass >= 0) {
+      info.FNameFate = TName::Twice;
+      info.FOther = named.FClass;
+      continue;
+    }
+    named.FClass = index;
+    if (named.FVar >= 0) {
+      info.FNameFate = TName::IsVariable;
+      info.FOther = named.FVar;
+      continue;
+    }
+    // Its variable's name, kept with the model for the table of names.
+    const std::string variable = ClassVariableName(name);
+    if (IsReservedWord(variable)) {
+      info.FNameFate = TName::VariableReserved;
+      continue;
+    }
+    char* kept = static_cast<char*>(facts.FMemory->allocate(variable.size(), 1));
+    variable.copy(kept, variable.size());
+    TFacts::TGlobalName& varNamed = facts.FGlobalNames.At(
+        facts.FGlobalNames.Add(std::string_view(kept, variable.size()), {}).first);
+    if (varNamed.FClass >= 0) {
+      info.FNameFate = TName::VariableIsClass;
+      info.FOther = varNamed.FClass;
+    } else if (varNamed.FVar >= 0) {
+      info.FNameFate = TName::VariableTwice;
+      info.FOther = varNamed.FVar;
+    } else {
+      varNamed.FVar = index;
+      info.FNameFate = TName::Named;
+    }
+  }
+}
+
+}  // namespace morvane

@@ -1,0 +1,196 @@
+// The checks of a definition file, as passes over the finished model.
+//
+// Each pass is a function of one concern, in its own file here; it reads the
+// model (TDefinitions) and the facts that the passes before it worked out
+// (TFacts), and reports through the table of Morvane_Diagnostics.h.  kPasses
+// in Morvane_Checks.cpp runs them in a fixed order: the diagnostics of one
+// line come out in the order of the passes that reported them.
+//
+// Writing a pass: a function `void CheckXxx(const TDefinitions&, TFacts&,
+// TDiagnostics&)` declared below, its file in generator/CMakeLists.txt, and
+// its place in kPasses after every pass whose facts it reads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <memory_resource>
+#include <ranges>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "Morvane_Companion.h"
+#include "Morvane_Diagnostics.h"
+#include "Morvane_NameTable.h"
+#include "Morvane_Pascal.h"
+
+namespace morvane {
+
+class TFielder;
+class TOption;
+class TTyper;
+
+// Where a class of the model came from (its names are its TTyper's).
+struct TClassSite {
+  std::string_view FHeader;  // the whole header line
+  size_t FLine;              // 0 for a class made outside reading
+  uint32_t FFirstField;      // the number of its first field in the model
+  bool FWithFields;
+  bool FIsIni;  // the INI-persisting class (named by cTIniter)
+};
+
+// Where a field of the model came from.
+struct TFieldSite {
+  size_t FLine;        // an automatic field's is its class's line
+  uint32_t FItemHash;  // NameHash of its item (its name trimmed, less the first letter)
+  bool FHasSemicolon;
+  bool FAutomatic;  // one of the INI-persisting class's own
+};
+
+// The model as the checks see it, read only.
+struct TDefinitions {
+  std::span<const TFielder> FFields;
+  std::span<TTyper* const> FTypers;
+  std::span<const TClassSite> FClasses;  // one per class
+  std::span<const TFieldSite> FFieldSites;  // one per field
+  bool FAkinFields;  // two fields of the file have the same item, letter case ignored
+  bool FNoClass;     // the file has no line that is not empty
+  // The extra unit of the uses clause ("" for none): another than the
+  // shipped one may declare any name.
+  std::string_view FUseUnit;
+  // The names the companion file declares.
+  std::span<const TCompanionName> FCompanion;
+
+  // The numbers of the fields of class `c`, in their order.
+  auto FieldsOf(size_t c) const {
+    const size_t end = c + 1 < FClasses.size() ? FClasses[c + 1].FFirstField : FFields.size();
+    return std::views::iota(size_t{FClasses[c].FFirstField}, end);
+  }
+  // The name of field `f`, trimmed.
+  std::string_view NameOf(size_t f) const;
+  // The name of class `c` and its parent's, trimmed; and the parent as
+  // written between the parentheses.
+  std::string_view ClassName(size_t c) const;
+  std::string_view ParentName(size_t c) const { return TrimBlanks(WrittenParent(c)); }
+  std::string_view WrittenParent(size_t c) const;
+};
+
+// What the passes work out for those after them.
+struct TFacts {
+  explicit TFacts(std::pmr::memory_resource* memory) : FMemory(memory), FGlobalNames(memory) {}
+
+  std::pmr::memory_resource* FMemory;  // for the passes' tables (the model's arena)
+  // Of each class (the facts pass).
+  struct TClass {
+    int32_t FParentIndex = -1;       // the parent's class, declared above; -1 for none
+    // How its name fares among the class names and variables above
+    // (Named: registered; else the clash, with the class it clashes with).
+    enum class TName : uint8_t { Unchecked, Named, Twice, IsVariable, VariableReserved,
+                                 VariableIsClass, VariableTwice } FNameFate = TName::Unchecked;
+    bool FFieldedAncestor = false;   // some ancestor has fields (and so Initial)
+    bool FUnresolvedParent = false;  // its parent is neither above nor known
+    bool FHeaderReported = false;    // its header line has a message of its own
+    int32_t FOther = -1;
+  };
+  std::vector<TClass> FClasses;
+  // Class names and class variables: the class of that name and the class
+  // whose variable has it (-1 for none).
+  struct TGlobalName {
+    int32_t FClass = -1;
+    int32_t FVar = -1;
+  };
+  TNameTable<TGlobalName> FGlobalNames;
+  int32_t FIniClass = -1;  // the first INI-persisting class
+  // Of each field: reported as a duplicate in its class (the field-name
+  // check).
+  std::vector<bool> FDuplicate;
+  // Fields that are named like a name the unit's code uses, and whether
+  // any field is boolean (NamesLikeUsedFinder).
+  std::vector<uint32_t> FNamedLikeUsed;
+  bool FAnyBoolean = false;
+
+  // The index of the class named `name`, or -1.
+  int32_t ClassNamed(std::string_view name) const;
+};
+
+using TCheckPass = void (*)(const TDefinitions&, TFacts&, TDiagnostics&);
+
+// A check of one field at a time.  The field checks that follow each other
+// in kPasses share one walk over the model: at each class, Class() of each
+// in turn; then, field by field, Field() of each in turn.
+class TFieldCheck {
+ public:
+  virtual ~TFieldCheck() = default;
+  virtual void Class(size_t /*c*/) {}
+  virtual void Field(size_t f) = 0;
+};
+using TFieldCheckMaker = std::unique_ptr<TFieldCheck> (*)(const TDefinitions&, TFacts&,
+                                                          TDiagnostics&);
+
+// The passes, in the order kPasses runs them.
+void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
+void CheckLineShapes(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
+void CheckClasses(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
+std::unique_ptr<TFieldCheck> FieldNameCheck(const TDefinitions& model, TFacts& facts,
+                                            TDiagnostics& out);
+std::unique_ptr<TFieldCheck> TypeAndValueCheck(const TDefinitions& model, TFacts& facts,
+                                               TDiagnostics& out);
+std::unique_ptr<TFieldCheck> NamesLikeUsedFinder(const TDefinitions& model, TFacts& facts,
+                                                 TDiagnostics& out);
+void CheckParentsBelow(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
+void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
+void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
+void CheckHiddenNames(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
+
+// The initial values of number fields as the compiler reads them
+// (Morvane_CheckNumberValues.cpp); the type-and-value check asks it.
+class TNumberValueCheck {
+ public:
+  TNumberValueCheck(const TDefinitions& model, const TFacts& facts);
+  ~TNumberValueCheck();
+  // Reports what keeps the unit from taking the value of field `f` of
+  // class `c`.
+  void Judge(size_t c, size_t f, TDiagnostics& out);
+
+ private:
+  struct TState;
+  const TDefinitions& FModel;
+  const TFacts& FFacts;
+  std::unique_ptr<TState> FState;
+};
+
+// "Inherited Get<item>" (InitialSuper of a redeclared field), "Inherited
+// SetSelf<item>" (the INI read) and the INI write's field names find the
+// nearest member of that name above: a field where a method is meant, a
+// setter where a value is meant, or a method of another type.
+void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
+
+// The companion file against the unit (reported at the companion file's
+// lines): the faults its scan found, its names that clash with the unit's
+// classes and variables or hide what the generated code uses.
+void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> faults,
+                    TDiagnostics& out);
+
+// Runs every pass over `model`; `memory` holds their tables.
+void CheckDefinitions(const TDefinitions& model, TDiagnostics& out,
+                      std::pmr::memory_resource* memory);
+
+// The longest name the compiler tells apart, and how much of a longer one
+// a message shows.
+inline constexpr size_t kLongestName = 127;
+// A class of a longer name stops Free Pascal 3.2.2 with an internal error
+// (whatever the unit's name).
+inline constexpr size_t kLongestClassName = 119;
+inline constexpr size_t kShownOfLongName = 32;
+
+// Warnings about settings values that would make invalid identifiers in a
+// unit with classes with fields (`withFields`) or an INI-persisting class
+// (`withIniClass`): `values` are the settings in force (which outlive `out`),
+// `keyLine` tells the line of a key in the settings file (1 when it has
+// none).
+void CheckSettings(const TOption& values, const std::function<size_t(std::string_view)>& keyLine,
+                   bool withFields, bool withIniClass, TDiagnostics& out);
+
+}  // namespace morvane
