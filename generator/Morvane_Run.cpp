@@ -30,7 +30,7 @@ void CopyCompanion(const std::string& path) {
     WritePas->Source(TSourceFile::Companion, ++line);
     WritePas->WriteLine(reader.ReadLine());
   } while (!reader.Eof());
-  WritePas->Source(0);
+  // What the compiler finds wrong at "implementation" was left open there.
 }
 
 }  // namespace
@@ -54,6 +54,7 @@ void WriteUnit(TTextSink& sink, const TTyperList& list, const std::string& input
   }
   WritePas->WriteLine();
   WritePas->WriteLine("implementation");
+  WritePas->Source(0);
   list.WriteImplementations();
   list.WriteIniRead();
   list.WriteIniWrite();
