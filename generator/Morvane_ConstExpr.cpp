@@ -12,9 +12,7 @@ namespace morvane {
 
 namespace {
 
-constexpr TUnitName kUnitNames[] = {
 #include "Morvane_UnitNames.inc"
-};
 
 constexpr char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -941,9 +939,13 @@ const TUnitName* FindUnitName(std::string_view name) {
   const std::string_view lower(buffer.data(), name.size());
   const auto* end = std::end(kUnitNames);
   const auto* found = std::lower_bound(std::begin(kUnitNames), end, lower,
-                                       [](const TUnitName& u, std::string_view n) { return u.FName < n; });
-  return found != end && found->FName == lower ? found : nullptr;
+                                       [](const TUnitName& u, std::string_view n) { return u.Name() < n; });
+  return found != end && found->Name() == lower ? found : nullptr;
 }
+
+std::string_view TUnitName::Name() const { return {kUnitNameText + FNameAt, FNameSize}; }
+
+std::string_view TUnitName::Parent() const { return {kUnitNameText + FParentAt, FParentSize}; }
 
 bool Assignable(std::string_view from, std::string_view to) {
   if (SameType(from, to)) return true;
@@ -959,9 +961,7 @@ TValueJudgement JudgeNumberValue(std::string_view value, TNumberTarget target,
                                  const TValuePlace& place, const TValueNames& names) {
   // Most values are plain numbers of fewer digits than 64 bits can take.
   // (Currency holds fifteen digits before the point, not all of them.)
-  if (!value.empty() && value.size() < (target == TNumberTarget::Currency ? 15 : 19) &&
-      std::all_of(value.begin(), value.end(), [](char c) { return IsDigit(c); }))
-    return {};
+  if (IsPlainNumber(value)) return {};
   if (target == TNumberTarget::Currency) {
     const TValueJudgement exact = CurrencyLiteral(value);
     if (exact.FVerdict != TValueVerdict::Unknown) return exact;

@@ -18,7 +18,7 @@ namespace morvane {
 
 // --- The names the unit's uses clause brings in ------------------------------
 
-enum class TUnitNameKind {
+enum class TUnitNameKind : uint8_t {
   OrdConst,      // a whole-number constant (value in FLow, or FHigh with FSize 1)
   RealConst,     // a real constant
   OtherConst,    // a constant of another type (text, character, boolean, enumeration)
@@ -34,13 +34,18 @@ enum class TUnitNameKind {
 };
 
 struct TUnitName {
-  std::string_view FName;  // lower case
+  uint32_t FNameAt;  // the name, lower case (Name())
+  uint8_t FNameSize;
   TUnitNameKind FKind;
+  uint8_t FSize;
+  bool FShippedOnly;  // only the shipped Morvane_common declares it
+  uint32_t FParentAt;  // a class's parent (Parent())
+  uint8_t FParentSize;
   int64_t FLow;
   uint64_t FHigh;
-  uint8_t FSize;
-  std::string_view FParent;
-  bool FShippedOnly;  // only the shipped Morvane_common declares it
+
+  std::string_view Name() const;
+  std::string_view Parent() const;
 };
 
 // A name of System, ObjPas, SysUtils, Morvane_common or IniFiles (letter
@@ -107,6 +112,16 @@ struct TValueJudgement {
 // number to any number, a real to a real?  True for type words not known
 // here (nothing certain is known of them).
 bool Assignable(std::string_view from, std::string_view to);
+
+// Is `value` a whole number of a few digits, maybe with a sign, which every
+// number type takes ("-523")?  The most common value, let go at once.
+inline bool IsPlainNumber(std::string_view value) {
+  if (!value.empty() && (value[0] == '-' || value[0] == '+')) value.remove_prefix(1);
+  if (value.empty() || value.size() > 14) return false;
+  for (char c : value)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
 
 // Judges `value` (the text after ";" of a field line) for a field of type
 // `target`.  Linear in the value's length; allocates nothing.

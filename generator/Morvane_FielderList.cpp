@@ -13,7 +13,8 @@ bool TFielderList::HasField(std::string_view fieldName) const {
 }
 
 void TFielderList::WriteFieldDeclarations() const {
-  for (const auto& field : GetFields()) Mark(field).WriteFieldDeclaration();
+  const bool mapped = WritePas->Mapping();
+  for (const auto& field : GetFields()) Mark(mapped, field).WriteFieldDeclaration();
 }
 
 void TFielderList::WriteParameters() const {
@@ -24,13 +25,13 @@ void TFielderList::WriteParameters() const {
   }
 }
 
-const TFielder& TFielderList::Mark(const TFielder& field) const {
+void TFielderList::MarkSource(const TFielder& field) const {
   // An automatic field comes from the class's header line.
   WritePas->Source(field.Line() ? field.Line() : Line());
-  return field;
 }
 
 void TFielderList::WriteMethodDeclarations() const {
+  const bool mapped = WritePas->Mapping();
   WritePas->WriteLineAt(3, "procedure ", cInitial, cSelf, ";");
   WritePas->WriteLineAt(3, "procedure ", cInitial, cSuper, ";");
   WritePas->WriteAt(3, "procedure ", cInitial, ";");
@@ -39,33 +40,34 @@ void TFielderList::WriteMethodDeclarations() const {
   WriteParameters();
   WritePas->WriteLine(");");
   for (const auto& field : GetFields()) {
-    Mark(field);
+    Mark(mapped, field);
     field.WriteSetSelfDeclaration();
     field.WriteSetDeclaration();
     field.WriteGetSelfDeclaration();
     field.WriteGetDeclaration();
   }
-  WritePas->Source(Line());
+  if (mapped) WritePas->Source(Line());
   WritePas->WriteLine();
   WritePas->WriteLineAt(3, "constructor ", kConstructor, ";");
   WritePas->WriteLineAt(3, "destructor ", kDestructor, ";override;");
 }
 
 void TFielderList::WriteMethodBodies() const {
+  const bool mapped = WritePas->Mapping();
   const std::string_view className = GetClassName();
   const bool hasParent = !GetParentName().empty();
 
   WritePas->WriteLine();
   WritePas->WriteLine("procedure ", className, ".", cInitial, cSelf, ";");
   WritePas->WriteLine("begin");
-  for (const auto& field : GetFields()) Mark(field).WriteInitialSelfStatement();
-  WritePas->Source(Line());
+  for (const auto& field : GetFields()) Mark(mapped, field).WriteInitialSelfStatement();
+  if (mapped) WritePas->Source(Line());
   WritePas->WriteLine("end;");
 
   WritePas->WriteLine("procedure ", className, ".", cInitial, cSuper, ";");
   WritePas->WriteLine("begin");
-  for (const auto& field : GetFields()) Mark(field).WriteInitialSuperStatement();
-  WritePas->Source(Line());
+  for (const auto& field : GetFields()) Mark(mapped, field).WriteInitialSuperStatement();
+  if (mapped) WritePas->Source(Line());
   WritePas->WriteLine("end;");
 
   WritePas->WriteLine("procedure ", className, ".", cInitial, ";");
@@ -73,26 +75,26 @@ void TFielderList::WriteMethodBodies() const {
   if (hasParent) WritePas->WriteLineAt(1, "Inherited ", cInitial, ";");
   WritePas->WriteLineAt(1, cInitial, cSelf, ";");
   WritePas->WriteLineAt(1, cInitial, cSuper, ";");
-  WritePas->Source(Line());
+  if (mapped) WritePas->Source(Line());
   WritePas->WriteLine("end;");
 
   WritePas->Write("procedure ", className, ".", kSetPrefix, cAll, cSelf, "(");
   WriteParameters();
   WritePas->WriteLine(");");
   WritePas->WriteLine("begin");
-  for (const auto& field : GetFields()) Mark(field).WriteSetAllSelfStatement();
-  WritePas->Source(Line());
+  for (const auto& field : GetFields()) Mark(mapped, field).WriteSetAllSelfStatement();
+  if (mapped) WritePas->Source(Line());
   WritePas->WriteLine("end;");
 
   for (const auto& field : GetFields()) {
-    Mark(field);
+    Mark(mapped, field);
     field.WriteSetSelfBody(className);
     field.WriteSetBody(className);
     field.WriteGetSelfBody(className);
     field.WriteGetBody(className);
   }
 
-  WritePas->Source(Line());
+  if (mapped) WritePas->Source(Line());
   // The constructor initialises this level's own fields directly (not the
   // virtual Initial) after the ancestor's constructor has done its own.
   const bool isIniClass = className == cTIniter;
@@ -103,23 +105,25 @@ void TFielderList::WriteMethodBodies() const {
   WritePas->WriteLineAt(1, cInitial, cSelf, ";");
   WritePas->WriteLineAt(1, cInitial, cSuper, ";");
   if (isIniClass) WritePas->WriteLineAt(1, cIniRead, ";");
-  WritePas->Source(Line());
+  if (mapped) WritePas->Source(Line());
   WritePas->WriteLine("end;");
 
   WritePas->WriteLine("destructor ", className, ".", kDestructor, ";");
   WritePas->WriteLine("begin");
   WritePas->WriteLineAt(1, "Inherited ", kDestructor, ";");
   if (isIniClass) WritePas->WriteLineAt(1, cIniWrite, ";");
-  WritePas->Source(Line());
+  if (mapped) WritePas->Source(Line());
   WritePas->WriteLine("end;");
 }
 
 void TFielderList::WriteIniReadItems() const {
-  for (const auto& field : GetFields()) Mark(field).WriteIniReadStatement();
+  const bool mapped = WritePas->Mapping();
+  for (const auto& field : GetFields()) Mark(mapped, field).WriteIniReadStatement();
 }
 
 void TFielderList::WriteIniWriteItems() const {
-  for (const auto& field : GetFields()) Mark(field).WriteIniWriteStatement();
+  const bool mapped = WritePas->Mapping();
+  for (const auto& field : GetFields()) Mark(mapped, field).WriteIniWriteStatement();
 }
 
 }  // namespace morvane

@@ -27,6 +27,7 @@ class TWritePas {
   void Source(TSourceFile file, size_t line) {
     if (FMap) FMap->Mark(FSink.Position(), {file, static_cast<uint32_t>(line)});
   }
+  bool Mapping() const { return FMap != nullptr; }
   void Source(size_t definitionLine) {
     Source(definitionLine ? TSourceFile::Definitions : TSourceFile::None, definitionLine);
   }

@@ -20,10 +20,27 @@ bool StartsWithName(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
 }
 
+// Can the field named `raw` (as written) start like an accessor ("Set...",
+// "Get...") or have an item that starts with `self` (cSelf)?  One look at
+// its first two letters lets most fields go.
+inline bool MayBeAccessorLike(std::string_view raw, std::string_view self) {
+  if (raw.size() < 2) return false;
+  const char a = static_cast<char>(raw[0] | 0x20);
+  return a == 'g' || a == 's' || raw[0] == ' ' || raw[0] == '\t' ||
+         (!self.empty() && ((raw[1] ^ self[0]) & ~0x20) == 0 &&
+          StartsWithName(raw.substr(1), self));
+}
+
 }  // namespace
 
 void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
   const std::string_view self = cSelf;
+  // The fields that may matter here, found by one look at two letters.
+  std::vector<uint32_t> accessorLike;
+  for (size_t f = 0; f < model.FFields.size(); ++f)
+    if (MayBeAccessorLike(model.FFields[f].Name(), self))
+      accessorLike.push_back(static_cast<uint32_t>(f));
+  if (accessorLike.empty()) return;
   const std::string setSelf = SelfSetterPrefix(NamePartsInForce());
   const size_t classes = model.FClasses.size();
   auto parentOf = [&](int32_t c) { return facts.FClasses[static_cast<size_t>(c)].FParentIndex; };
@@ -34,7 +51,8 @@ void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& 
   if (facts.FIniClass >= 0) {
     const size_t ini = static_cast<size_t>(facts.FIniClass);
     size_t budget = 16 * model.FFields.size() + 1024;
-    for (size_t f = 0; f < model.FClasses[ini].FFirstField; ++f) {
+    for (const size_t f : accessorLike) {
+      if (f >= model.FClasses[ini].FFirstField) break;
       if (facts.FDuplicate[f] || model.FFields[f].NotPersisted()) continue;
       const std::string_view name = model.NameOf(f);
       if (!StartsWithName(name, kSetPrefix) && !StartsWithName(name, kGetPrefix)) continue;
@@ -72,7 +90,7 @@ void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& 
     TKind FKind;
   };
   TNameTable<std::vector<TLike>> likes(facts.FMemory);
-  for (size_t f = 0; f < model.FFields.size(); ++f) {
+  for (const size_t f : accessorLike) {
     if (facts.FDuplicate[f]) continue;
     const std::string_view name = model.NameOf(f);
     if (!IsIdentifier(name)) continue;

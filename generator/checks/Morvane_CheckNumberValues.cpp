@@ -163,8 +163,17 @@ size_t Count(std::string_view text, std::string_view what) {
   return n;
 }
 
+// Does the value hold "{" or "(", which may start a comment?  (A loop of
+// its own: values are a few bytes, shorter than a library call's set-up.)
+bool MayHoldComment(std::string_view value) {
+  for (char c : value)
+    if (c == '{' || c == '(') return true;
+  return false;
+}
+
 // Does a number value leave a comment open ("{" or "(*" without its end)?
 bool LeavesCommentOpen(std::string_view value) {
+  if (!MayHoldComment(value)) return false;
   const size_t brace = value.rfind('{'), parenStar = value.rfind("(*");
   return (brace != std::string_view::npos && value.find('}', brace) == std::string_view::npos) ||
          (parenStar != std::string_view::npos &&
@@ -190,6 +199,9 @@ TNumberValueCheck::TNumberValueCheck(const TDefinitions& model, const TFacts& fa
 TNumberValueCheck::~TNumberValueCheck() = default;
 
 void TNumberValueCheck::Judge(size_t c, size_t f, TDiagnostics& out) {
+  const TFielder& field = FModel.FFields[f];
+  const std::string_view value = field.InitialText();
+  if (IsPlainNumber(value)) return;  // never refused, wherever it stands
   TState& state = *FState;
   if (!state.FLooked) {
     // A comment that a number value leaves open takes the unit's text
@@ -202,14 +214,13 @@ void TNumberValueCheck::Judge(size_t c, size_t f, TDiagnostics& out) {
       }
   }
   if (state.FOpenComment != SIZE_MAX && state.FOpenComment != f) return;
-  const TFielder& field = FModel.FFields[f];
-  const std::string_view value = field.InitialText();
   const std::string_view type = TrimBlanks(field.TypeName());
   const TNumberTarget target = field.Kind() == TTypeKind::Whole ? TNumberTarget::Whole
                                : SameName(type, "currency")   ? TNumberTarget::Currency
                                                               : TNumberTarget::Real;
   TValuePlace place;
-  if (value.find('{') != std::string_view::npos || value.find("(*") != std::string_view::npos) {
+  if (MayHoldComment(value) &&
+      (value.find('{') != std::string_view::npos || value.find("(*") != std::string_view::npos)) {
     // Is there a "}" (a "*)") anywhere else in the unit's text from the
     // definition file, which could close a comment left open?
     size_t braces = 0, parenStars = 0;

@@ -137,7 +137,7 @@ TEST(UnitNames, KnowWhatTheUsedUnitsDeclare) {
   const TUnitName* error = FindUnitName("EConvertError");
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->FKind, TUnitNameKind::Class);
-  EXPECT_EQ(error->FParent, "Exception");
+  EXPECT_EQ(error->Parent(), "Exception");
   const TUnitName* mine = FindUnitName("TIniFileMine");
   ASSERT_NE(mine, nullptr);
   EXPECT_TRUE(mine->FShippedOnly);
