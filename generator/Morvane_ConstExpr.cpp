@@ -382,6 +382,11 @@ class TJudge {
     if (known && (value < kInt64Min || value > kQWordMax)) return Stop(TValueFault::OutOfRange);
     return v;
   }
+  // The result of a routine the compiler folds: beyond 64 bits its way is
+  // not modelled (no refusal).
+  TValue Folded(TWide value) {
+    return value < kInt64Min || value > kQWordMax ? OrdValue(0, false) : OrdValue(value, true);
+  }
   static TValue RealValue(long double value, bool known) {
     TValue v;
     v.FType = TType::Real;
@@ -399,7 +404,13 @@ class TJudge {
       // arithmetic is not modelled.
       if ((a.FOrd > kInt64Max && b.FOrd < 0) || (b.FOrd > kInt64Max && a.FOrd < 0))
         return OrdValue(0, false);
-      const TWide r = op == '+' ? a.FOrd + b.FOrd : op == '-' ? a.FOrd - b.FOrd : a.FOrd * b.FOrd;
+      TWide r;
+      if (op == '*') {
+        // Beyond 128 bits is beyond 64 too.
+        if (__builtin_mul_overflow(a.FOrd, b.FOrd, &r)) return Stop(TValueFault::OutOfRange);
+      } else {
+        r = op == '+' ? a.FOrd + b.FOrd : a.FOrd - b.FOrd;
+      }
       return OrdValue(r, true);
     }
     if (IsNumber(a) && IsNumber(b)) {
@@ -844,15 +855,19 @@ class TJudge {
       case TIntrinsic::Pred:
         if (real) return Stop(TValueFault::NotANumber);
         if (a.FType == TType::Ord)
-          return a.FKnown ? OrdValue(a.FOrd + (which == TIntrinsic::Succ ? 1 : -1), true)
+          return a.FKnown ? Folded(a.FOrd + (which == TIntrinsic::Succ ? 1 : -1))
                           : OrdValue(0, false);
         return {};
       case TIntrinsic::Abs:
-        if (a.FType == TType::Ord) return a.FKnown ? OrdValue(a.FOrd < 0 ? -a.FOrd : a.FOrd, true) : a;
+        if (a.FType == TType::Ord) return a.FKnown ? Folded(a.FOrd < 0 ? -a.FOrd : a.FOrd) : a;
         if (real) return RealValue(std::fabs(a.FReal), a.FKnown);
         return {};
       case TIntrinsic::Sqr:
-        if (a.FType == TType::Ord) return a.FKnown ? OrdValue(a.FOrd * a.FOrd, true) : a;
+        if (a.FType == TType::Ord) {
+          TWide square;
+          if (!a.FKnown || __builtin_mul_overflow(a.FOrd, a.FOrd, &square)) return OrdValue(0, false);
+          return Folded(square);
+        }
         if (real) return RealValue(a.FReal * a.FReal, a.FKnown);
         return {};
       case TIntrinsic::Odd: {
