@@ -27,7 +27,8 @@ void TFielderList::WriteParameters() const {
 
 void TFielderList::MarkSource(const TFielder& field) const {
   // An automatic field comes from the class's header line.
-  WritePas->Source(field.Line() ? field.Line() : Line());
+  if (field.Line()) WritePas->Source(field.Line());
+  else WritePas->BackToClass();
 }
 
 void TFielderList::WriteMethodDeclarations() const {
@@ -46,7 +47,7 @@ void TFielderList::WriteMethodDeclarations() const {
     field.WriteGetSelfDeclaration();
     field.WriteGetDeclaration();
   }
-  if (mapped) WritePas->Source(Line());
+  if (mapped) WritePas->BackToClass();
   WritePas->WriteLine();
   WritePas->WriteLineAt(3, "constructor ", kConstructor, ";");
   WritePas->WriteLineAt(3, "destructor ", kDestructor, ";override;");
@@ -61,13 +62,13 @@ void TFielderList::WriteMethodBodies() const {
   WritePas->WriteLine("procedure ", className, ".", cInitial, cSelf, ";");
   WritePas->WriteLine("begin");
   for (const auto& field : GetFields()) Mark(mapped, field).WriteInitialSelfStatement();
-  if (mapped) WritePas->Source(Line());
+  if (mapped) WritePas->BackToClass();
   WritePas->WriteLine("end;");
 
   WritePas->WriteLine("procedure ", className, ".", cInitial, cSuper, ";");
   WritePas->WriteLine("begin");
   for (const auto& field : GetFields()) Mark(mapped, field).WriteInitialSuperStatement();
-  if (mapped) WritePas->Source(Line());
+  if (mapped) WritePas->BackToClass();
   WritePas->WriteLine("end;");
 
   WritePas->WriteLine("procedure ", className, ".", cInitial, ";");
@@ -75,7 +76,7 @@ void TFielderList::WriteMethodBodies() const {
   if (hasParent) WritePas->WriteLineAt(1, "Inherited ", cInitial, ";");
   WritePas->WriteLineAt(1, cInitial, cSelf, ";");
   WritePas->WriteLineAt(1, cInitial, cSuper, ";");
-  if (mapped) WritePas->Source(Line());
+  if (mapped) WritePas->BackToClass();
   WritePas->WriteLine("end;");
 
   WritePas->Write("procedure ", className, ".", kSetPrefix, cAll, cSelf, "(");
@@ -83,7 +84,7 @@ void TFielderList::WriteMethodBodies() const {
   WritePas->WriteLine(");");
   WritePas->WriteLine("begin");
   for (const auto& field : GetFields()) Mark(mapped, field).WriteSetAllSelfStatement();
-  if (mapped) WritePas->Source(Line());
+  if (mapped) WritePas->BackToClass();
   WritePas->WriteLine("end;");
 
   for (const auto& field : GetFields()) {
@@ -94,7 +95,7 @@ void TFielderList::WriteMethodBodies() const {
     field.WriteGetBody(className);
   }
 
-  if (mapped) WritePas->Source(Line());
+  if (mapped) WritePas->BackToClass();
   // The constructor initialises this level's own fields directly (not the
   // virtual Initial) after the ancestor's constructor has done its own.
   const bool isIniClass = className == cTIniter;
@@ -105,14 +106,14 @@ void TFielderList::WriteMethodBodies() const {
   WritePas->WriteLineAt(1, cInitial, cSelf, ";");
   WritePas->WriteLineAt(1, cInitial, cSuper, ";");
   if (isIniClass) WritePas->WriteLineAt(1, cIniRead, ";");
-  if (mapped) WritePas->Source(Line());
+  if (mapped) WritePas->BackToClass();
   WritePas->WriteLine("end;");
 
   WritePas->WriteLine("destructor ", className, ".", kDestructor, ";");
   WritePas->WriteLine("begin");
   WritePas->WriteLineAt(1, "Inherited ", kDestructor, ";");
   if (isIniClass) WritePas->WriteLineAt(1, cIniWrite, ";");
-  if (mapped) WritePas->Source(Line());
+  if (mapped) WritePas->BackToClass();
   WritePas->WriteLine("end;");
 }
 

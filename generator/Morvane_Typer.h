@@ -17,9 +17,6 @@ class TTyper {
   TTyper& operator=(const TTyper&) = delete;
 
   std::string_view GetClassName() const { return FClassName; }
-  // The line of its header in the definition file (0 when it has none).
-  size_t Line() const { return FLine; }
-  void SetLine(size_t line) { FLine = line; }
   // Empty when the class has no parent.
   std::string_view GetParentName() const { return FParentName; }
 
@@ -54,7 +51,6 @@ class TTyper {
  private:
   const std::string_view FClassName;
   const std::string_view FParentName;
-  size_t FLine = 0;
 };
 
 }  // namespace morvane

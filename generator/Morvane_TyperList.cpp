@@ -45,18 +45,15 @@ void TTyperList::AddClass(std::string_view className, std::string_view parentNam
   if (className == cTIniter) {
     FIniClassSeen = true;
     auto* ini = FArena.New<TTyperIni>(className, parentName, FFields);
-    ini->SetLine(line);
     FClasses.push_back(ini);
     FCurrent = ini;
     AddField(cFileName, "string", "");
     AddField(cSection, "string", "");
   } else if (!firstFieldName) {
     FClasses.push_back(FArena.New<TTyper>(className, parentName));
-    FClasses.back()->SetLine(line);
     FCurrent = nullptr;
   } else {
     auto* fielded = FArena.New<TFielderList>(className, parentName, FFields);
-    fielded->SetLine(line);
     FClasses.push_back(fielded);
     FCurrent = fielded;
   }
@@ -188,8 +185,11 @@ bool TTyperList::Read() {
 }
 
 void TTyperList::WriteTypeSection() const {
-  for (const auto& c : FClasses) {
-    WritePas->Source(c->Line());
+  // Each class's text comes from its header line (for --verify's map).
+  const bool mapped = WritePas->Mapping();
+  for (size_t i = 0; i < FClasses.size(); ++i) {
+    const TTyper* c = FClasses[i];
+    if (mapped) WritePas->ClassSource(FClassSites[i].FLine);
     c->WriteClassHeader();
     WritePas->WriteLineAt(2, "private");
     c->WriteFieldDeclarations();
@@ -198,26 +198,27 @@ void TTyperList::WriteTypeSection() const {
     WritePas->WriteLineAt(2, "public");
     c->WriteMethodDeclarations();
     c->WriteExtraDeclarations();
-    WritePas->Source(c->Line());
+    if (mapped) WritePas->BackToClass();
     WritePas->WriteLineAt(1, "end;");
   }
-  WritePas->Source(0);
+  if (mapped) WritePas->Source(0);
   WritePas->WriteLine("var");
-  for (const auto& c : FClasses) {
-    WritePas->Source(c->Line());
-    c->WriteVarDeclaration();
+  for (size_t i = 0; i < FClasses.size(); ++i) {
+    if (mapped) WritePas->Source(FClassSites[i].FLine);
+    FClasses[i]->WriteVarDeclaration();
   }
-  WritePas->Source(0);
+  if (mapped) WritePas->Source(0);
 }
 
 void TTyperList::WriteImplementations() const {
-  for (const auto& c : FClasses) {
-    WritePas->Source(c->Line());
-    c->WriteMethodBodies();
-    WritePas->Source(c->Line());
-    c->WriteExtraBodies();
+  const bool mapped = WritePas->Mapping();
+  for (size_t i = 0; i < FClasses.size(); ++i) {
+    if (mapped) WritePas->ClassSource(FClassSites[i].FLine);
+    FClasses[i]->WriteMethodBodies();
+    if (mapped) WritePas->BackToClass();
+    FClasses[i]->WriteExtraBodies();
   }
-  WritePas->Source(0);
+  if (mapped) WritePas->Source(0);
 }
 
 namespace {
@@ -226,10 +227,12 @@ namespace {
 // INI-persisting class, then one body that opens the file and handles each
 // persisted field.
 template <typename Head, typename Items>
-void WriteIniMethod(std::span<TTyper* const> classes, Head head, Items items) {
-  for (const auto& c : classes) {
-    WritePas->Source(c->Line());
-    ((*c).*head)();
+void WriteIniMethod(std::span<TTyper* const> classes, std::span<const TClassSite> sites, Head head,
+                    Items items) {
+  const bool mapped = WritePas->Mapping();
+  for (size_t i = 0; i < classes.size(); ++i) {
+    if (mapped) WritePas->ClassSource(sites[i].FLine);
+    ((*classes[i]).*head)();
   }
   WritePas->WriteLine("var");
   WritePas->WriteLineAt(1, kIniFileVariable, ":", cTIniFileMine, ";");
@@ -237,8 +240,11 @@ void WriteIniMethod(std::span<TTyper* const> classes, Head head, Items items) {
   WritePas->WriteLineAt(1, kIniFileVariable, " := ", cTIniFileMine, ".", kConstructor, "(", cFileName,
                         ");");
   WritePas->WriteLine();
-  for (const auto& c : classes) ((*c).*items)();
-  WritePas->Source(0);
+  for (size_t i = 0; i < classes.size(); ++i) {
+    if (mapped) WritePas->ClassSource(sites[i].FLine);
+    ((*classes[i]).*items)();
+  }
+  if (mapped) WritePas->Source(0);
   WritePas->WriteLine();
   WritePas->WriteLineAt(1, kIniFileVariable, ".Free;");
   WritePas->WriteLine("end;");
@@ -247,11 +253,11 @@ void WriteIniMethod(std::span<TTyper* const> classes, Head head, Items items) {
 }  // namespace
 
 void TTyperList::WriteIniRead() const {
-  if (FIniClassSeen) WriteIniMethod(FClasses, &TTyper::WriteIniReadHead, &TTyper::WriteIniReadItems);
+  if (FIniClassSeen) WriteIniMethod(FClasses, FClassSites, &TTyper::WriteIniReadHead, &TTyper::WriteIniReadItems);
 }
 
 void TTyperList::WriteIniWrite() const {
-  if (FIniClassSeen) WriteIniMethod(FClasses, &TTyper::WriteIniWriteHead, &TTyper::WriteIniWriteItems);
+  if (FIniClassSeen) WriteIniMethod(FClasses, FClassSites, &TTyper::WriteIniWriteHead, &TTyper::WriteIniWriteItems);
 }
 
 }  // namespace morvane

@@ -28,6 +28,13 @@ class TWritePas {
     if (FMap) FMap->Mark(FSink.Position(), {file, static_cast<uint32_t>(line)});
   }
   bool Mapping() const { return FMap != nullptr; }
+  // The class being written: its header line becomes the source, and the
+  // source again after a field's part (BackToClass).
+  void ClassSource(size_t headerLine) {
+    FClassLine = headerLine;
+    Source(headerLine);
+  }
+  void BackToClass() { Source(FClassLine); }
   void Source(size_t definitionLine) {
     Source(definitionLine ? TSourceFile::Definitions : TSourceFile::None, definitionLine);
   }
@@ -62,6 +69,7 @@ class TWritePas {
 
   TTextSink& FSink;
   TLineMap* FMap;
+  size_t FClassLine = 0;
 };
 
 // The writer reference: the run's one writer while a TWriterScope lives.

@@ -1,6 +1,7 @@
 // Type words and initial values: what the unit's declarations, the
 // initialisation and the INI code make of them.
 #include "Morvane_Checks.h"
+#include "Morvane_ConstExpr.h"
 #include "Morvane_Fielder.h"
 #include "Morvane_ini.h"
 
@@ -89,7 +90,7 @@ void TTypeAndValueCheck::Field(size_t f) {
       if (TrimBlanks(value).empty()) {
         out.Add(TDiag::NoNumber, line,
                 {kind == TTypeKind::Whole ? "whole-number" : "real-number", name});
-      } else {
+      } else if (!IsPlainNumber(value)) {  // (the most common value, taken by any number type)
         FNumbers.Judge(FClass, f, out);
       }
       break;
