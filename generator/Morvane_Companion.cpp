@@ -114,6 +114,17 @@ bool IsDirective(std::string_view token) {
 
 TCompanionScan ScanCompanion(std::string_view text) {
   TCompanionScan scan;
+  for (size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
+    if (at == 0 || (text[at - 1] != '{' && !(text[at - 1] == '*' && at >= 2 && text[at - 2] == '(')))
+      continue;
+    scan.FDirectives = true;
+    // "{$I file}", "{$INCLUDE file}" ("{$IF...}" and "{$IMPLICITEXCEPTIONS}" are others).
+    std::string_view word = text.substr(at + 1);
+    size_t end = 0;
+    while (end < word.size() && IsLetter(word[end])) ++end;
+    word = word.substr(0, end);
+    if (SameName(word, "I") || SameName(word, "INCLUDE")) scan.FIncludes = true;
+  }
   size_t openString = 0;
   const std::vector<TToken> tokens = Tokens(text, openString);
   if (openString)

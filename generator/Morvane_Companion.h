@@ -47,6 +47,12 @@ struct TCompanionScan {
   // Mistakes of the text itself: a declaration in the wrong form, a ";"
   // missing, a string or a record left open, a routine without a body.
   std::vector<TCompanionFault> FFaults;
+  // The text has compiler directives ({$...}): what the compiler reads of
+  // it is not what the scan read, and the faults are not reported.
+  bool FDirectives = false;
+  // It includes other files ({$I ...}): it may declare names the scan
+  // never saw.
+  bool FIncludes = false;
 };
 
 TCompanionScan ScanCompanion(std::string_view text);

@@ -56,8 +56,8 @@ class TTyperList {
   const TDiagnostics& CompanionDiagnostics() const { return FCompanionDiagnostics; }
   // The model as the checks see it.
   TDefinitions Definitions() const {
-    return {FFields,     FClasses,          FClassSites, FFieldSites,
-            FAkinFields, FNoClass,          FUseUnit,    FCompanion.FNames};
+    return {FFields,   FClasses, FClassSites,       FFieldSites,          FAkinFields,
+            FNoClass,  FUseUnit, FCompanion.FNames, FCompanion.FDirectives, FCompanion.FIncludes};
   }
   std::span<const TFielder> Fields() const { return FFields; }
 

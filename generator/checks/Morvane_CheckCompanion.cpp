@@ -13,6 +13,9 @@ namespace morvane {
 
 void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> faults,
                     TDiagnostics& out) {
+  // (With compiler directives, what the compiler reads is not what the
+  // scan read: nothing is said.)
+  if (model.FCompanionDirectives) return;
   for (const TCompanionFault& fault : faults) {
     const size_t line = fault.FLine;
     switch (fault.FKind) {

@@ -58,7 +58,7 @@ class TModelNames : public TValueNames {
       return {TNameMeaning::FromUnits, unit};
     // Another unit may declare anything; so may the ancestors that come
     // from a unit.
-    if (UsesOtherUnit(useUnit)) return {TNameMeaning::Unknown};
+    if (UsesOtherUnit(useUnit) || FModel.FCompanionIncludes) return {TNameMeaning::Unknown};
     if (!MembersKnown(static_cast<int32_t>(FClass)) || (FInRead && !MembersKnown(FFacts.FIniClass)))
       return {TNameMeaning::Unknown};
     return {TNameMeaning::Undeclared};

@@ -60,8 +60,11 @@ struct TDefinitions {
   // The extra unit of the uses clause ("" for none): another than the
   // shipped one may declare any name.
   std::string_view FUseUnit;
-  // The names the companion file declares.
+  // The names the companion file declares; whether it has compiler
+  // directives, and whether it includes other files (names unseen).
   std::span<const TCompanionName> FCompanion;
+  bool FCompanionDirectives = false;
+  bool FCompanionIncludes = false;
 
   // The numbers of the fields of class `c`, in their order.
   auto FieldsOf(size_t c) const {
