@@ -201,7 +201,8 @@ TCompanionScan ScanCompanion(std::string_view text) {
     }
     if (t == "(" || t == "[") {
       if (depth++ == 0) depthLine = token.FLine;
-      if (t == "(" && section == Type && nested == 0 && depth == 1 && previous == "=")
+      if (t == "(" && section == Type && nested == 0 && depth == 1 &&
+          (previous == "=" || Is(previous, "of")))  // (also "set of (...)")
         enumeration = true;
       continue;
     }

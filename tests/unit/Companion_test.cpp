@@ -21,12 +21,12 @@ TEST(CompanionScan, FindsTheNamesOfTheUnitsLevel) {
   const TCompanionScan scan = ScanCompanion(
       "Loose: Integer;\n"
       "const\n  A = 1; B: Integer = 2;\n  S = 'x;y'; { C = 3; }\n"
-      "type\n  TE = (eOne, eTwo);\n  TR = record x, y: Integer; end;\n"
+      "type\n  TE = (eOne, eTwo);\n  TS = set of (sA, sB);\n  TR = record x, y: Integer; end;\n"
       "  TC = class(TObject)\n    FInner: Integer;\n  end;\n"
       "var\n  V1, V2: Double;\n  P: procedure(q: Integer);\n"
       "function Ext: Integer; external 'c';\n");
   EXPECT_EQ(Names(scan), (std::vector<std::string>{"Loose", "A", "B", "S", "TE", "eOne", "eTwo",
-                                                   "TR", "TC", "V1", "V2", "P", "Ext"}));
+                                                   "TS", "sA", "sB", "TR", "TC", "V1", "V2", "P", "Ext"}));
   EXPECT_TRUE(scan.FFaults.empty());
 }
 
