@@ -158,7 +158,7 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
     "a \"//\" comment or a final \".\" breaks the call: remove it")                                \
   X(ValueBreaksNext, Warning,                                                                      \
     "the initial value {q1} of {2} field {3} has a \"//\" comment, which hides the \";\" after it " \
-    "in {4}: write the comment as (* ... *)")                                                            \
+    "in {4}: write the comment as (* ... *)")                                                      \
   X(BadBoolean, Error,                                                                             \
     "the initial value {q1} of boolean field {2} is not a whole number, True or False: write 0 "   \
     "or 1")                                                                                        \
