@@ -32,6 +32,7 @@ void TTextSink::Write(std::string_view bytes) {
 void TTextSink::Flush() {
   const size_t used = static_cast<size_t>(FNext - FBuffer.get());
   FNext = FBuffer.get();
+  FDrained += used;
   if (used > 0) Drain(std::string_view(FBuffer.get(), used));
 }
 

@@ -14,6 +14,7 @@
 #include "Morvane_TextReader.h"
 #include "Morvane_Texts.h"
 #include "Morvane_TyperList.h"
+#include "Morvane_Verify.h"
 #include "Morvane_WritePas.h"
 #include "Morvane_ini.h"
 
@@ -27,16 +28,19 @@ void CopyCompanion(const std::string& path) {
   TWorkingOn working(path, "cannot read");
   const std::pmr::string text = platform::ReadFile(path);
   TTextReader reader(text);
+  size_t line = 0;
   do {
+    WritePas->Source(TSourceFile::Companion, ++line);
     WritePas->WriteLine(reader.ReadLine());
   } while (!reader.Eof());
+  // What the compiler finds wrong at "implementation" was left open there.
 }
 
 }  // namespace
 
 void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
-               const std::string& useUnit) {
-  TWritePas writer(sink);
+               const std::string& useUnit, TLineMap* map) {
+  TWritePas writer(sink, map);
   TWriterScope scope(writer);
   WritePas->WriteLine("unit ", paths.FUnitName, ";");
   WritePas->WriteLine("interface");
@@ -52,6 +56,7 @@ void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
   }
   WritePas->WriteLine();
   WritePas->WriteLine("implementation");
+  WritePas->Source(0);
   list.WriteImplementations();
   list.WriteIniRead();
   list.WriteIniWrite();
@@ -145,7 +150,7 @@ int GenerationRun(const TRunOptions& options) {
   // then reports each file's diagnostics, the settings file's first.
   TTyperList list;
   std::optional<TWorkingOn> working(std::in_place, input, "cannot read");
-  const bool wellFormed = list.ReadDefinitions(input);
+  const bool wellFormed = list.ReadDefinitions(input, settings.GetUseUnit());
   TDiagnostics& diagnostics = list.Diagnostics();
   CheckUnitName(paths.FUnitName, settings.GetUseUnit(), list.Fields(), list.HasIniClass(),
                 diagnostics);
@@ -159,8 +164,10 @@ int GenerationRun(const TRunOptions& options) {
   settingsDiagnostics.Report(settings.GetFileName(), toStderr);
   if (!wellFormed) platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
   diagnostics.Report(input, toStderr);
+  const TDiagnostics& companion = list.CompanionDiagnostics();
+  companion.Report(paths.FCompanion, toStderr);
   const bool warned = !options.ignored.empty() || settingsDiagnostics.HasWarnings() ||
-                      diagnostics.HasWarnings();
+                      diagnostics.HasWarnings() || companion.HasWarnings();
   if (!wellFormed) {
     saveSettings();
     return 1;
@@ -176,7 +183,9 @@ int GenerationRun(const TRunOptions& options) {
   working.reset();
   if (options.check) return CheckUnit(list, options, paths, settings.GetUseUnit());
   working.emplace(paths.FUnit, "cannot write");
-  WriteUnit(*output, list, paths, settings.GetUseUnit());
+  // The map of unit lines to their sources is kept for --verify alone.
+  TLineMap map;
+  WriteUnit(*output, list, paths, settings.GetUseUnit(), options.verify ? &map : nullptr);
   const std::string rule =
       depFile ? DependencyRule(paths, platform::FileExists(paths.FCompanion)) : std::string();
   // The unit first: settings that cannot be saved do not cost the unit.
@@ -188,6 +197,13 @@ int GenerationRun(const TRunOptions& options) {
   if (depFile) {
     depFile->Write(rule);
     depFile->Commit();
+  }
+  if (options.verify) {
+    TVerifyOptions verify;
+    verify.FCompiler = options.fpc;
+    verify.FOptions = options.fpcOptions;
+    verify.FExecutable = platform::ExecutablePath();
+    return VerifyUnit(paths.FUnit, input, map, verify);
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Morvane_Checks.h"
+#include "Morvane_ConstExpr.h"
 #include "Morvane_Fielder.h"
 
 namespace morvane {
@@ -180,7 +181,10 @@ void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) 
       if (!IsIdentifier(name) || !IsIdentifier(ItemName(name))) continue;  // reported
       const std::string_view* item = items.Value(ItemName(name), model.FFieldSites[f].FItemHash);
       const std::string_view* seen = names.Value(name);
-      if (item && seen && SameType(*item, field.TypeName()) && SameType(*seen, field.TypeName()))
+      // The read passes the field's type to the setter of that item; the
+      // write passes the field of that name as the field's type.
+      if (item && seen && Assignable(field.TypeName(), *item) &&
+          Assignable(*seen, field.TypeName()))
         continue;
       const std::string_view iniName = model.ClassName(ini);
       const size_t line = model.FFieldSites[f].FLine;

@@ -428,7 +428,7 @@ M.txt:6: warning: class name \"T-$(printf 'x%.0s' $(seq 62))...\" ($((big + 2)) 
   expect_status 0
   expect_stdout ""
   # The warning shows the start of the name only.
-  expect_stderr "def.txt:1: warning: class name T$(printf 'x%.0s' $(seq 31))... has $((big + 1)) characters, more than the compiler's 127: choose a shorter name"$'\r\n'
+  expect_stderr "def.txt:1: warning: class name T$(printf 'x%.0s' $(seq 31))... has $((big + 1)) characters, more than the 119 that the compiler takes for a class: choose a shorter name"$'\r\n'
   head -c $big /dev/zero | tr '\0' x >xs
   {
     printf 'unit def;\r\ninterface\r\nuses\r\n  SysUtils,\r\n  Morvane_common,\r\n  IniFiles;\r\ntype\r\n  T'
