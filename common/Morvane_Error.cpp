@@ -1,6 +1,7 @@
 #include "Morvane_Error.h"
 
 #include <cstring>
+#include <exception>
 
 namespace morvane {
 
@@ -30,6 +31,38 @@ void ThrowIoError(const std::string& path, const char* what, const std::string& 
   std::string text = path + ": " + what;
   if (!reason.empty()) text += ": " + reason;
   throw Error("%s", std::move(text), reason);
+}
+
+namespace {
+
+TWorkingOn* g_working_on = nullptr;
+// The innermost scope that an error left, kept for the report (moved, so
+// that keeping it takes no memory while running out of it).
+std::string g_failed_path;
+const char* g_failed_what = nullptr;
+
+}  // namespace
+
+TWorkingOn::TWorkingOn(std::string path, const char* what)
+    : FPath(std::move(path)),
+      FWhat(what),
+      FOuter(g_working_on),
+      FErrors(std::uncaught_exceptions()) {
+  g_working_on = this;
+}
+
+TWorkingOn::~TWorkingOn() {
+  g_working_on = FOuter;
+  if (std::uncaught_exceptions() > FErrors && !g_failed_what) {
+    g_failed_path = std::move(FPath);
+    g_failed_what = FWhat;
+  }
+}
+
+std::string TWorkingOn::OutOfMemory() {
+  if (g_failed_what) return g_failed_path + ": " + g_failed_what + ": out of memory";
+  if (g_working_on) return g_working_on->FPath + ": " + g_working_on->FWhat + ": out of memory";
+  return "out of memory";
 }
 
 }  // namespace morvane

@@ -36,4 +36,25 @@ class Error : public std::runtime_error {
 [[noreturn]] void ThrowIoError(const std::string& path, const char* what,
                                const std::string& reason);
 
+// What the run is reading or writing, for the one line that reports running
+// out of memory: the innermost scope's file and verb ("cannot read",
+// "cannot write").
+class TWorkingOn {
+ public:
+  TWorkingOn(std::string path, const char* what);
+  ~TWorkingOn();
+  TWorkingOn(const TWorkingOn&) = delete;
+  TWorkingOn& operator=(const TWorkingOn&) = delete;
+
+  // "<path>: <what>: out of memory", for the innermost scope that the
+  // error left (or is in); "out of memory" outside any scope.
+  static std::string OutOfMemory();
+
+ private:
+  std::string FPath;
+  const char* FWhat;
+  TWorkingOn* FOuter;
+  int FErrors;  // errors under way when the scope began
+};
+
 }  // namespace morvane

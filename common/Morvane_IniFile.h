@@ -12,18 +12,23 @@
 // write raises Error "%s に書き込めません" with the file's path and the
 // system's reason.
 //
-// The file is read and taken apart once; the keys of a section are indexed
-// the first time the section is asked about, so reads and writes cost the
-// same whatever the size of the file.
+// The file is kept as it was read, in one buffer, and nothing else is kept
+// per line: a section is looked for the first time it is asked about (one
+// pass over the file), its keys are then indexed in a table of their lines'
+// places in the buffer, and a write is kept as an edit at its place until
+// the file is saved.  Reads and writes then cost the same whatever the size
+// of the file, and the memory is the file's size plus a few bytes per key
+// of the sections asked about, whatever the file holds.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
+#include <map>
+#include <memory>
 #include <memory_resource>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace morvane {
@@ -41,9 +46,19 @@ class TIniFile {
   // raises Error naming it and the reason; so does a folder in its place,
   // unless `load` has it read as missing.
   explicit TIniFile(std::string fileName, TIniLoad load = TIniLoad::FolderReadsAsMissing);
-  virtual ~TIniFile() = default;
+  virtual ~TIniFile();
+
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
 
   const std::string& FileName() const { return FFileName; }
+
+  // The keys that will be asked about, before the first read or write:
+  // they are found in the same pass that finds their section, and no index
+  // of every key of the section is made unless another key is asked about
+  // (a section of millions of keys then costs one pass over it, not a
+  // table of them all).  Optional: any key may be asked about anyway.
+  void ExpectKeys(std::initializer_list<std::string_view> keys);
 
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view fallback) const;
@@ -51,7 +66,8 @@ class TIniFile {
   int32_t ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const;
 
   // The line (1-based) of the file that the value of `key` in `section`
-  // is read from; 0 when the file read has none.
+  // is read from; 0 when the file read has none (a missing key, or one
+  // that a write added).
   size_t KeyLine(std::string_view section, std::string_view key) const;
 
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
@@ -63,50 +79,43 @@ class TIniFile {
   void EndUpdate();
 
  private:
-  struct TLine {
-    std::string_view FText;  // without its line end
-    std::string_view FEnd;   // "\r\n", "\n" or "" (last line without one)
+  class TKeyIndex;
+  struct TSection;
+
+  // Where the line of a key is: in the file read (the offset of the line's
+  // start in FText) or added by a write (its text in FAdded).
+  struct TKeyPlace {
+    size_t FOffset = SIZE_MAX;
+    size_t FAdded = SIZE_MAX;
   };
 
-  // ASCII letter case aside, as the names of sections and keys compare.
-  struct TNoCaseHash {
-    size_t operator()(std::string_view text) const;
-  };
-  struct TNoCaseEqual {
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
-  template <typename T>
-  using TNoCaseMap = std::unordered_map<std::string_view, T, TNoCaseHash, TNoCaseEqual>;
-
-  // All sections of one name.
-  struct TSection {
-    std::vector<size_t> FHeaders;  // lines of their "[name]" headers, in file order
-    bool FIndexed = false;         // FKeys and FLast are set
-    TNoCaseMap<size_t> FKeys;      // key: the line of its first "key=value" line
-    size_t FLast = 0;              // the line a new key goes after
-    bool FAdded = false;           // appended by a write (no header in the file)
-  };
-
-  // The sections named `section`, their keys indexed; nullptr when there is
-  // none.
+  // The sections named `section` (all of that name, in file order), their
+  // keys indexed; nullptr when neither the file nor a write has one.
   TSection* Find(std::string_view section) const;
-  // Index of the line that holds `key` in `section`, if any.
-  const TLine* FindKey(std::string_view section, std::string_view key) const;
-  // A new line; its text is kept by the object.
-  size_t AddLine(std::string text);
+  TKeyPlace FindKey(TSection& s, std::string_view key) const;
+  void IndexKeys(TSection& s) const;
+  // The text of the line at `place`, without its line end.
+  std::string_view LineText(const TKeyPlace& place) const;
+  // A new line's text, kept by the object; its index in FAdded.
+  size_t AddText(std::string text);
   void Save();
 
   std::string FFileName;
-  std::pmr::string FText;            // the file as it was read
-  std::deque<std::string> FWritten;  // texts of lines and names since
-  std::vector<TLine> FLines;         // the lines read, then the lines added
-  std::vector<bool> FIsHeader;       // per line read: a "[name]" line
-  size_t FRead = 0;                  // how many lines were read
-  // Lines added right after a line, in order; lines added after the last
-  // line (new sections).
-  std::unordered_map<size_t, std::vector<size_t>> FAfter;
-  std::vector<size_t> FTail;
-  mutable TNoCaseMap<TSection> FSections;
+  std::pmr::string FText;  // the file as it was read
+  // Texts of the lines written since (never moved: views into them stay).
+  std::deque<std::string> FAdded;
+  // Lines of FText whose text a write replaced: line start -> FAdded.
+  std::map<size_t, size_t> FReplaced;
+  // New lines that go at a place of FText (after the line that ends
+  // there), in order: place -> FAdded.
+  std::map<size_t, std::vector<size_t>> FInserted;
+  // New sections at the end: their header, then their lines (FAdded).
+  std::vector<std::vector<size_t>> FTail;
+  // Every section asked about, found or not.
+  mutable std::vector<std::unique_ptr<TSection>> FSections;
+  std::vector<std::string> FExpected;  // see ExpectKeys
+  // A line was added: a last line without a line end gets CR LF.
+  bool FEndLastLine = false;
   int FUpdating = 0;
   bool FChanged = false;
 };

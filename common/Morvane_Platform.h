@@ -3,6 +3,7 @@
 // Morvane_Platform_Win32.cpp.  Everything else is written against this.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory_resource>
@@ -70,6 +71,25 @@ std::pmr::string ReadFile(const std::string& path,
 std::optional<std::pmr::string> ReadFileIfAny(
     const std::string& path, std::pmr::memory_resource* memory = std::pmr::get_default_resource());
 
+// A regular file read piece by piece, so that a file of any size costs no
+// more memory than the caller's buffer.  The same checks as ReadFile; raises
+// Error naming the path on failure.
+class TInputFile {
+ public:
+  explicit TInputFile(const std::string& path);
+  ~TInputFile();
+  TInputFile(const TInputFile&) = delete;
+  TInputFile& operator=(const TInputFile&) = delete;
+
+  // Up to `size` bytes into `buffer`, fewer only at the end of the file;
+  // 0 at the end.
+  size_t Read(char* buffer, size_t size);
+
+ private:
+  std::string FPath;
+  intptr_t FHandle;
+};
+
 // A new file that is written to take the place of `target` in one step, in
 // the target's folder (same file system, so the final rename is atomic),
 // opened for binary writing.  It gets the earlier target's permission bits
@@ -84,7 +104,11 @@ std::optional<std::pmr::string> ReadFileIfAny(
 //
 // On POSIX systems links are followed: when `target` is a link, the file
 // goes beside the file it names and replaces that file; the link stays a
-// link.
+// link.  As the system itself does where it follows links (Linux's
+// protected_symlinks), a link in a sticky, world-writable folder (/tmp) is
+// followed only when it belongs to the folder's owner or to the user
+// running the program; another user's raises Error naming `target`.
+// CommitTempFile and TFolderLock follow links the same way.
 std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath);
 
 // Puts the file from CreateTempBeside in the place of `target`, replacing
@@ -96,6 +120,12 @@ void CommitTempFile(std::FILE* file, const std::string& tempPath, const std::str
 
 // Closes and removes a file from CreateTempBeside that is not wanted.
 void DiscardTempFile(std::FILE* file, const std::string& tempPath);
+
+// Raises Error naming `path` ("cannot open") when it is a link that the
+// writing functions would refuse to follow (another user's, in a sticky,
+// world-writable folder): for a file that is read and later replaced, so
+// that it is not read through such a link either.  Does nothing on Windows.
+void RefusePlantedLinks(const std::string& path);
 
 // Removes a file, ignoring failure (clean-up of temporaries).
 void RemoveFileQuietly(const std::string& path);
@@ -128,10 +158,12 @@ class TFolderLock {
 
 // --- Memory --------------------------------------------------------------
 
-// `size` bytes of zeroed, writable memory straight from the system, mapped in
-// at once rather than one page fault at a time (large pages where the system
-// offers them); nullptr when the system refuses.  Release with FreePages.
-void* AllocatePages(size_t size);
+// `size` bytes of zeroed, writable memory straight from the system (large
+// pages where the system offers them); nullptr when the system refuses.
+// With `populate`, mapped in at once rather than one page fault at a time;
+// without, a page costs memory only once it is touched.  Release with
+// FreePages.
+void* AllocatePages(size_t size, bool populate = true);
 void FreePages(void* pages, size_t size);
 
 // --- Console -------------------------------------------------------------
@@ -142,8 +174,10 @@ void FreePages(void* pages, size_t size);
 // ExecutablePath, reads the user's locale, picks the character set that
 // ToConsoleCharset converts to, and has a file-size limit or a closed pipe
 // on standard output or error reported as a write error rather than killing
-// the process.  A process ended by SIGINT, SIGTERM or SIGHUP first removes
-// the temporary files it has named.
+// the process.  A process ended by a signal from outside (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, and every other whose default action
+// ends it and that can be caught) first removes the temporary files it has
+// named, then ends by the signal as it would have.
 void InitProcess(const char* argv0 = nullptr);
 
 // Our own UTF-8 texts in the console's character set (Shift-JIS locales get

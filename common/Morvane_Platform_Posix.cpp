@@ -38,14 +38,55 @@ struct TTempSlot {
 };
 TTempSlot g_temp_slots[4];
 
-// The signals that end the process and give it a chance to clean up.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals whose default action ends the process and that can come
+// from outside at any time: the process removes its named temporary files
+// before it ends by one of them.  Left alone: SIGKILL and SIGSTOP (they
+// cannot be caught), SIGPIPE (ignored: a write error instead), and the
+// signals of a fault of the program itself (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGTRAP, SIGSYS, SIGABRT), which the sanitizers report.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+    SIGPROF, SIGXCPU,   SIGXFSZ,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
-void RemoveTempsAndEnd(int signal) {
+// The ending signals, the real-time ones included (their default action
+// ends the process too).
+const sigset_t& EndingSignals() {
+  static const sigset_t set = [] {
+    sigset_t s;
+    sigemptyset(&s);
+    for (int signal : kEndingSignals) sigaddset(&s, signal);
+#ifdef SIGRTMIN
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&s, signal);
+#endif
+    return s;
+  }();
+  return set;
+}
+
+// Async-signal-safe: unlink, sigaction, getpid and raise only.
+void RemoveTempsAndEnd(int signal, siginfo_t* info, void*) {
+  // The file-size limit reached by a write of the process's own: the
+  // kernel sends SIGXFSZ as if from the process itself, and the write then
+  // fails with EFBIG, which the run reports as a write error.
+  if (signal == SIGXFSZ && info && info->si_code == SI_USER && info->si_pid == getpid()) return;
   for (TTempSlot& slot : g_temp_slots)
     if (slot.FInUse) unlink(slot.FPath);
-  // The handler was reset on entry (SA_RESETHAND); the signal is blocked
-  // until the handler returns, and then ends the process as it would have.
+  // The signal is blocked until the handler returns; it then ends the
+  // process as it would have without the handler.
+  struct sigaction fallback = {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
   raise(signal);
 }
 
@@ -53,12 +94,7 @@ void RemoveTempsAndEnd(int signal) {
 // or removed, so that the handler never runs halfway through.
 class TSignalsHeld {
  public:
-  TSignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : kEndingSignals) sigaddset(&set, signal);
-    sigprocmask(SIG_BLOCK, &set, &FBefore);
-  }
+  TSignalsHeld() { sigprocmask(SIG_BLOCK, &EndingSignals(), &FBefore); }
   ~TSignalsHeld() { sigprocmask(SIG_SETMASK, &FBefore, nullptr); }
   TSignalsHeld(const TSignalsHeld&) = delete;
   TSignalsHeld& operator=(const TSignalsHeld&) = delete;
@@ -178,7 +214,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 namespace {
-std::string FollowLinks(const std::string& target);
+std::string FollowLinks(const std::string& target, const char* what = "cannot write");
 std::string FolderOf(const std::string& path);
 
 // The name that writing `path` comes to: links followed, the folder's
@@ -311,6 +347,27 @@ std::pmr::string ReadFile(const std::string& path, std::pmr::memory_resource* me
   return ReadOpen(fd, size, path, memory);
 }
 
+TInputFile::TInputFile(const std::string& path) : FPath(path) {
+  size_t size;
+  FHandle = OpenForReading(path, size);
+}
+
+TInputFile::~TInputFile() { close(static_cast<int>(FHandle)); }
+
+size_t TInputFile::Read(char* buffer, size_t size) {
+  size_t used = 0;
+  while (used < size) {
+    const ssize_t n = read(static_cast<int>(FHandle), buffer + used, size - used);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowIoError(FPath, "cannot read", errno);
+    }
+    used += static_cast<size_t>(n);
+  }
+  return used;
+}
+
 std::optional<std::pmr::string> ReadFileIfAny(const std::string& path,
                                               std::pmr::memory_resource* memory) {
   size_t size;
@@ -321,22 +378,46 @@ std::optional<std::pmr::string> ReadFileIfAny(const std::string& path,
 
 namespace {
 
+std::string FolderOf(const std::string& path) {
+  const std::string_view folder = ExtractFilePath(path);
+  return folder.empty() ? std::string(".") : std::string(folder);
+}
+
+// Why the link `link` (lstat in `st`) is not followed, or empty when it
+// may be.  The system's own rule for links in shared folders (Linux's
+// protected_symlinks), applied here because links are followed by this
+// code: in a sticky, world-writable folder such as /tmp, only a link of
+// the folder's owner or of the user who follows it is followed, so that no
+// other user can point a file of the run at a file of this user's.
+std::string WhyNotFollowed(const std::string& link, const struct stat& st) {
+  struct stat folder;
+  if (stat(FolderOf(link).c_str(), &folder) != 0) return {};
+  if (!(folder.st_mode & S_ISVTX) || !(folder.st_mode & S_IWOTH)) return {};
+  if (st.st_uid == folder.st_uid || st.st_uid == geteuid()) return {};
+  return "link owned by another user (uid " + std::to_string(st.st_uid) +
+         ") in a world-writable sticky folder: not followed";
+}
+
 // Where a write to `target` goes: symbolic links followed, so that writing
 // through a link replaces the file it names instead of the link itself.  A
 // link to a name that does not exist yet gives that name (and its folder
-// must exist).  Raises Error naming `target` for a loop of links.
-std::string FollowLinks(const std::string& target) {
+// must exist).  Raises Error naming `target` (with `what`) for a loop of
+// links, and for a link that another user may have planted (see
+// WhyNotFollowed).
+std::string FollowLinks(const std::string& target, const char* what) {
   std::string path = target;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (std::string why = WhyNotFollowed(path, st); !why.empty())
+      ThrowIoError(target, what, path == target ? why : path + ": " + why);
     std::string link(PATH_MAX, '\0');
     const ssize_t n = readlink(path.c_str(), link.data(), link.size());
     if (n <= 0) return path;
     link.resize(static_cast<size_t>(n));
     path = link[0] == '/' ? link : std::string(ExtractFilePath(path)) + link;
   }
-  ThrowIoError(target, "cannot write", ELOOP);
+  ThrowIoError(target, what, ELOOP);
 }
 
 // Raises Error naming `target` when something other than a regular file is
@@ -345,11 +426,6 @@ bool RegularOrNothing(const std::string& path, const std::string& target, struct
   if (stat(path.c_str(), &st) != 0) return false;
   if (!S_ISREG(st.st_mode)) ThrowIoError(target, "cannot write", NotRegular(st.st_mode));
   return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::string_view folder = ExtractFilePath(path);
-  return folder.empty() ? std::string(".") : std::string(folder);
 }
 
 // A name for a temporary file beside `path` with `suffix` (the six X of
@@ -513,6 +589,8 @@ void DiscardTempFile(std::FILE* file, const std::string& tempPath) {
 
 void RemoveFileQuietly(const std::string& path) { unlink(path.c_str()); }
 
+void RefusePlantedLinks(const std::string& path) { FollowLinks(path, "cannot open"); }
+
 TFolderLock::TFolderLock(const std::string& target, const TLockWait& wait) {
   std::string folder;
   try {
@@ -564,14 +642,16 @@ TFolderLock::~TFolderLock() {
 
 // --- Memory --------------------------------------------------------------
 
-void* AllocatePages(size_t size) {
+void* AllocatePages(size_t size, bool populate) {
   void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (pages == MAP_FAILED) return nullptr;
 #ifdef MADV_HUGEPAGE
   madvise(pages, size, MADV_HUGEPAGE);
 #endif
 #ifdef MADV_POPULATE_WRITE
-  madvise(pages, size, MADV_POPULATE_WRITE);  // one call instead of a fault per page
+  if (populate) madvise(pages, size, MADV_POPULATE_WRITE);  // one call instead of a fault per page
+#else
+  (void)populate;
 #endif
   return pages;
 }
@@ -630,17 +710,19 @@ void InitProcess(const char* argv0) {
   // First of all, before anything is opened.
   OpenClosedStandardDescriptors();
   g_argv0 = argv0;
-  std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
-  for (int signal : kEndingSignals) {
-    struct sigaction action = {};
-    action.sa_handler = RemoveTempsAndEnd;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+  // Only signals left to their default action: one that the process was
+  // started to ignore stays ignored, and one that a runtime took before
+  // main (a profiler's SIGPROF) stays its.
+  struct sigaction action = {};
+  action.sa_sigaction = RemoveTempsAndEnd;
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
+  action.sa_mask = EndingSignals();
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (!sigismember(&EndingSignals(), signal)) continue;
     struct sigaction before;
-    // A signal that the process was started to ignore stays ignored.
-    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+    if (sigaction(signal, nullptr, &before) == 0 && !(before.sa_flags & SA_SIGINFO) &&
+        before.sa_handler == SIG_DFL)
       sigaction(signal, &action, nullptr);
   }
   std::setlocale(LC_ALL, "");

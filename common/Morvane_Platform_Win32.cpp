@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -236,6 +237,24 @@ std::pmr::string ReadOpen(HANDLE handle, const std::string& path,
 
 }  // namespace
 
+TInputFile::TInputFile(const std::string& path)
+    : FPath(path), FHandle(reinterpret_cast<intptr_t>(OpenForReading(path))) {}
+
+TInputFile::~TInputFile() { CloseHandle(reinterpret_cast<HANDLE>(FHandle)); }
+
+size_t TInputFile::Read(char* buffer, size_t size) {
+  size_t used = 0;
+  while (used < size) {
+    DWORD n = 0;
+    const DWORD ask = static_cast<DWORD>(std::min<size_t>(size - used, 1u << 30));
+    if (!::ReadFile(reinterpret_cast<HANDLE>(FHandle), buffer + used, ask, &n, nullptr))
+      ThrowLastError(FPath, "cannot read");
+    if (n == 0) break;
+    used += n;
+  }
+  return used;
+}
+
 std::pmr::string ReadFile(const std::string& path, std::pmr::memory_resource* memory) {
   return ReadOpen(OpenForReading(path), path, memory);
 }
@@ -327,6 +346,10 @@ void RemoveFileQuietly(const std::string& path) {
   DeleteFileA(path.c_str());
 }
 
+// Links are not followed by this code on Windows (the system does), and
+// there are no sticky folders.
+void RefusePlantedLinks(const std::string&) {}
+
 // Windows has no advisory lock on a folder; this one locks nothing.
 TFolderLock::TFolderLock(const std::string&, const TLockWait&) {}
 
@@ -334,7 +357,8 @@ TFolderLock::~TFolderLock() {}
 
 // --- Memory --------------------------------------------------------------
 
-void* AllocatePages(size_t size) {
+// Committed pages are zeroed and given memory as they are touched anyway.
+void* AllocatePages(size_t size, bool) {
   return VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 

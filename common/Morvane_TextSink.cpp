@@ -19,12 +19,20 @@ TTextSink::TTextSink()
       FEnd(FNext + FCapacity) {}
 
 void TTextSink::Write(std::string_view bytes) {
+  if (bytes.size() > FCapacity) {
+    // Larger than the buffer (a settings file kept as it was read): passed
+    // on as it is, rather than through a buffer of its size.
+    Flush();
+    Drain(bytes);
+    return;
+  }
   if (!bytes.empty()) std::memcpy(Claim(bytes.size()), bytes.data(), bytes.size());
 }
 
 void TTextSink::Flush() {
   const size_t used = static_cast<size_t>(FNext - FBuffer.get());
   FNext = FBuffer.get();
+  FDrained += used;
   if (used > 0) Drain(std::string_view(FBuffer.get(), used));
 }
 

@@ -29,8 +29,12 @@ class TTextSink {
     return room;
   }
 
-  // Appends `bytes` to the text.
+  // Appends `bytes` to the text; bytes larger than the buffer are drained
+  // at once, without a copy.
   void Write(std::string_view bytes);
+
+  // How many bytes the text has so far.
+  size_t Position() const { return FDrained + static_cast<size_t>(FNext - FBuffer.get()); }
 
   // Appends `count` copies of `repeated`, then the pieces (string literals
   // or texts): one line of a unit, with one claim.
@@ -84,6 +88,7 @@ class TTextSink {
   size_t FCapacity;
   char* FNext;
   char* FEnd;
+  size_t FDrained = 0;  // bytes passed on before the buffer's
 };
 
 // A sink that keeps the text in memory (tests, fuzzing).

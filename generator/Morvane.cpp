@@ -2,9 +2,14 @@
 // and fields.  `Morvane Sample.txt` writes Sample.pas beside it.
 //
 // The generator's own code catches no error; main plays the part of the
-// system's handler of uncaught errors: one line on standard error, exit 1.
+// system's handler of uncaught errors: one line on standard error, exit 1
+// (2 with --check: the unit could not be checked).  Running out of memory
+// is such an error, named by what was being read or written.
 
 #include <exception>
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,10 +17,12 @@
 #include "Morvane_Error.h"
 #include "Morvane_Platform.h"
 #include "Morvane_Run.h"
+#include "Morvane_RunPaths.h"
 
 namespace {
 
-void ReportUncaught(const std::exception& e) {
+// The line that reports an uncaught error.
+std::string LineOf(const std::exception& e) {
   using namespace morvane;
   std::string line;
   if (const auto* error = dynamic_cast<const Error*>(&e)) {
@@ -32,14 +39,29 @@ void ReportUncaught(const std::exception& e) {
     // system's reason, when there is one, on the same line.
     const std::string& reason = error->Reason();
     if (!reason.empty() && !line.ends_with(": " + reason)) line += ": " + reason;
+  } else if (dynamic_cast<const std::bad_alloc*>(&e) ||
+             dynamic_cast<const std::length_error*>(&e)) {
+    // More than the memory there is (or than a string can hold): named by
+    // what was being read or written.
+    line = TWorkingOn::OutOfMemory();
   } else {
     line = e.what();
   }
+  return line;
+}
+
+// Reports an uncaught error on standard error; with --check, as the reason
+// why the unit `checked` could not be checked.  Returns the exit status:
+// 1, or 2 with --check (1 there means "out of date").
+int ReportUncaught(const std::exception& e, const std::string& checked) {
   try {
-    platform::WriteStderr(line + "\r\n");
+    std::string line = LineOf(e);
+    if (!checked.empty()) line = checked + ": could not check: " + line;
+    morvane::platform::WriteStderr(line + "\r\n");
   } catch (...) {
     // Nowhere left to report to.
   }
+  return checked.empty() ? 1 : 2;
 }
 
 }  // namespace
@@ -49,14 +71,16 @@ int main(int argc, char** argv) {
   // the end of the process: the run reports it (where it still can) and
   // exits with 1, and whatever it was writing is cleaned up.
   morvane::platform::InitProcess(argc > 0 ? argv[0] : nullptr);
+  std::string checked;  // with --check, the unit being checked
   try {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const morvane::TCommandLineResult command = morvane::HandleCommandLine(args);
+    if (command.run && command.run->check)
+      checked = morvane::UnitPathsOf(command.run->input, command.run->outDir).FUnit;
     const int exitCode = command.run ? morvane::GenerationRun(*command.run) : command.exitCode;
     morvane::platform::FlushStdout();
     return exitCode;
   } catch (const std::exception& e) {
-    ReportUncaught(e);
-    return 1;
+    return ReportUncaught(e, checked);
   }
 }

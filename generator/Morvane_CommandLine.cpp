@@ -98,6 +98,9 @@ constexpr std::string_view kOptions[] = {
     " --depfile ファイル   ユニットの依存関係をMakeの規則としてファイルに書く。",
     " --strict             警告をエラーとし、ユニットを書かない。",
     " --check              何も書かず、ユニットが最新なら0、違えば1で終わる。",
+    " --verify             書いたユニットをFree Pascalでコンパイルし、エラーを作成元の行で示す。",
+    " --fpc=パス           --verifyで使うコンパイラ(省略時はPATHのfpc)。",
+    " --fpc-option=指定    コンパイラに渡すオプション(-Fuなど)。繰り返し可。",
     " --                   以降の引数はスイッチとみなさない(\"--\"で始まるファイル名)。",
     " -h, --help           この説明を表示する。",
     "",
@@ -168,6 +171,9 @@ constexpr TSwitch kSwitches[] = {
     {"--depfile", true, "", [](TRunOptions& o, std::string_view v) { o.depFile = v; }},
     {"--strict", false, "", [](TRunOptions& o, std::string_view) { o.strict = true; }},
     {"--check", false, "", [](TRunOptions& o, std::string_view) { o.check = true; }},
+    {"--verify", false, "", [](TRunOptions& o, std::string_view) { o.verify = true; }},
+    {"--fpc", true, "", [](TRunOptions& o, std::string_view v) { o.fpc = v; }},
+    {"--fpc-option", true, "", [](TRunOptions& o, std::string_view v) { o.fpcOptions.emplace_back(v); }},
 };
 
 constexpr std::string_view kEndOfSwitches = "--";

@@ -20,6 +20,9 @@ struct TRunOptions {
   std::string depFile;       // --depfile FILE; empty when not given
   bool strict = false;       // --strict: any warning is an error
   bool check = false;        // --check: compare with the unit on disk, write nothing
+  bool verify = false;       // --verify: compile the written unit with Free Pascal
+  std::string fpc = "fpc";   // --fpc=PATH: the compiler --verify runs
+  std::vector<std::string> fpcOptions;  // --fpc-option=OPT, repeatable
   std::vector<std::string> ignored;  // arguments after the input
 };
 

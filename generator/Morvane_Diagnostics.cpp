@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "Morvane_Quoted.h"
+
 namespace morvane {
 
 namespace {
@@ -31,13 +33,7 @@ void AppendNumber(std::string& out, size_t number) {
 
 TSeverity SeverityOf(TDiag kind) { return InfoOf(kind).FSeverity; }
 
-void QuoteInto(std::string& out, std::string_view text) {
-  out += '"';
-  for (size_t cr; (cr = text.find('\r')) != std::string_view::npos; text.remove_prefix(cr + 1))
-    out.append(text.substr(0, cr)).append("\\r");
-  out.append(text);
-  out += '"';
-}
+void QuoteInto(std::string& out, std::string_view text) { AppendQuoted(out, text); }
 
 void TDiagnostics::Add(TDiag kind, size_t line, std::initializer_list<TArg> args) {
   if (!FItems.empty() && line < FItems.back().FLine) FInOrder = false;
@@ -96,12 +92,14 @@ void TDiagnostics::FormatText(std::string& out, const TStored& d) const {
   const TArg* args = FArgs.data() + d.FFirstArg;
   for (size_t open; (open = text.find('{')) != std::string_view::npos;) {
     out.append(text.substr(0, open));
-    const bool quoted = text[open + 1] == 'q';
-    const size_t digit = open + 1 + quoted;
+    const char form = text[open + 1] == 'q' || text[open + 1] == 's' ? text[open + 1] : 0;
+    const size_t digit = open + 1 + (form != 0);
     const TArg& arg = args[text[digit] - '1'];
+    // Whatever an argument holds, the message stays one line, safe to print.
     if (arg.IsNumber()) AppendNumber(out, arg.Number());
-    else if (quoted) QuoteInto(out, arg.Text());
-    else out.append(arg.Text());
+    else if (form == 'q') QuoteInto(out, arg.Text());
+    else if (form == 's') out.append(ShownText(arg.Text()));
+    else AppendEscaped(out, arg.Text());
     text.remove_prefix(digit + 2);  // past the "}"
   }
   out.append(text);

@@ -33,8 +33,10 @@ class TOption;
 // malformed line (an error of the definition file's grammar).
 enum class TSeverity : uint8_t { Warning, Error, Malformed };
 
-// X(id, severity, text): "{n}" is argument n as it is, "{qn}" the same in
-// double quotes (see QuoteInto); arguments are texts or whole numbers.
+// X(id, severity, text): "{n}" is argument n as it is (its control
+// characters escaped), "{qn}" the same in double quotes and cut when long
+// (see QuoteInto), "{sn}" cut like a quoted one but without the quotes (a
+// settings value after its key); arguments are texts or whole numbers.
 #define MORVANE_DIAGNOSTICS(X)                                                                     \
   /* Free text, made elsewhere. */                                                                 \
   X(Text, Warning, "{1}")                                                                          \
@@ -59,7 +61,8 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
     "letter")                                                                                      \
   X(ClassReserved, Warning, "class name {q1} is a reserved word: choose another name")           \
   X(ClassTooLong, Warning,                                                                         \
-    "class name {1}... has {2} characters, more than the compiler's {3}: choose a shorter name")  \
+    "class name {1}... has {2} characters, more than the {3} that the compiler takes for a "       \
+    "class: choose a shorter name")                                                                \
   X(ParentNotIdentifier, Warning,                                                                  \
     "parent class name {q1} is not a Pascal identifier: write TName(TParent)")                    \
   X(BlankParent, Warning,                                                                          \
@@ -143,6 +146,24 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
   X(NotOneCharacter, Warning,                                                                      \
     "the initial value {q1} of {2} field {3} is not one character: write one character (an "       \
     "apostrophe twice)")                                                                           \
+  X(ValueUndeclared, Warning,                                                                      \
+    "the initial value {q1} of {2} field {3} names {4}, which is not declared there: write a "     \
+    "number, or declare {4} in the companion .const file")                                         \
+  X(ValueNamesMethod, Warning,                                                                     \
+    "the initial value {q1} of {2} field {3} names the method {4} of its class, which gives no "   \
+    "value: write a number")                                                                       \
+  X(ValueOutOfRange, Warning,                                                                      \
+    "the initial value {q1} of {2} field {3} is beyond the range that the compiler can hold "      \
+    "there: write a smaller number")                                                               \
+  X(ValueRealOperand, Warning,                                                                     \
+    "the initial value {q1} of {2} field {3} uses div, mod, shl, shr, and, or, xor or not with a " \
+    "real number: use / for a real division, or whole numbers")                                    \
+  X(ValueBreaksRead, Warning,                                                                      \
+    "the initial value {q1} of {2} field {3} is also the default of a read in {4}, where a \";\", " \
+    "a \"//\" comment or a final \".\" breaks the call: remove it")                                \
+  X(ValueBreaksNext, Warning,                                                                      \
+    "the initial value {q1} of {2} field {3} has a \"//\" comment, which hides the \";\" after it " \
+    "in {4}: write the comment as (* ... *)")                                                      \
   X(BadBoolean, Error,                                                                             \
     "the initial value {q1} of boolean field {2} is not a whole number, True or False: write 0 "   \
     "or 1")                                                                                        \
@@ -157,6 +178,18 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
     "it (or from a class below it)")                                                               \
   X(IniOtherType, Warning,                                                                         \
     "field {1} is saved by {2}, where that name means a field of another type: rename one")       \
+  X(InheritedGetFindsField, Warning,                                                               \
+    "field {1} is what \"Inherited Get{2}\" of the redeclared field {3} in class {4} (line {5}) "  \
+    "finds, and a field is no method: choose another field name")                                  \
+  X(InheritedSetFindsField, Warning,                                                               \
+    "field {1} is what \"Inherited {2}{3}\" in the {4} of {5} finds for field {6} (line {7}), and " \
+    "a field is no method: choose another field name")                                             \
+  X(InheritedSetOtherType, Warning,                                                                \
+    "field {1} gives the method Set{2}, which \"Inherited {3}{4}\" in the {5} of {6} finds for "   \
+    "field {7} (line {8}), of another type: choose another field name")                            \
+  X(IniNameIsMethod, Warning,                                                                      \
+    "field {1} is saved by {2}, where that name means the method {1} of class {3} (made by field " \
+    "{4}): choose another field name")                                                             \
   /* Names the unit's code uses. */                                                                \
   X(ClassHides, Warning,                                                                           \
     "class {1} hides the Pascal name {1} that the unit's code uses: choose another class name")   \
@@ -176,26 +209,53 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
   X(UnitHides, Warning,                                                                            \
     "the unit name {q1} (the file's name) hides the Pascal name of the same spelling that the "    \
     "unit uses: rename the file")                                                                  \
-  /* The settings ({1}={2}: a key and its value). */                                               \
-  X(SettingNotUnit, Warning, "{1}={2} is not a unit name: use letters, digits and \"_\"")         \
-  X(SettingNotPart, Warning, "{1}={2} is part of generated names: use letters, digits and \"_\"") \
+  /* The companion file (its own lines). */                                                        \
+  X(CompanionIsClass, Warning,                                                                     \
+    "{1} is also the name of class {2} (line {3} of the definition file): rename one")            \
+  X(CompanionIsVariable, Warning,                                                                  \
+    "{1} is also the variable of class {2} (line {3} of the definition file): rename one")        \
+  X(CompanionHides, Warning,                                                                       \
+    "{1} hides the Pascal name {1} that the generated code uses: choose another name")            \
+  X(CompanionOpenString, Warning, "a string (between apostrophes) is not closed on its line")     \
+  X(CompanionNoSemicolon, Warning, "the declaration has no \";\" at its end: add one")            \
+  X(CompanionNoColon, Warning, "the declaration has no \":\": write Name: Type;")                 \
+  X(CompanionNoEquals, Warning, "the declaration has no \"=\": write Name = value;")              \
+  X(CompanionTypedNoValue, Warning,                                                                \
+    "a typed constant needs a value: write Name: Type = value;")                                  \
+  X(CompanionNoValue, Warning, "the declaration has nothing after \"=\": write its value")        \
+  X(CompanionVariableEquals, Warning, "a variable is declared with \":\": write Name: Type;")     \
+  X(CompanionRoutineNoBody, Warning,                                                               \
+    "the routine {1} is declared without a body, which the unit cannot have: declare it "          \
+    "\"external\", or move it into a unit of its own")                                             \
+  X(CompanionMethodNoBody, Warning,                                                                \
+    "the method {1} is declared without a body, which the unit cannot have: declare the type in "  \
+    "a unit of its own")                                                                           \
+  X(CompanionWrongWord, Warning,                                                                   \
+    "\"{1}\" cannot stand among the unit's declarations: the companion file holds constants, "    \
+    "variables, types and external routines")                                                      \
+  X(CompanionOpenRecord, Warning, "the record or class declared here has no \"end\": add \"end;\"") \
+  X(CompanionOpenParen, Warning, "a parenthesis or bracket opened here is not closed")            \
+  X(CompanionTwice, Warning, "{1} is declared twice (first on line {2}): rename one")             \
+  /* The settings ({1}={s2}: a key and its value, shown as ShownText does). */                                               \
+  X(SettingNotUnit, Warning, "{1}={s2} is not a unit name: use letters, digits and \"_\"")         \
+  X(SettingNotPart, Warning, "{1}={s2} is part of generated names: use letters, digits and \"_\"") \
   X(SettingEmptyPart, Warning,                                                                     \
-    "{1}={2} is part of generated names and may not be empty: use letters, digits and \"_\"")     \
+    "{1}={s2} is part of generated names and may not be empty: use letters, digits and \"_\"")     \
   X(SettingNotName, Warning,                                                                       \
-    "{1}={2} is not a Pascal identifier that can name a class or method: use letters, digits and " \
+    "{1}={s2} is not a Pascal identifier that can name a class or method: use letters, digits and " \
     "\"_\", starting with a letter, and no reserved word")                                         \
   X(SettingNotField, Warning,                                                                      \
-    "{1}={2} cannot name a field and, without its first letter, a parameter: use letters, digits " \
+    "{1}={s2} cannot name a field and, without its first letter, a parameter: use letters, digits " \
     "and \"_\", starting with two letters")                                                        \
   X(SettingNotClass, Warning,                                                                      \
-    "{1}={2} is not a class name: use letters, digits and \"_\", starting with a letter")          \
+    "{1}={s2} is not a class name: use letters, digits and \"_\", starting with a letter")          \
   X(SuperIsSelf, Warning,                                                                          \
-    "{1}={2} is the same as cSelf, so Initial{2} would be declared twice: choose another")         \
-  X(MethodTwice, Warning, "{1}={2} declares the method {3} twice in one class: choose another")   \
+    "{1}={s2} is the same as cSelf, so Initial{2} would be declared twice: choose another")         \
+  X(MethodTwice, Warning, "{1}={s2} declares the method {3} twice in one class: choose another")   \
   X(UseUnitAnyway, Warning,                                                                        \
-    "{1}={2} is a unit that the unit uses anyway: leave it empty, or name another unit")          \
+    "{1}={s2} is a unit that the unit uses anyway: leave it empty, or name another unit")          \
   X(CheckPrefix, Warning,                                                                          \
-    "{1}={2} is not the prefix of TIniFileMine's write methods (CheckWrite<Type>): set it to "     \
+    "{1}={s2} is not the prefix of TIniFileMine's write methods (CheckWrite<Type>): set it to "     \
     "Check, or name your own INI file class in cTIniFileMine")
 
 enum class TDiag : uint8_t {
@@ -225,9 +285,9 @@ class TArg {
   size_t FValue;  // the text's size, or the number
 };
 
-// Appends `text` in double quotes, as the messages show names and values; a
-// CR (which no line end took) shows as \r, so that a message stays one line.
-// Every quoted argument of every message goes through here.
+// Appends `text` in double quotes, as the messages show names and values:
+// control characters escaped, cut at 64 bytes with its length said (see
+// QuotedText).  Every quoted argument of every message goes through here.
 void QuoteInto(std::string& out, std::string_view text);
 
 // One diagnostic as a caller sees it: where, how bad, and the text.

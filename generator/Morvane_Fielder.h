@@ -16,19 +16,22 @@ namespace morvane {
 class TFielder {
  public:
   TFielder(std::string_view name, std::string_view typeName, std::string_view initialText,
-           bool redeclared, bool notPersisted)
+           bool redeclared, bool notPersisted, size_t line = 0)
       : FName(name),
         FTypeName(typeName),
         FInitialText(initialText),
         FRedeclared(redeclared),
         FNotPersisted(notPersisted),
-        FKind(KindOfType(typeName)) {}
+        FKind(KindOfType(typeName)),
+        FLine(static_cast<uint32_t>(line)) {}
 
   std::string_view Name() const { return FName; }
   std::string_view TypeName() const { return FTypeName; }
   std::string_view InitialText() const { return FInitialText; }
   bool Redeclared() const { return FRedeclared; }
   bool NotPersisted() const { return FNotPersisted; }
+  // The line of the field in the definition file; 0 for an automatic field.
+  size_t Line() const { return FLine; }
 
   bool IsNamed(std::string_view text) const { return text == FName; }
 
@@ -70,6 +73,7 @@ class TFielder {
   bool FRedeclared;
   bool FNotPersisted;
   TTypeKind FKind;
+  uint32_t FLine;
 };
 
 }  // namespace morvane

@@ -43,6 +43,13 @@ class TFielderList : public TTyper {
  private:
   // "xxx:string;yyy:integer", the SetAllSelf parameter list.
   void WriteParameters() const;
+  // Notes `field`'s line as the source of what follows, when the writer
+  // keeps a map of sources (`mapped`); returns the field.
+  const TFielder& Mark(bool mapped, const TFielder& field) const {
+    if (mapped) MarkSource(field);
+    return field;
+  }
+  void MarkSource(const TFielder& field) const;
 
   std::pmr::vector<TFielder>* FAll;
   size_t FFirst;

@@ -1,5 +1,7 @@
 #include "Morvane_GeneratedNames.h"
 
+#include "Morvane_ConstExpr.h"
+
 #include "Morvane_Pascal.h"
 #include "Morvane_ini.h"
 
@@ -70,11 +72,15 @@ bool IsUnitUsed(std::string_view name) {
   return false;
 }
 
-bool IsKnownParent(std::string_view name) {
-  for (std::string_view known :
-       {"TObject", "Exception", "TCustomIniFile", "TIniFile", "TMemIniFile"})
-    if (SameName(name, known)) return true;
-  return SameName(name, cTIniFileMine);
+bool IsKnownParent(std::string_view name, std::string_view useUnit) {
+  if (SameName(name, cTIniFileMine)) return true;
+  const TUnitName* unit = FindUnitName(name);
+  return unit && unit->FKind == TUnitNameKind::Class &&
+         (!unit->FShippedOnly || SameName(useUnit, "Morvane_common"));
+}
+
+bool UsesOtherUnit(std::string_view useUnit) {
+  return !useUnit.empty() && !SameName(useUnit, "Morvane_common");
 }
 
 }  // namespace morvane

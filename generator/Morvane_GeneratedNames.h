@@ -78,7 +78,11 @@ bool IsTruthName(std::string_view name);
 inline constexpr std::string_view kUsedUnits[] = {"SysUtils", "IniFiles"};
 inline constexpr std::string_view kSystemUnit = "System";
 bool IsUnitUsed(std::string_view name);
-// The classes that the uses clause provides to derive from.
-bool IsKnownParent(std::string_view name);
+// The classes that the uses clause provides to derive from (System,
+// SysUtils, IniFiles, and the shipped unit when `useUnit` names it).
+bool IsKnownParent(std::string_view name, std::string_view useUnit);
+// Is `useUnit` another unit than the shipped one, which may declare
+// anything?
+bool UsesOtherUnit(std::string_view useUnit);
 
 }  // namespace morvane

@@ -4,14 +4,17 @@
 #include <cstdlib>
 #include <optional>
 
-#include "Morvane_GeneratedNames.h"
+#include "Morvane_CompareSink.h"
 #include "Morvane_Diagnostics.h"
+#include "Morvane_Error.h"
 #include "Morvane_FileName.h"
+#include "Morvane_GeneratedNames.h"
 #include "Morvane_OutputFile.h"
 #include "Morvane_Platform.h"
 #include "Morvane_TextReader.h"
 #include "Morvane_Texts.h"
 #include "Morvane_TyperList.h"
+#include "Morvane_Verify.h"
 #include "Morvane_WritePas.h"
 #include "Morvane_ini.h"
 
@@ -22,18 +25,22 @@ namespace {
 // The companion file's lines, copied as read.  Read-then-test, so an empty
 // companion file gives one empty line.
 void CopyCompanion(const std::string& path) {
+  TWorkingOn working(path, "cannot read");
   const std::pmr::string text = platform::ReadFile(path);
   TTextReader reader(text);
+  size_t line = 0;
   do {
+    WritePas->Source(TSourceFile::Companion, ++line);
     WritePas->WriteLine(reader.ReadLine());
   } while (!reader.Eof());
+  // What the compiler finds wrong at "implementation" was left open there.
 }
 
 }  // namespace
 
 void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
-               const std::string& useUnit) {
-  TWritePas writer(sink);
+               const std::string& useUnit, TLineMap* map) {
+  TWritePas writer(sink, map);
   TWriterScope scope(writer);
   WritePas->WriteLine("unit ", paths.FUnitName, ";");
   WritePas->WriteLine("interface");
@@ -49,6 +56,7 @@ void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
   }
   WritePas->WriteLine();
   WritePas->WriteLine("implementation");
+  WritePas->Source(0);
   list.WriteImplementations();
   list.WriteIniRead();
   list.WriteIniWrite();
@@ -95,10 +103,11 @@ int CheckUnit(const TTyperList& list, const TRunOptions& options, const TRunPath
     platform::WriteStderr(unit + ": missing: run " + WriteCommand(options) + " to write it\r\n");
     return 1;
   }
-  const std::pmr::string onDisk = platform::ReadFile(unit);
-  TStringSink wouldWrite;
-  WriteUnit(wouldWrite, list, paths, useUnit);
-  if (std::string_view(onDisk) != wouldWrite.Text()) {
+  // Compared piece by piece as it is written: the memory of a normal run.
+  TWorkingOn working(unit, "cannot read");
+  TCompareSink compare(unit);
+  WriteUnit(compare, list, paths, useUnit);
+  if (!compare.Same()) {
     platform::WriteStderr(unit + ": out of date: run " + WriteCommand(options) +
                           " to write it again\r\n");
     return 1;
@@ -140,7 +149,8 @@ int GenerationRun(const TRunOptions& options) {
   // the names that come from elsewhere (the file's name, the settings),
   // then reports each file's diagnostics, the settings file's first.
   TTyperList list;
-  const bool wellFormed = list.ReadDefinitions(input);
+  std::optional<TWorkingOn> working(std::in_place, input, "cannot read");
+  const bool wellFormed = list.ReadDefinitions(input, settings.GetUseUnit());
   TDiagnostics& diagnostics = list.Diagnostics();
   CheckUnitName(paths.FUnitName, settings.GetUseUnit(), list.Fields(), list.HasIniClass(),
                 diagnostics);
@@ -154,8 +164,10 @@ int GenerationRun(const TRunOptions& options) {
   settingsDiagnostics.Report(settings.GetFileName(), toStderr);
   if (!wellFormed) platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
   diagnostics.Report(input, toStderr);
+  const TDiagnostics& companion = list.CompanionDiagnostics();
+  companion.Report(paths.FCompanion, toStderr);
   const bool warned = !options.ignored.empty() || settingsDiagnostics.HasWarnings() ||
-                      diagnostics.HasWarnings();
+                      diagnostics.HasWarnings() || companion.HasWarnings();
   if (!wellFormed) {
     saveSettings();
     return 1;
@@ -168,18 +180,30 @@ int GenerationRun(const TRunOptions& options) {
     saveSettings();
     return 1;
   }
+  working.reset();
   if (options.check) return CheckUnit(list, options, paths, settings.GetUseUnit());
-  WriteUnit(*output, list, paths, settings.GetUseUnit());
+  working.emplace(paths.FUnit, "cannot write");
+  // The map of unit lines to their sources is kept for --verify alone.
+  TLineMap map;
+  WriteUnit(*output, list, paths, settings.GetUseUnit(), options.verify ? &map : nullptr);
   const std::string rule =
       depFile ? DependencyRule(paths, platform::FileExists(paths.FCompanion)) : std::string();
   // The unit first: settings that cannot be saved do not cost the unit.
   output->Commit();
+  working.reset();
   settings.iniWrite();
   settings.Destroy();
   // Last, so that it names the files of a run that went through.
   if (depFile) {
     depFile->Write(rule);
     depFile->Commit();
+  }
+  if (options.verify) {
+    TVerifyOptions verify;
+    verify.FCompiler = options.fpc;
+    verify.FOptions = options.fpcOptions;
+    verify.FExecutable = platform::ExecutablePath();
+    return VerifyUnit(paths.FUnit, input, map, verify);
   }
   return 0;
 }

@@ -38,11 +38,13 @@ std::string SettingsFileOf(const TRunOptions& options);
 
 class TTextSink;
 class TTyperList;
+class TLineMap;
 // Writes the unit into `sink`: the unit text around the class list's
 // sections, through a writer installed for the time of the call.  The unit
 // is named paths.FUnitName and copies in paths.FCompanion when it exists;
-// `useUnit` is the extra unit of the uses clause ("" for none).
+// `useUnit` is the extra unit of the uses clause ("" for none); `map`, when
+// given, gets the source of every line.
 void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
-               const std::string& useUnit);
+               const std::string& useUnit, TLineMap* map = nullptr);
 
 }  // namespace morvane

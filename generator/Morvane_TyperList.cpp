@@ -67,18 +67,30 @@ void TTyperList::AddField(std::string_view name, std::string_view typeName,
   const bool automatic = line == 0;
   const TNameIndex::TSeen seen = FFieldNames.Insert(name);
   FCurrent->AddField(
-      TFielder(name, typeName, initialText, seen.FSame && !automatic, automatic || FIniClassSeen));
+      TFielder(name, typeName, initialText, seen.FSame && !automatic, automatic || FIniClassSeen,
+               line));
   FFieldSites.push_back({automatic ? FClassSites.back().FLine : line, seen.FItemHash,
                          hasSemicolon, automatic});
 }
 
-bool TTyperList::ReadDefinitions(const std::string& path) {
+void TTyperList::SetCompanion(std::string_view text) {
+  FCompanionText.assign(text);
+  FCompanion = ScanCompanion(FCompanionText);
+}
+
+bool TTyperList::ReadDefinitions(const std::string& path, std::string_view useUnit) {
   FText = platform::ReadFile(path, &FArena);
+  FUseUnit = useUnit;
+  if (const std::string companion = ChangeFileExt(path, ".const"); platform::FileExists(companion))
+    SetCompanion(platform::ReadFile(companion, &FArena));
   return Read();
 }
 
-bool TTyperList::ReadDefinitionsText(std::string_view text) {
+bool TTyperList::ReadDefinitionsText(std::string_view text, std::string_view useUnit,
+                                     std::string_view companion) {
   FText.assign(text);
+  FUseUnit = useUnit;
+  SetCompanion(companion);
   return Read();
 }
 
@@ -168,11 +180,16 @@ bool TTyperList::Read() {
   FPending.reset();
   // The model is complete: the checks read it.
   CheckDefinitions(Definitions(), FDiagnostics);
+  CheckCompanion(Definitions(), FCompanion.FFaults, FCompanionDiagnostics);
   return result;
 }
 
 void TTyperList::WriteTypeSection() const {
-  for (const auto& c : FClasses) {
+  // Each class's text comes from its header line (for --verify's map).
+  const bool mapped = WritePas->Mapping();
+  for (size_t i = 0; i < FClasses.size(); ++i) {
+    const TTyper* c = FClasses[i];
+    if (mapped) WritePas->ClassSource(FClassSites[i].FLine);
     c->WriteClassHeader();
     WritePas->WriteLineAt(2, "private");
     c->WriteFieldDeclarations();
@@ -181,17 +198,27 @@ void TTyperList::WriteTypeSection() const {
     WritePas->WriteLineAt(2, "public");
     c->WriteMethodDeclarations();
     c->WriteExtraDeclarations();
+    if (mapped) WritePas->BackToClass();
     WritePas->WriteLineAt(1, "end;");
   }
+  if (mapped) WritePas->Source(0);
   WritePas->WriteLine("var");
-  for (const auto& c : FClasses) c->WriteVarDeclaration();
+  for (size_t i = 0; i < FClasses.size(); ++i) {
+    if (mapped) WritePas->Source(FClassSites[i].FLine);
+    FClasses[i]->WriteVarDeclaration();
+  }
+  if (mapped) WritePas->Source(0);
 }
 
 void TTyperList::WriteImplementations() const {
-  for (const auto& c : FClasses) {
-    c->WriteMethodBodies();
-    c->WriteExtraBodies();
+  const bool mapped = WritePas->Mapping();
+  for (size_t i = 0; i < FClasses.size(); ++i) {
+    if (mapped) WritePas->ClassSource(FClassSites[i].FLine);
+    FClasses[i]->WriteMethodBodies();
+    if (mapped) WritePas->BackToClass();
+    FClasses[i]->WriteExtraBodies();
   }
+  if (mapped) WritePas->Source(0);
 }
 
 namespace {
@@ -200,15 +227,24 @@ namespace {
 // INI-persisting class, then one body that opens the file and handles each
 // persisted field.
 template <typename Head, typename Items>
-void WriteIniMethod(std::span<TTyper* const> classes, Head head, Items items) {
-  for (const auto& c : classes) ((*c).*head)();
+void WriteIniMethod(std::span<TTyper* const> classes, std::span<const TClassSite> sites, Head head,
+                    Items items) {
+  const bool mapped = WritePas->Mapping();
+  for (size_t i = 0; i < classes.size(); ++i) {
+    if (mapped) WritePas->ClassSource(sites[i].FLine);
+    ((*classes[i]).*head)();
+  }
   WritePas->WriteLine("var");
   WritePas->WriteLineAt(1, kIniFileVariable, ":", cTIniFileMine, ";");
   WritePas->WriteLine("begin");
   WritePas->WriteLineAt(1, kIniFileVariable, " := ", cTIniFileMine, ".", kConstructor, "(", cFileName,
                         ");");
   WritePas->WriteLine();
-  for (const auto& c : classes) ((*c).*items)();
+  for (size_t i = 0; i < classes.size(); ++i) {
+    if (mapped) WritePas->ClassSource(sites[i].FLine);
+    ((*classes[i]).*items)();
+  }
+  if (mapped) WritePas->Source(0);
   WritePas->WriteLine();
   WritePas->WriteLineAt(1, kIniFileVariable, ".Free;");
   WritePas->WriteLine("end;");
@@ -217,11 +253,11 @@ void WriteIniMethod(std::span<TTyper* const> classes, Head head, Items items) {
 }  // namespace
 
 void TTyperList::WriteIniRead() const {
-  if (FIniClassSeen) WriteIniMethod(FClasses, &TTyper::WriteIniReadHead, &TTyper::WriteIniReadItems);
+  if (FIniClassSeen) WriteIniMethod(FClasses, FClassSites, &TTyper::WriteIniReadHead, &TTyper::WriteIniReadItems);
 }
 
 void TTyperList::WriteIniWrite() const {
-  if (FIniClassSeen) WriteIniMethod(FClasses, &TTyper::WriteIniWriteHead, &TTyper::WriteIniWriteItems);
+  if (FIniClassSeen) WriteIniMethod(FClasses, FClassSites, &TTyper::WriteIniWriteHead, &TTyper::WriteIniWriteItems);
 }
 
 }  // namespace morvane

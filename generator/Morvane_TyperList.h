@@ -38,18 +38,26 @@ class TTyperList {
   // Reads the definition file at `path` (raising Error when it cannot be
   // read), then checks the model (see Diagnostics()); false when it has
   // malformed lines.  A UTF-8 byte order mark at the start is skipped, and
-  // empty lines after the last line that is not empty make no class.
-  bool ReadDefinitions(const std::string& path);
-  // The same, from the file's bytes (the list keeps a copy).
-  bool ReadDefinitionsText(std::string_view text);
+  // empty lines after the last line that is not empty make no class.  The
+  // companion file beside it (".const") is read too.  `useUnit`: the extra
+  // unit of the unit's uses clause ("" for none), whose names the checks
+  // cannot see unless it is the shipped one.
+  bool ReadDefinitions(const std::string& path, std::string_view useUnit = "Morvane_common");
+  // The same, from the file's bytes (the list keeps a copy), with the
+  // companion file's text.
+  bool ReadDefinitionsText(std::string_view text, std::string_view useUnit = "Morvane_common",
+                           std::string_view companion = {});
   // What reading found: malformed lines (errors), initial values that no
   // unit can take (errors), and warnings, with their line numbers.
   const TDiagnostics& Diagnostics() const { return FDiagnostics; }
   // For the checks of the run that concern this file (its name).
   TDiagnostics& Diagnostics() { return FDiagnostics; }
+  // What reading found in the companion file (its lines).
+  const TDiagnostics& CompanionDiagnostics() const { return FCompanionDiagnostics; }
   // The model as the checks see it.
   TDefinitions Definitions() const {
-    return {FFields, FClasses, FClassSites, FFieldSites, FNoClass};
+    return {FFields,  FClasses, FClassSites,       FFieldSites,            FNoClass,
+            FUseUnit, FCompanion.FNames, FCompanion.FDirectives, FCompanion.FIncludes};
   }
   std::span<const TFielder> Fields() const { return FFields; }
 
@@ -76,6 +84,8 @@ class TTyperList {
  private:
   // The reading proper, over FText.
   bool Read();
+  // The companion file's text and the names it declares.
+  void SetCompanion(std::string_view text);
   // Appends a field to the current class: one of a field line, or (`line`
   // 0) an automatic one of the INI-persisting class.
   void AddField(std::string_view name, std::string_view typeName, std::string_view initialText,
@@ -110,6 +120,10 @@ class TTyperList {
   bool FNoClass = false;     // the file has no line that is not empty
   // On the heap, so that its growing arrays give their old room back.
   TDiagnostics FDiagnostics;
+  std::string FUseUnit = "Morvane_common";
+  std::pmr::string FCompanionText{&FArena};
+  TCompanionScan FCompanion;
+  TDiagnostics FCompanionDiagnostics;
 };
 
 }  // namespace morvane

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "Morvane_LineMap.h"
 #include "Morvane_TextSink.h"
 
 namespace morvane {
@@ -19,7 +20,24 @@ extern std::string IndentUnit;
 
 class TWritePas {
  public:
-  explicit TWritePas(TTextSink& sink) : FSink(sink) {}
+  explicit TWritePas(TTextSink& sink, TLineMap* map = nullptr) : FSink(sink), FMap(map) {}
+
+  // What the following text comes from, for the map of unit lines to their
+  // sources (kept only when asked for).
+  void Source(TSourceFile file, size_t line) {
+    if (FMap) FMap->Mark(FSink.Position(), {file, static_cast<uint32_t>(line)});
+  }
+  bool Mapping() const { return FMap != nullptr; }
+  // The class being written: its header line becomes the source, and the
+  // source again after a field's part (BackToClass).
+  void ClassSource(size_t headerLine) {
+    FClassLine = headerLine;
+    Source(headerLine);
+  }
+  void BackToClass() { Source(FClassLine); }
+  void Source(size_t definitionLine) {
+    Source(definitionLine ? TSourceFile::Definitions : TSourceFile::None, definitionLine);
+  }
 
   // `indent` indent units (none when 0 or less), the pieces, CR LF.
   template <typename... Pieces>
@@ -47,6 +65,8 @@ class TWritePas {
   }
 
   TTextSink& FSink;
+  TLineMap* FMap;
+  size_t FClassLine = 0;
 };
 
 // The writer reference: the run's one writer while a TWriterScope lives.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Morvane_Common.h"
+#include "Morvane_Error.h"
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
 #include "Morvane_WritePas.h"
@@ -95,6 +96,14 @@ namespace {
 // feed): the key is missing.
 constexpr std::string_view kMissing = "\n";
 
+// The keys of the settings, for TIniFile::ExpectKeys: a settings file of
+// any size is then read in one pass.
+void ExpectSettings(TIniFile& ini) {
+#define MORVANE_KEY(key, fallback) #key,
+  ini.ExpectKeys({"Tab", MORVANE_STRING_SETTINGS(MORVANE_KEY)});
+#undef MORVANE_KEY
+}
+
 // The stored Tab when it is usable.
 std::optional<int32_t> UsableTab(const TIniFile& ini, const std::string& section) {
   // A missing key or one that is no number gives the fallback, whichever.
@@ -115,7 +124,9 @@ std::optional<std::string> UsableString(const TIniFile& ini, const std::string& 
 
 // The defaults are the fixed ones, not the current values.
 void TIniter::iniRead() {
+  TWorkingOn working(FFileName, "cannot read");
   TIniFileMine IniFile(FFileName, TIniLoad::FolderIsAnError);
+  ExpectSettings(IniFile);
   FRepair.clear();
   FKeyLines.clear();
   auto keyLine = [&](std::string_view key) {
@@ -158,7 +169,9 @@ void TIniter::iniWrite() {
     platform::WriteStderr(FFileName + ": waiting for the lock that another process holds\r\n");
   };
   platform::TFolderLock lock(FFileName, wait);
+  TWorkingOn working(FFileName, "cannot write");
   TIniFileMine IniFile(FFileName);
+  ExpectSettings(IniFile);
   IniFile.BeginUpdate();
   // A key is written when its value was set since loading (or belongs in
   // another file), or when it was marked and the file still holds nothing

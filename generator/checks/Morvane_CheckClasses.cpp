@@ -39,9 +39,9 @@ void CheckClasses(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
         out.Add(TDiag::ClassNotIdentifier, line, {name});
       } else if (IsReservedWord(name)) {
         out.Add(TDiag::ClassReserved, line, {name});
-      } else if (name.size() > kLongestName) {
+      } else if (name.size() > kLongestClassName) {
         out.Add(TDiag::ClassTooLong, line,
-                {name.substr(0, kShownOfLongName), name.size(), kLongestName});
+                {name.substr(0, kShownOfLongName), name.size(), kLongestClassName});
       }
     }
     if (!parent.empty()) {
@@ -50,7 +50,7 @@ void CheckClasses(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
       out.Add(TDiag::BlankParent, line);
     }
     if (site.FWithFields && !parent.empty() && !info.FFieldedAncestor &&
-        (info.FParentIndex >= 0 || IsKnownParent(parent)))
+        (info.FParentIndex >= 0 || IsKnownParent(parent, model.FUseUnit)))
       out.Add(TDiag::NoFieldedAncestor, line, {name, out.Keep(cInitial)});
 
     using TName = TFacts::TClass::TName;
@@ -89,7 +89,7 @@ void CheckParentsBelow(const TDefinitions& model, TFacts& facts, TDiagnostics& o
     if (const int32_t later = facts.ClassNamed(parent); later >= 0)
       out.Add(TDiag::ParentBelow, model.FClasses[c].FLine,
               {parent, model.FClasses[later].FLine, model.ClassName(c)});
-    else
+    else if (!UsesOtherUnit(model.FUseUnit))  // (another unit may declare it)
       out.Add(TDiag::ParentMissing, model.FClasses[c].FLine, {parent});
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Morvane_Checks.h"
+#include "Morvane_ConstExpr.h"
 #include "Morvane_Fielder.h"
 
 namespace morvane {
@@ -181,8 +182,10 @@ void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) 
       if (!IsIdentifier(name) || !IsIdentifier(ItemName(name))) continue;  // reported
       const uint32_t* item = items.Value(ItemName(name), model.FFieldSites[f].FItemHash);
       const uint32_t* seen = names.Value(name);
-      if (item && seen && SameType(model.FFields[*item].TypeName(), field.TypeName()) &&
-          SameType(model.FFields[*seen].TypeName(), field.TypeName()))
+      // The read passes the field's type to the setter of that item; the
+      // write passes the field of that name as the field's type.
+      if (item && seen && Assignable(field.TypeName(), model.FFields[*item].TypeName()) &&
+          Assignable(model.FFields[*seen].TypeName(), field.TypeName()))
         continue;
       const std::string_view iniName = model.ClassName(ini);
       const size_t line = model.FFieldSites[f].FLine;

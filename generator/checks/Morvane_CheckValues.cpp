@@ -1,6 +1,7 @@
 // Type words and initial values: what the unit's declarations, the
 // initialisation and the INI code make of them.
 #include "Morvane_Checks.h"
+#include "Morvane_ConstExpr.h"
 #include "Morvane_Fielder.h"
 #include "Morvane_ini.h"
 
@@ -22,15 +23,19 @@ class TTypeAndValueCheck : public TFieldCheck {
   TTypeAndValueCheck(const TDefinitions& model, const TFacts& facts, TDiagnostics& out)
       : FModel(model),
         FOut(out),
+        FNumbers(model, facts),
         FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")),
         // Fields are saved when an INI-persisting class comes after them.
         FFirstUnsaved(facts.FIniClass >= 0 ? model.FClasses[facts.FIniClass].FFirstField : 0) {}
 
+  void Class(size_t c) override { FClass = c; }
   void Field(size_t f, std::string_view name) override;
 
  private:
   const TDefinitions& FModel;
   TDiagnostics& FOut;
+  TNumberValueCheck FNumbers;
+  size_t FClass = 0;
   const bool FShippedIniClass;
   const size_t FFirstUnsaved;
 };
@@ -83,10 +88,8 @@ void TTypeAndValueCheck::Field(size_t f, std::string_view name) {
       if (TrimBlanks(value).empty()) {
         out.Add(TDiag::NoNumber, line,
                 {kind == TTypeKind::Whole ? "whole-number" : "real-number", name});
-      } else if (!IsConstantExpression(value, kind == TTypeKind::Whole)) {
-        out.Add(TDiag::NotNumber, line,
-                {value, TrimBlanks(type), name,
-                 kind == TTypeKind::Whole ? "whole number" : "number"});
+      } else if (!IsPlainNumber(value)) {  // (the most common value, taken by any number type)
+        FNumbers.Judge(FClass, f, out);
       }
       break;
     case TTypeKind::Char:

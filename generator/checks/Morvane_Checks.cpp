@@ -25,6 +25,7 @@ constexpr TPass kPasses[] = {
     {CheckParentsBelow},        // parents declared further down, or nowhere
     {CheckOverrides},           // "override" and the ancestors' fields
     {CheckIniReach},            // the fields the INI class saves
+    {CheckAccessorReach},       // what Inherited Get/SetSelf and the INI write's names find
     {CheckHiddenNames},         // names the unit's code uses
 };
 
@@ -94,7 +95,7 @@ void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics&) {
         info.FParentIndex = found;
         info.FFieldedAncestor =
             model.FClasses[found].FWithFields || facts.FClasses[found].FFieldedAncestor;
-      } else if (!IsKnownParent(parent)) {
+      } else if (!IsKnownParent(parent, model.FUseUnit)) {
         info.FUnresolvedParent = true;
       }
     }

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Morvane_Companion.h"
 #include "Morvane_Diagnostics.h"
 #include "Morvane_NameTable.h"
 #include "Morvane_Pascal.h"
@@ -55,6 +56,14 @@ struct TDefinitions {
   std::span<const TClassSite> FClasses;  // one per class
   std::span<const TFieldSite> FFieldSites;  // one per field
   bool FNoClass;     // the file has no line that is not empty
+  // The extra unit of the uses clause ("" for none): another than the
+  // shipped one may declare any name.
+  std::string_view FUseUnit;
+  // The names the companion file declares; whether it has compiler
+  // directives, and whether it includes other files (names unseen).
+  std::span<const TCompanionName> FCompanion;
+  bool FCompanionDirectives = false;
+  bool FCompanionIncludes = false;
 
   // The numbers of the fields of class `c`, in their order.
   auto FieldsOf(size_t c) const {
@@ -138,6 +147,35 @@ void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out)
 void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
 void CheckHiddenNames(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
 
+// The initial values of number fields as the compiler reads them
+// (Morvane_CheckNumberValues.cpp); the type-and-value check asks it.
+class TNumberValueCheck {
+ public:
+  TNumberValueCheck(const TDefinitions& model, const TFacts& facts);
+  ~TNumberValueCheck();
+  // Reports what keeps the unit from taking the value of field `f` of
+  // class `c`.
+  void Judge(size_t c, size_t f, TDiagnostics& out);
+
+ private:
+  struct TState;
+  const TDefinitions& FModel;
+  const TFacts& FFacts;
+  std::unique_ptr<TState> FState;
+};
+
+// "Inherited Get<item>" (InitialSuper of a redeclared field), "Inherited
+// SetSelf<item>" (the INI read) and the INI write's field names find the
+// nearest member of that name above: a field where a method is meant, a
+// setter where a value is meant, or a method of another type.
+void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
+
+// The companion file against the unit (reported at the companion file's
+// lines): the faults its scan found, its names that clash with the unit's
+// classes and variables or hide what the generated code uses.
+void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> faults,
+                    TDiagnostics& out);
+
 // Runs every pass over `model`.  The facts and the passes' tables live in
 // memory of their own, given back when the checks end: the diagnostics
 // refer only to the model and to what they keep themselves.
@@ -146,6 +184,9 @@ void CheckDefinitions(const TDefinitions& model, TDiagnostics& out);
 // The longest name the compiler tells apart, and how much of a longer one
 // a message shows.
 inline constexpr size_t kLongestName = 127;
+// A class of a longer name stops Free Pascal 3.2.2 with an internal error
+// (whatever the unit's name).
+inline constexpr size_t kLongestClassName = 119;
 inline constexpr size_t kShownOfLongName = 32;
 
 // Warnings about settings values that would make invalid identifiers in a

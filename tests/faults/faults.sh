@@ -9,9 +9,9 @@
 #
 # MORVANE is the executable, FIXTURES the tests/fixtures directory; GROUP is
 # output, settings_path, definitions, damaged_settings, special_files,
-# descriptors, endings, settings_sharing, settings_lock or targets (default: all).
-# Cases that need root (device nodes, other users' files, a private /proc) are
-# skipped with a SKIP line when run without.
+# descriptors, planted_links, memory, endings, settings_sharing, settings_lock or
+# targets (default: all).  Cases that need root (device nodes, other users' files,
+# a private /proc) are skipped with a SKIP line when run without.
 # Every case runs a private copy of the executable in a fresh directory (so
 # the settings file beside it is its own) and checks standard output,
 # standard error, the exit status, that every earlier file is byte for byte
@@ -24,8 +24,8 @@ fixtures=$(realpath "$2")
 shift 2
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] &&
-  groups=(output settings_path definitions damaged_settings special_files descriptors endings
-    settings_sharing settings_lock targets)
+  groups=(output settings_path definitions damaged_settings special_files descriptors
+    planted_links memory endings settings_sharing settings_lock targets)
 
 malformed=$'不思議な対象データがある。\r\n'
 missing_input=$'指定のファイルがありません。\r\n'
@@ -180,7 +180,8 @@ group_output() {
   finish
 
   # The unit (7033 bytes) outgrows a 4096-byte limit while it is written.
-  # The process ignores SIGXFSZ itself, so the limit is a write error.
+  # The process lets the SIGXFSZ of its own writes pass, so the limit is a
+  # write error.
   begin "file size limit while the unit is written"
   cp "$fixtures/defs/Sample.txt" .
   cp "$fixtures/settings/first_run.ini" Morvane.ini
@@ -319,8 +320,13 @@ group_settings_path() {
 # second unit must be the first with the same mapping: the bytes went
 # through unchanged.  The characters of FROM never occur in the generator's
 # own text.
+# same_units FROM TO FILE TEXT [SED]: a definition file TEXT named FILE
+# gives the same warnings and unit, byte for byte, as the same file with the
+# characters FROM changed to TO (tr's notation); where TO are control
+# characters, which warnings show escaped, SED makes the ASCII file's
+# warnings into what the other's must be.
 same_units() {
-  local from=$1 to=$2 file=$3 text=$4 hfile
+  local from=$1 to=$2 file=$3 text=$4 escape=${5-} hfile
   hfile=$(printf '%s' "$file" | tr "$from" "$to")
   mkdir a h
   printf '%s' "$text" >"a/$file"
@@ -331,7 +337,11 @@ same_units() {
   # Such names are no Pascal identifiers: the warnings quote them, and must
   # carry their bytes as well.
   [ -s "$cap/err" ] || fail "no warning about the names"
-  tr "$from" "$to" <"$cap/err" | sed 's|^a/|h/|' >"$cap/err.a"
+  if [ -n "$escape" ]; then
+    sed "$escape" "$cap/err"
+  else
+    tr "$from" "$to" <"$cap/err"
+  fi | sed 's|^a/|h/|' >"$cap/err.a"
   gen "h/$hfile"
   expect_status 0
   expect_stdout ""
@@ -343,7 +353,8 @@ same_units() {
 
 group_definitions() {
   begin "NUL bytes"
-  same_units '#' '\000' def.txt $'T#A\n  F#x:string;#v\nT#B(T#A)\n  F#x:integer;1#\nTIniter(T#B)\n  Fy:boolean;1\n#\n'
+  same_units '#' '\000' def.txt $'T#A\n  F#x:string;#v\nT#B(T#A)\n  F#x:integer;1#\nTIniter(T#B)\n  Fy:boolean;1\n#\n' \
+    's/#/\\0/g'
   finish
 
   begin "NUL byte in the indent"
@@ -374,8 +385,9 @@ group_definitions() {
   gen Sample.txt
   expect_status 0
   expect_stdout ""
-  # Warnings show each CR as \r: one line each.
-  expect_stderr 'Sample.txt:1: warning: the class header does not end with ")": write TName(TParent)'$'\r\n''Sample.txt:1: warning: class name "TOption\r  Fxxx:string;123\r  Fyyy:integer;456\r  Fzzz:boolean;1\rTIniter" is not a Pascal identifier: use letters, digits and "_", starting with a letter'$'\r\n''Sample.txt:1: warning: parent class name "TOption)\rTParam(TIniter)\r  Fxxx:string;789" is not a Pascal identifier: write TName(TParent)'$'\r\n'
+  # Warnings show each CR as \r: one line each; a name of more than 64
+  # bytes is cut, its length said.
+  expect_stderr 'Sample.txt:1: warning: the class header does not end with ")": write TName(TParent)'$'\r\n''Sample.txt:1: warning: class name "TOption\r  Fxxx:string;123\r  Fyyy:integer;456\r  Fzzz:boolean;1\rTI..." (69 bytes) is not a Pascal identifier: use letters, digits and "_", starting with a letter'$'\r\n''Sample.txt:1: warning: parent class name "TOption)\rTParam(TIniter)\r  Fxxx:string;789" is not a Pascal identifier: write TName(TParent)'$'\r\n'
   local class=$'TOption\r  Fxxx:string;123\r  Fyyy:integer;456\r  Fzzz:boolean;1\rTIniter'
   local parent=$'TOption)\rTParam(TIniter)\r  Fxxx:string;789'
   printf 'unit Sample;\r\ninterface\r\nuses\r\n  SysUtils,\r\n  Morvane_common,\r\n  IniFiles;\r\ntype\r\n  %s = class(%s)\r\n    private\r\n    protected\r\n    published\r\n    public\r\n  end;\r\nvar\r\n  O%s:%s;\r\n\r\nimplementation\r\nend.\r\n' \
@@ -383,15 +395,40 @@ group_definitions() {
   expect_file Sample.pas expected.pas
   finish
 
-  # Lines of tens of megabytes: a class name of 20 MB goes out whole, twice.
   local big=20000000
+  # Names and values that would take over the terminal (ESC sequences, a
+  # bare CR, NUL, DEL, BEL), or make a warning of 20 MB: warnings show
+  # control characters escaped and cut what they quote at 64 bytes, saying
+  # the length; every warning is one line.  The same for a settings value.
+  begin "control characters and long names in warnings"
+  {
+    printf 'T\033[2J\nTA\rB\nT\000N\nT\177\n  Fa:string;it'"'"'s\033]0;x\007\nT-'
+    head -c $big /dev/zero | tr '\0' x
+    printf '\n'
+  } >M.txt
+  sed "s/^UseUnit=.*/UseUnit=U\x1b[31m$(head -c 100 /dev/zero | tr '\0' u)\r/" \
+    "$fixtures/settings/first_run.ini" >Morvane.ini
+  gen M.txt
+  expect_status 0
+  expect_stdout ""
+  local why_class='is not a Pascal identifier: use letters, digits and "_", starting with a letter'
+  expect_stderr "$work/Morvane.ini:3: warning: UseUnit=U\x1b[31m$(printf 'u%.0s' $(seq 58))... (106 bytes) is not a unit name: use letters, digits and \"_\""$'\r\n'"\
+M.txt:1: warning: class name \"T\x1b[2J\" $why_class"$'\r\n'"\
+M.txt:2: warning: class name \"TA\rB\" $why_class"$'\r\n'"\
+M.txt:3: warning: class name \"T\0N\" $why_class"$'\r\n'"\
+M.txt:4: warning: class name \"T\x7f\" $why_class"$'\r\n'"\
+M.txt:5: warning: the text value \"it's\x1b]0;x\x07\" has a single apostrophe, which would end the Pascal string: write each apostrophe twice ('')"$'\r\n'"\
+M.txt:6: warning: class name \"T-$(printf 'x%.0s' $(seq 62))...\" ($((big + 2)) bytes) $why_class"$'\r\n'
+  finish
+
+  # Lines of tens of megabytes: a class name of 20 MB goes out whole, twice.
   begin "20 MB class header"
   { printf 'T'; head -c $big /dev/zero | tr '\0' x; printf '\n'; } >def.txt
   gen def.txt
   expect_status 0
   expect_stdout ""
   # The warning shows the start of the name only.
-  expect_stderr "def.txt:1: warning: class name T$(printf 'x%.0s' $(seq 31))... has $((big + 1)) characters, more than the compiler's 127: choose a shorter name"$'\r\n'
+  expect_stderr "def.txt:1: warning: class name T$(printf 'x%.0s' $(seq 31))... has $((big + 1)) characters, more than the 119 that the compiler takes for a class: choose a shorter name"$'\r\n'
   head -c $big /dev/zero | tr '\0' x >xs
   {
     printf 'unit def;\r\ninterface\r\nuses\r\n  SysUtils,\r\n  Morvane_common,\r\n  IniFiles;\r\ntype\r\n  T'
@@ -741,7 +778,169 @@ group_descriptors() {
   done
 }
 
+# --- Links planted in shared folders ------------------------------------------
+
+group_planted_links() {
+  if ! $root; then
+    skip "links planted in shared folders" "needs root, to plant another user's links"
+    return
+  fi
+  # Root runs in a folder like /tmp (sticky, world-writable), where another
+  # user planted the unit's or the settings file's name as a link to a file
+  # of root's: refused, the file left as it was (the system's rule for
+  # links in such folders, protected_symlinks).  The rule's other cases:
+  # the folder's owner's link and root's own are followed, and so is a
+  # link in a folder that is not sticky or not world-writable.
+  local row folder_owner mode link_owner file verdict target
+  while read -r row folder_owner mode link_owner file verdict; do
+    begin "link to root's file in a $mode folder, link of $link_owner: $row"
+    cp "$fixtures/defs/Sample.txt" .
+    mkdir private
+    chmod 700 private
+    if [ "$file" = unit ]; then
+      target=Sample.pas
+      earlier_unit private/secret
+    else
+      target=Morvane.ini
+      sed 's/^UseUnit=Morvane_common/UseUnit=Secret/' "$fixtures/settings/first_run.ini" \
+        >private/secret
+    fi
+    ln -s "$work/private/secret" "$target"
+    keep private/secret "$target"
+    case $link_owner in other) chown -h "$other_id:$other_id" "$target" ;; esac
+    case $folder_owner in other) chown "$other_id:$other_id" . ;; esac
+    chmod "$mode" .
+    gen Sample.txt
+    if [ "$verdict" = refused ]; then
+      expect_status 1
+      expect_stdout ""
+      if [ "$file" = unit ]; then
+        expect_stderr "Sample.pas: cannot write: link owned by another user (uid $other_id) in a world-writable sticky folder: not followed"$'\r\n'
+      else
+        expect_stderr "$work/Morvane.ini: cannot open: link owned by another user (uid $other_id) in a world-writable sticky folder: not followed"$'\r\n'
+      fi
+      expect_kept private/secret "$target"
+      [ "$file" = unit ] && expect_absent Morvane.ini || expect_absent Sample.pas
+    else
+      expect_status 0
+      expect_stdout ""
+      expect_stderr ""
+      expect_kept "$target"
+      if [ "$file" = unit ]; then
+        expect_file private/secret "$fixtures/units/Sample.pas"
+      else
+        # The unit names the UseUnit of the settings read through the link.
+        sed 's/Morvane_common,/Secret,/' "$fixtures/units/Sample.pas" >"$cap/expected.pas"
+        expect_file Sample.pas "$cap/expected.pas"
+      fi
+    fi
+    chmod 755 .
+    finish
+  done <<'ROWS'
+planted_unit root 1777 other unit refused
+planted_settings root 1777 other settings refused
+own_link root 1777 root unit followed
+folder_owners_link other 1777 other unit followed
+not_sticky root 0777 other unit followed
+not_world_writable root 1775 other unit followed
+owners_settings_link other 1777 other settings followed
+ROWS
+}
+
+# --- Memory -------------------------------------------------------------------
+
+# peak CMD...: runs CMD and sets $peak to its peak memory in KiB.
+peak() {
+  /usr/bin/time -o "$cap/time" -f '%M' "$@" >"$cap/out" 2>"$cap/err"
+  status=$?
+  peak=$(tail -n 1 "$cap/time")
+}
+
+group_memory() {
+  # --check compares the unit on disk with the unit it would write piece by
+  # piece: within the memory of a normal run (a 100 MB unit; before, the
+  # check held both, three times the normal run).
+  local allowance=4096
+  [ -n "${MORVANE_SANITIZED-}" ] && allowance=65536
+  begin "--check within the memory of a normal run"
+  {
+    echo "TBig"
+    for i in $(seq 1 150000); do echo "  Ffield$i:integer;$i"; done
+  } >Big.txt
+  peak ./Morvane Big.txt
+  expect_status 0
+  local normal=$peak
+  peak ./Morvane --check Big.txt
+  expect_status 0
+  expect_stderr ""
+  [ "$peak" -le $((normal + allowance)) ] ||
+    fail "--check took $peak KiB, a normal run $normal KiB"
+  echo "  [$name] normal run $((normal / 1024)) MiB, --check $((peak / 1024)) MiB"
+  # The same unit with its last byte changed, and one byte longer.
+  printf 'x' | dd of=Big.pas bs=1 seek=$(($(stat -c %s Big.pas) - 1)) conv=notrunc 2>/dev/null
+  gen --check Big.txt
+  expect_status 1
+  expect_stderr $'Big.pas: out of date: run Morvane Big.txt to write it again\r\n'
+  ./Morvane Big.txt && printf '\n' >>Big.pas
+  gen --check Big.txt
+  expect_status 1
+  finish
+
+  # Past a memory limit: one line naming what was being read, exit 1, and
+  # nothing written; with --check, exit 2 (1 would say "out of date").  A
+  # 200 MB definition file cannot even be read within 150 MB.
+  if [ -n "${MORVANE_SANITIZED-}" ]; then
+    skip "out of memory" "the sanitizers need more address space than the limit"
+    return
+  fi
+  begin "out of memory while reading the definitions"
+  {
+    echo "TBig"
+    yes "  Fabcdefghijklmnopqrstuvwxyz:string;0123456789012345678901234567890123456789" |
+      head -n 2500000
+  } >Big.txt
+  earlier_unit Big.pas
+  keep Big.pas
+  prefix=(prlimit --as=150000000)
+  gen Big.txt
+  expect_status 1
+  expect_stdout ""
+  expect_stderr $'Big.txt: cannot read: out of memory\r\n'
+  expect_kept Big.pas
+  expect_absent Morvane.ini
+  gen --check Big.txt
+  prefix=()
+  expect_status 2
+  expect_stdout ""
+  expect_stderr $'Big.pas: could not check: Big.txt: cannot read: out of memory\r\n'
+  expect_kept Big.pas
+  finish
+}
+
 # --- Runs that end early ------------------------------------------------------
+
+# ended PID TRIES: whether the child PID has ended (or is a zombie) within
+# TRIES times 20 ms.
+ended() {
+  local i state
+  for i in $(seq 1 "$2"); do
+    state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)
+    [ -z "$state" ] || [ "$state" = Z ] && return 0
+    sleep 0.02
+  done
+  return 1
+}
+
+# Every signal whose default action ends the process and that the process
+# can catch, but SIGPIPE (ignored: a write error instead) and those of a
+# fault of its own (SIGSEGV and the like).
+ending_signals=(HUP INT QUIT TERM USR1 USR2 ALRM VTALRM PROF XCPU XFSZ IO PWR STKFLT RTMIN RTMAX)
+
+# The prefix of a run whose temporary files have names (no O_TMPFILE: an
+# unprivileged run without /proc cannot give an unnamed file a name); it
+# execs, so the run keeps the process id that signals go to.  Root only.
+named_temporaries=(unshare -m bash -c 'mount -t tmpfs none /proc && exec "$@"' unprivileged
+  setpriv --reuid="$other_id" --regid="$other_id" --clear-groups)
 
 # stalled SIGNAL: runs the generator on a malformed definition file with its
 # standard error a pipe that is already full, so that it stops on its way
@@ -769,6 +968,11 @@ stalled() {
   else
     kill -s "$signal" "$pid"
   fi
+  # A signal that does not end the run leaves it waiting on the full pipe.
+  if ! ended "$pid" 250; then
+    fail "the run did not end by SIG$signal"
+    kill -s KILL "$pid"
+  fi
   wait "$pid"
   status=$?
   if [ "$signal" != PIPE ]; then
@@ -777,6 +981,60 @@ stalled() {
   else
     : >"$cap/err"
   fi
+}
+
+# Runs with named temporary files ended at random moments by a random
+# ending signal: from before the handlers are there to after the settings
+# are saved.  Whenever it lands, no temporary file is left, the unit is the
+# earlier one or the whole new one, and the settings file is missing or
+# whole.
+random_kills() {
+  local runs=120 i signal number delay took pid ended_by=0 done=0
+  begin "ended by random signals at random moments"
+  {
+    echo "TBig"
+    for i in $(seq 1 30000); do echo "  Ffield$i:integer;$i"; done
+  } >Big.txt
+  # The whole unit and settings, and how long a run takes (in ms).
+  mkdir "$work/whole"
+  cp Morvane Big.txt "$work/whole/"
+  chown -R "$other_id:$other_id" "$work"
+  took=$(cd "$work/whole" && { TIMEFORMAT=%R; time "${named_temporaries[@]}" ./Morvane Big.txt; } 2>&1)
+  took=$(awk -v t="$took" 'BEGIN { printf "%d", t * 1000 + 1 }')
+  for i in $(seq 1 "$runs"); do
+    signal=${ending_signals[RANDOM % ${#ending_signals[@]}]}
+    number=$(kill -l "$signal")
+    earlier_unit Big.pas
+    rm -f Morvane.ini
+    chown "$other_id:$other_id" Big.pas
+    # Anywhere from the start to a little after the end.
+    delay=$((RANDOM % (took * 5 / 4 + 1)))
+    set -m
+    "${named_temporaries[@]}" ./Morvane Big.txt >"$cap/out" 2>"$cap/err" &
+    pid=$!
+    set +m
+    sleep "$(awk -v d="$delay" 'BEGIN { printf "%.3f", d / 1000 }')"
+    kill -s "$signal" "$pid" 2>/dev/null
+    wait "$pid"
+    status=$?
+    if [ "$status" -eq 0 ]; then
+      done=$((done + 1))
+      expect_file Big.pas "$work/whole/Big.pas"
+      expect_file Morvane.ini "$work/whole/Morvane.ini"
+    else
+      ended_by=$((ended_by + 1))
+      expect_status $((128 + number))
+      cmp -s Big.pas "$work/whole/Big.pas" || [ "$(head -c 12 Big.pas)" = "unit Sample;" ] ||
+        fail "run $i (SIG$signal after $delay ms): the unit is neither the earlier one nor whole"
+      [ ! -e Morvane.ini ] || cmp -s Morvane.ini "$work/whole/Morvane.ini" ||
+        fail "run $i (SIG$signal after $delay ms): the settings file is not whole"
+    fi
+    [ -z "$(find "$work" -name '.*.??????')" ] ||
+      fail "run $i (SIG$signal after $delay ms): temporary files left"
+    find "$work" -name '.*.??????' -delete
+  done
+  echo "  [$name] $ended_by runs ended by the signal, $done finished first (a run takes $took ms)"
+  finish
 }
 
 group_endings() {
@@ -798,20 +1056,19 @@ group_endings() {
     finish
   done
 
-  # The same where the unit's temporary file has a name (no O_TMPFILE: an
-  # unprivileged run without /proc cannot give an unnamed file a name): the
-  # run removes it before it ends by the signal.  The prefix execs, so the
-  # run keeps the process id that the signal goes to.
+  # The same where the unit's temporary file has a name, for every ending
+  # signal: the run removes it before it ends by the signal.
   if $root && [ -z "${MORVANE_SANITIZED-}" ] && unshare -m true 2>/dev/null; then
-    for signal in INT TERM HUP; do
+    # No core files from the signals whose default action leaves one.
+    ulimit -c 0
+    for signal in "${ending_signals[@]}"; do
       number=$(kill -l "$signal")
       begin "ended by SIG$signal while writing a named temporary file"
       printf 'TA\n   Fa:string;x\n' >def.txt
       earlier_unit def.pas
       keep def.pas
       chown -R "$other_id:$other_id" "$work"
-      prefix=(unshare -m bash -c 'mount -t tmpfs none /proc && exec "$@"' unprivileged
-        setpriv --reuid="$other_id" --regid="$other_id" --clear-groups)
+      prefix=("${named_temporaries[@]}")
       stalled "$signal"
       prefix=()
       expect_status $((128 + number))
@@ -821,6 +1078,7 @@ group_endings() {
       expect_absent Morvane.ini
       finish
     done
+    random_kills
   else
     skip "ended by a signal while writing a named temporary file" \
       "needs root and mount namespaces, and no sanitizers (they need /proc)"
@@ -913,26 +1171,39 @@ EDIT
   echo "  [$name] $(cat "$cap/edits") edits"
   finish
 
-  # A 100 MB settings file: read once, in a few seconds and a few times its
-  # size in memory, whether nothing changes or one key is missing (read
-  # again at the save, under the lock, and written once).  The time is the
-  # processor's (user and system): waiting for the disk to take the synced
-  # file depends on the machine and on whatever else writes.
-  local big=100000000 bound=4 seconds=10
+  # A settings file of 100 MB, of every shape: read in one pass, within 3
+  # seconds of the processor and 3 times its size in memory, whether
+  # nothing changes or a key must be added (the file is read again at the
+  # save, under the lock, and written once).  The time is the processor's
+  # (user and system): waiting for the disk to take the synced file depends
+  # on the machine and on whatever else writes.
+  local big=100000000 bound=3 seconds=3
   # The sanitizers' own memory, and their checks on every access (several
   # times slower, more so on a busy machine).
   [ -n "${MORVANE_SANITIZED-}" ] && bound=10 seconds=40
-  local missing
-  for missing in none cSuper; do
-    begin "settings file of 100 MB, missing key: $missing"
+  local shape missing
+  while read -r shape missing; do
+    begin "settings file of 100 MB: $shape, missing key: $missing"
     cp "$fixtures/defs/Sample.txt" .
+    # The file the run should leave: the settings, then the bulk; without
+    # the missing key, to begin with.
     {
       cat "$first_run"
-      printf '[Other]\r\n'
-      yes "$(printf 'key=%040d\r' 0)" | head -n $((big / 46))  # 46 bytes a line
+      case $shape in
+        other_section)
+          printf '[Other]\r\n'
+          yes "$(printf 'key=%040d\r' 0)" | head -n $((big / 46)) ;;  # 46 bytes a line
+        blank_lines) yes $'\r' | head -n $((big / 2)) ;;
+        section_lines) awk -v n=$((big / 13)) 'BEGIN { for (i = 0; i < n; i++) printf "[s%09d]\r\n", i }' ;;
+        keys_in_section) awk -v n=$((big / 13)) 'BEGIN { for (i = 0; i < n; i++) printf "k%09d=v\r\n", i }' ;;
+      esac
     } >expected.ini
     grep -v "^$missing=" expected.ini >Morvane.ini
-    local took wall memory
+    # In a section of keys, the missing key goes after its last one.
+    [ "$shape" = keys_in_section ] && [ "$missing" != none ] &&
+      { cat Morvane.ini; grep "^$missing=" "$first_run"; } >expected.ini
+    local took wall memory size
+    size=$(stat -c %s Morvane.ini)
     /usr/bin/time -o "$cap/time" -f '%U %S %e %M' ./Morvane Sample.txt >"$cap/out" 2>"$cap/err"
     status=$?
     read -r took wall memory < <(awk '{ print $1 + $2, $3, $4 }' "$cap/time")
@@ -942,10 +1213,18 @@ EDIT
     expect_file Sample.pas "$fixtures/units/Sample.pas"
     expect_file Morvane.ini expected.ini
     awk -v t="$took" -v s="$seconds" 'BEGIN { exit !(t <= s) }' || fail "took $took s of the processor"
-    [ "$memory" -le $((bound * big / 1024)) ] || fail "peak memory $memory KiB"
+    [ "$memory" -le $((bound * size / 1024)) ] || fail "peak memory $memory KiB"
     echo "  [$name] $took s of the processor, $wall s in all, $((memory / 1024)) MiB"
     finish
-  done
+  done <<'SHAPES'
+other_section none
+other_section cSuper
+blank_lines none
+blank_lines cSuper
+section_lines cSuper
+keys_in_section none
+keys_in_section cSuper
+SHAPES
 
   # A damaged name setting (a 256-byte cSelf; 10 MB made a 630 MB unit of
   # a 7-line definition) reads as its default and is written back.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Morvane_Common.h"
+#include "Morvane_CompareSink.h"
 #include "Morvane_Error.h"
 #include "Morvane_OutputFile.h"
 #include "Morvane_Platform.h"
@@ -43,6 +44,45 @@ class LayerFaults : public ::testing::Test {
 
   test::TempDir FDir;
 };
+
+// --- Comparing with a file -------------------------------------------------------
+
+// The text written into the sink, against the file: same only when equal
+// byte for byte, whatever the sizes of the pieces and of the buffer.
+TEST_F(LayerFaults, CompareSinkTellsOnlyAnEqualFileTheSame) {
+  std::string big(300 * 1024, 'x');  // more than the buffer and the pieces
+  for (size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>('a' + i % 26);
+  std::string changedLast = big;
+  changedLast.back() = '!';
+  struct TCase {
+    const char* name;
+    std::string file, text;
+    bool same;
+  } cases[] = {
+      {"empty", "", "", true},
+      {"equal", big, big, true},
+      {"file shorter", big.substr(0, big.size() - 1), big, false},
+      {"file longer", big + "\n", big, false},
+      {"last byte", changedLast, big, false},
+      {"first byte", "y" + big.substr(1), big, false},
+      {"file empty", "", "x", false},
+  };
+  for (const TCase& c : cases) {
+    Put(Path("unit"), c.file);
+    TCompareSink compare(Path("unit"));
+    // In pieces of every size, one line of a unit at a time.
+    for (size_t at = 0, piece = 1; at < c.text.size(); at += piece, piece = piece * 3 % 70001 + 1)
+      compare.Write(std::string_view(c.text).substr(at, piece));
+    EXPECT_EQ(compare.Same(), c.same) << c.name;
+  }
+  // A file that cannot be read is an error that names it.
+  try {
+    TCompareSink compare(Path("missing"));
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), Path("missing") + ": cannot open: No such file or directory");
+  }
+}
 
 // --- Output file ---------------------------------------------------------------
 
@@ -146,13 +186,15 @@ TEST_F(LayerFaults, ValueEndingInCrReadsBackFromAnLfFile) {
 
 struct DamagedCase {
   const char* name;
-  std::string before;      // the file as found
-  std::string tab_read;    // ReadString of [Morvane] Tab with the fallback "none"
-  int32_t tab_number;      // ReadInteger of it with the fallback 2
-  std::string after;       // the file after CheckWriteInteger(Tab, 3)
+  std::string before;    // the file as found
+  std::string tab_read;  // ReadString of [Morvane] Tab with the fallback "none"
+  int32_t tab_number;    // ReadInteger of it with the fallback 2
+  std::string after;     // the file after CheckWriteInteger(Tab, 3)
 };
 
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DamagedIni : public LayerFaults, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -183,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"Garbage", kGarbage, "none", 2, kGarbage + "\r\n[Morvane]\r\nTab=3\r\n"},
         DamagedCase{"MissingSection", "[Other]\r\nTab=5\r\n", "none", 2,
                     "[Other]\r\nTab=5\r\n[Morvane]\r\nTab=3\r\n"},
-        DamagedCase{"DuplicateKeysFirstCounts",
-                    "[Morvane]\r\nTab=5\r\nTAB=6\r\n", "5", 5, "[Morvane]\r\nTab=3\r\nTAB=6\r\n"},
+        DamagedCase{"DuplicateKeysFirstCounts", "[Morvane]\r\nTab=5\r\nTAB=6\r\n", "5", 5,
+                    "[Morvane]\r\nTab=3\r\nTAB=6\r\n"},
         DamagedCase{"BlanksAroundEquals", "[Morvane]\n \tTab \t=\t 5 \n; note\n", "5", 5,
                     "[Morvane]\nTab=3\n; note\n"},
         DamagedCase{"NoNumber", "[Morvane]\r\nTab=5x\r\n", "5x", 2, "[Morvane]\r\nTab=3\r\n"},
@@ -210,8 +252,13 @@ TEST_F(LayerFaults, SettingsTabBeyondTheLimitReadsAsDefault) {
   struct {
     std::string stored;
     int32_t used;
-  } cases[] = {{"4", 4},          {"0", 0},     {"-7", -7},         {"255", kMaxTab},
-               {"256", kDefaultTab}, {"2147483647", kDefaultTab}, {"x", kDefaultTab}};
+  } cases[] = {{"4", 4},
+               {"0", 0},
+               {"-7", -7},
+               {"255", kMaxTab},
+               {"256", kDefaultTab},
+               {"2147483647", kDefaultTab},
+               {"x", kDefaultTab}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     Put(Path("gen.ini"), "[gen]\r\nTab=" + c.stored + "\r\n");
@@ -227,12 +274,14 @@ TEST_F(LayerFaults, SettingsTabBeyondTheLimitReadsAsDefault) {
 // file: refused at once, without waiting for a writer, and left as it is.
 struct SpecialCase {
   const char* name;
-  bool folder;                                        // a folder, else a FIFO
-  std::function<void(const std::string&)> use;        // what is done on the path
-  std::string message;                                // the error, after the path; "" none
+  bool folder;                                  // a folder, else a FIFO
+  std::function<void(const std::string&)> use;  // what is done on the path
+  std::string message;                          // the error, after the path; "" none
 };
 
-void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SpecialCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SpecialFiles : public LayerFaults, public ::testing::WithParamInterface<SpecialCase> {};
 

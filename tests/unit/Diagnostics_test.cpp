@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "it)\r\n"},
         // The compiler takes a Ctrl-Z for the end of its source.
         DiagnosticCase{"a_text_value_with_ctrl_z", "TA\n  Ft:string;a\x1A" "b\n",
-                       "d.txt:2: warning: the text value \"a\x1A" "b\" holds a carriage return or "
+                       "d.txt:2: warning: the text value \"a\\x1ab\" holds a carriage return or "
                        "Ctrl-Z, which cannot stand in a Pascal string: remove it\r\n"},
         DiagnosticCase{"an_ancestor_field_named_like_an_automatic_one",
                        "TA\n  FFileName:integer;1\nTIniter(TA)\n",
@@ -269,6 +269,43 @@ TEST(Diagnostics, DeepChainsAreCheckedByTheTreeWalk) {
             "d.txt:2797: warning: field Fx is generated with \"override\" (a class above declares "
             "it), but no ancestor of TOther declares it: rename the field, or derive the class "
             "from one that has it\r\n");
+}
+
+// Another extra unit in the uses clause may declare any name and any
+// class (no compile can show this: the unit is not there), and without an
+// extra unit the shipped unit's names are not there either.
+TEST(Diagnostics, NamesOfAnotherExtraUnitAreNotJudged) {
+  ApplySettings(TOption());
+  const std::string text = "TA(TFromMyUnit)\n  Fa:integer;MaxWidth\nTB\n  Fb:integer;MaxWidth\n";
+  TTyperList other;
+  EXPECT_TRUE(other.ReadDefinitionsText(text, "MyUnit"));
+  EXPECT_EQ(other.Diagnostics().Report("d.txt"), "");
+  TTyperList shipped;
+  EXPECT_TRUE(shipped.ReadDefinitionsText("TA(TIniFileMine)\nTB\n  Fb:integer;MaxWidth\n"));
+  EXPECT_EQ(shipped.Diagnostics().Report("d.txt"),
+            "d.txt:3: warning: the initial value \"MaxWidth\" of integer field Fb names MaxWidth, "
+            "which is not declared there: write a number, or declare MaxWidth in the companion "
+            ".const file\r\n");
+  TTyperList none;
+  EXPECT_TRUE(none.ReadDefinitionsText("TB\n  Fb:integer;SizeOf(TCaption)\n", ""));
+  EXPECT_EQ(none.Diagnostics().Report("d.txt"),
+            "d.txt:2: warning: the initial value \"SizeOf(TCaption)\" of integer field Fb names "
+            "TCaption, which is not declared there: write a number, or declare TCaption in the "
+            "companion .const file\r\n");
+}
+
+// The companion file's names count as declared; its own mistakes are
+// reported at its lines.
+TEST(Diagnostics, CompanionNamesAndFaults) {
+  ApplySettings(TOption());
+  TTyperList list;
+  EXPECT_TRUE(list.ReadDefinitionsText("TA\n  Fa:integer;MaxWidth * 2\n", "Morvane_common",
+                                       "const\n  MaxWidth = 640\nvar\n  OA: Integer;\n"));
+  EXPECT_EQ(list.Diagnostics().Report("d.txt"), "");
+  EXPECT_EQ(list.CompanionDiagnostics().Report("d.const"),
+            "d.const:2: warning: the declaration has no \";\" at its end: add one\r\n"
+            "d.const:4: warning: OA is also the variable of class TA (line 1 of the definition "
+            "file): rename one\r\n");
 }
 
 }  // namespace

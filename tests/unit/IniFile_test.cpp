@@ -123,6 +123,73 @@ TEST(IniFile, WritesChangeOnlyTheirOwnLines) {
   EXPECT_EQ(again.ReadString("C", "z", ""), "4");
 }
 
+// The same reads, writes and saved file whether the keys asked about were
+// announced (found in the pass over their section) or not (an index of
+// every key); the line of each key, 1-based, in the file read.
+TEST(IniFile, ExpectedKeysAndKeyLinesAgreeWithTheIndex) {
+  const std::string text =
+      "a=before any section\n"
+      "[Main]\r\n"
+      "\r\n"
+      "  Key = first  \r\n"
+      "; Key=comment\n"
+      "key=second of a duplicate\n"
+      "Tab=4\r"
+      "still the Tab line\n"
+      "[Other]\n"
+      "Gap=in another section\n"
+      "  [ main ]\n"
+      "Late=from a second section\n"
+      "\n";
+  struct TRead {
+    std::string_view section, key;
+    std::string value;
+    size_t line;
+  };
+  const TRead reads[] = {
+      {"Main", "key", "first", 4},      {"MAIN", "Tab", "4\rstill the Tab line", 7},
+      {"main", "Late", "from a second section", 11},
+      {"Main", "Gap", "-", 0},          {"Main", "Missing", "-", 0},
+      {"Other", "gap", "in another section", 9}, {"Nowhere", "a", "-", 0},
+  };
+  for (const bool expect : {false, true}) {
+    SCOPED_TRACE(expect ? "expected keys" : "index of every key");
+    TempDir dir;
+    const std::string path = dir / "a.ini";
+    WriteBytes(path, text);
+    TIniFile ini(path);
+    if (expect) ini.ExpectKeys({"Key", "tab", "late", "gap", "Missing", "a"});
+    for (const TRead& read : reads) {
+      EXPECT_EQ(ini.ReadString(read.section, read.key, "-"), read.value) << read.key;
+      EXPECT_EQ(ini.KeyLine(read.section, read.key), read.line) << read.key;
+    }
+    ini.BeginUpdate();
+    ini.WriteString("Main", "KEY", "new");  // in place, on line 4
+    ini.WriteString("Main", "Added", "1");  // after the last non-blank line
+    ini.WriteString("Main", "Tab", "x\r");  // a CR before a lone LF stays
+    ini.EndUpdate();
+    EXPECT_EQ(ini.KeyLine("Main", "Key"), 4u);
+    EXPECT_EQ(ini.KeyLine("Main", "Added"), 0u);
+    EXPECT_EQ(ini.ReadString("Main", "added", "-"), "1");
+    EXPECT_EQ(ReadBytes(path),
+              "a=before any section\n"
+              "[Main]\r\n"
+              "\r\n"
+              "Key=new\r\n"
+              "; Key=comment\n"
+              "key=second of a duplicate\n"
+              "Tab=x\r\r\n"
+              "Added=1\r\n"
+              "[Other]\n"
+              "Gap=in another section\n"
+              "  [ main ]\n"
+              "Late=from a second section\n"
+              "\n");
+    TIniFile again(path);
+    EXPECT_EQ(again.ReadString("Main", "Tab", "-"), "x\r");
+  }
+}
+
 TEST(IniFile, FailedWriteNamesTheFile) {
   TempDir dir;
   test::WriteBytes(dir / "plain", "x");

@@ -1,0 +1,349 @@
+#include "Morvane_Companion.h"
+
+#include <unordered_map>
+
+#include "Morvane_Pascal.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+struct TToken {
+  std::string_view FText;  // a word, a string literal, or one sign
+  size_t FLine;
+  bool FFirstOnLine;
+};
+
+// The tokens of a Pascal text: words (and numbers), string literals, any
+// other sign alone; blanks, line ends and comments are passed over.  A
+// string literal left open at its line's end is noted in `openString`.
+std::vector<TToken> Tokens(std::string_view text, size_t& openString) {
+  std::vector<TToken> tokens;
+  size_t at = 0, line = 1, lastLine = 0;
+  auto skip = [&](std::string_view end, size_t open) {
+    at += open;
+    const size_t found = text.find(end, at);
+    const size_t stop = found == std::string_view::npos ? text.size() : found + end.size();
+    for (; at < stop; ++at)
+      if (text[at] == '\n') ++line;
+  };
+  auto push = [&](size_t start) {
+    tokens.push_back({text.substr(start, at - start), line, line != lastLine});
+    lastLine = line;
+  };
+  while (at < text.size()) {
+    const char c = text[at];
+    const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+    if (c == '\n') {
+      ++line;
+      ++at;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\0') {
+      ++at;
+    } else if (c == '{') {
+      skip("}", 1);
+    } else if (c == '(' && next == '*') {
+      skip("*)", 2);
+    } else if (c == '/' && next == '/') {
+      while (at < text.size() && text[at] != '\n') ++at;
+    } else if (c == '\'' || c == '#') {
+      // A run of quoted pieces and character codes is one literal.
+      const size_t start = at;
+      while (at < text.size() && (text[at] == '\'' || text[at] == '#')) {
+        if (text[at] == '#') {
+          ++at;
+          while (at < text.size() && (IsLetter(text[at]) || IsDigit(text[at]) || text[at] == '$'))
+            ++at;
+          continue;
+        }
+        ++at;
+        while (at < text.size() && text[at] != '\'' && text[at] != '\n' && text[at] != '\r') ++at;
+        if (at >= text.size() || text[at] != '\'') {
+          if (!openString) openString = line;
+          break;
+        }
+        ++at;
+      }
+      push(start);
+    } else if (IsLetter(c) || IsDigit(c) || c == '&' || c == '$' || c == '%') {
+      const size_t start = at++;
+      while (at < text.size() && (IsLetter(text[at]) || IsDigit(text[at]) || text[at] == '.' ||
+                                  (text[at] == '.' && at + 1 < text.size() && text[at + 1] != '.'))) {
+        if (text[at] == '.' && (at + 1 >= text.size() || text[at + 1] == '.' || !IsDigit(text[start])))
+          break;
+        ++at;
+      }
+      push(start);
+    } else {
+      const size_t start = at++;
+      // Two-sign operators stay one token.
+      if ((c == ':' && next == '=') || (c == '.' && next == '.') || (c == '<' && next == '>') ||
+          (c == '<' && next == '=') || (c == '>' && next == '='))
+        ++at;
+      push(start);
+    }
+  }
+  return tokens;
+}
+
+bool Is(std::string_view token, std::string_view word) { return SameName(token, word); }
+
+bool IsName(std::string_view token) { return IsIdentifier(token) && !IsReservedWord(token); }
+
+// Can a declaration end with this token (so that a ";" after it is all
+// that was missing)?
+bool EndsOperand(std::string_view token) {
+  return IsName(token) || IsDigit(token[0]) || token[0] == '\'' || token[0] == '#' ||
+         token[0] == '$' || token == ")" || token == "]";
+}
+
+bool IsDirective(std::string_view token) {
+  for (std::string_view d : {"external", "cdecl", "stdcall", "pascal", "register", "safecall",
+                             "overload", "inline", "varargs", "deprecated", "platform",
+                             "experimental", "noreturn", "name", "index", "public", "export",
+                             "assembler", "winapi", "local", "unimplemented", "mwpascal"})
+    if (Is(token, d)) return true;
+  return false;
+}
+
+}  // namespace
+
+TCompanionScan ScanCompanion(std::string_view text) {
+  TCompanionScan scan;
+  for (size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
+    if (at == 0 || (text[at - 1] != '{' && !(text[at - 1] == '*' && at >= 2 && text[at - 2] == '(')))
+      continue;
+    scan.FDirectives = true;
+    // "{$I file}", "{$INCLUDE file}" ("{$IF...}" and "{$IMPLICITEXCEPTIONS}" are others).
+    std::string_view word = text.substr(at + 1);
+    size_t end = 0;
+    while (end < word.size() && IsLetter(word[end])) ++end;
+    word = word.substr(0, end);
+    if (SameName(word, "I") || SameName(word, "INCLUDE")) scan.FIncludes = true;
+  }
+  size_t openString = 0;
+  const std::vector<TToken> tokens = Tokens(text, openString);
+  if (openString)
+    scan.FFaults.push_back({openString, TCompanionFault::OpenString});
+
+  // The companion follows the unit's var section: what comes first is
+  // read as variables.
+  enum TSection { None, Const, Var, Type } section = Var;
+  // Where a declaration stands: its names, then (after ":") its type, then
+  // (after "=") its value.
+  enum TPhase { Start, Names, TypePart, Value } phase = Start;
+  size_t declarationLine = 0;
+  std::vector<TCompanionName> pending;
+  int depth = 0;   // parentheses and brackets
+  int nested = 0;  // record, class, object and interface declarations
+  size_t nestedLine = 0, depthLine = 0;
+  bool classHead = false;  // just after "class" or "interface"
+  bool interfaceBody = false;  // the outermost body is an interface's
+  bool enumeration = false;
+  auto fault = [&](size_t line, TCompanionFault::TKind kind, std::string_view name = {},
+                   size_t other = 0) { scan.FFaults.push_back({line, kind, name, other}); };
+
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const TToken& token = tokens[i];
+    const std::string_view t = token.FText;
+    const std::string_view previous = i > 0 ? tokens[i - 1].FText : std::string_view{};
+    const std::string_view next = i + 1 < tokens.size() ? tokens[i + 1].FText : std::string_view{};
+    if (nested == 0 && depth == 0) {
+      TSection keyword = None;
+      bool isKeyword = true;
+      if (Is(t, "const") || Is(t, "resourcestring")) keyword = Const;
+      else if (Is(t, "var") || Is(t, "threadvar")) keyword = Var;
+      else if (Is(t, "type")) keyword = Type;
+      else isKeyword = false;
+      if (isKeyword) {
+        if (phase != Start) fault(declarationLine, TCompanionFault::NoSemicolon);
+        section = keyword;
+        phase = Start;
+        pending.clear();
+        continue;
+      }
+      // (After ":" or "=", a procedural type.)
+      if ((Is(t, "procedure") || Is(t, "function")) && phase == Start) {
+        if (phase != Start) fault(declarationLine, TCompanionFault::NoSemicolon);
+        const size_t headerLine = token.FLine;
+        if (i + 1 < tokens.size() && IsName(next))
+          scan.FNames.push_back({next, tokens[i + 1].FLine, TCompanionName::Routine});
+        // The header up to its ";", then its directives.
+        size_t k = i + 1;
+        int parens = 0;
+        for (; k < tokens.size(); ++k) {
+          if (tokens[k].FText == "(") ++parens;
+          else if (tokens[k].FText == ")") --parens;
+          else if (tokens[k].FText == ";" && parens <= 0) break;
+        }
+        bool external = false;
+        while (k + 1 < tokens.size() && IsDirective(tokens[k + 1].FText)) {
+          ++k;
+          external = external || Is(tokens[k].FText, "external");
+          while (k < tokens.size() && tokens[k].FText != ";") ++k;
+        }
+        if (!external) fault(headerLine, TCompanionFault::RoutineNoBody, next);
+        i = k;
+        section = None;
+        phase = Start;
+        continue;
+      }
+      if (Is(t, "begin") || Is(t, "implementation") || Is(t, "uses") ||
+          Is(t, "initialization") || Is(t, "finalization") || Is(t, "end")) {
+        fault(token.FLine, TCompanionFault::WrongWord, t);
+        phase = Start;
+        continue;
+      }
+    }
+    if (t == "(" || t == "[") {
+      if (depth++ == 0) depthLine = token.FLine;
+      if (t == "(" && section == Type && nested == 0 && depth == 1 &&
+          (previous == "=" || Is(previous, "of")))  // (also "set of (...)")
+        enumeration = true;
+      continue;
+    }
+    if (t == ")" || t == "]") {
+      if (depth > 0) --depth;
+      if (depth == 0) enumeration = false;
+      continue;
+    }
+    if (enumeration && depth == 1 && IsName(t) && (previous == "(" || previous == ",")) {
+      scan.FNames.push_back({t, token.FLine, TCompanionName::EnumValue});
+      continue;
+    }
+    if (depth > 0) continue;
+    if ((previous == "=" || previous == ":" || Is(previous, "packed") ||
+         Is(previous, "bitpacked")) &&
+        (Is(t, "record") || Is(t, "object") || Is(t, "interface") || Is(t, "class"))) {
+      if (nested++ == 0) nestedLine = token.FLine;
+      classHead = !Is(t, "record");
+      interfaceBody = Is(t, "interface");
+      continue;
+    }
+    if (nested > 0) {
+      // "class;" (declared further on), "class of ..." and "class(TParent);"
+      // have no body; the ";" ends the declaration.
+      const bool bodiless = classHead && (t == ";" || Is(t, "of"));
+      classHead = false;
+      if (Is(t, "end") || bodiless) --nested;
+      // A method of a class, object or record needs a body, which the unit
+      // cannot have (an interface's and an abstract one's need none).
+      const bool member = previous == ";" || Is(previous, "class") || Is(previous, "private") ||
+                          Is(previous, "protected") || Is(previous, "public") ||
+                          Is(previous, "published") || Is(previous, "record") ||
+                          Is(previous, "object") || Is(previous, "static") || previous == ")";
+      if (!interfaceBody && member &&
+          (Is(t, "procedure") || Is(t, "function") || Is(t, "constructor") ||
+           Is(t, "destructor"))) {
+        size_t k = i + 1;
+        int parens = 0;
+        for (; k < tokens.size(); ++k) {
+          if (tokens[k].FText == "(") ++parens;
+          else if (tokens[k].FText == ")") --parens;
+          else if (tokens[k].FText == ";" && parens <= 0) break;
+        }
+        bool abstract = false;
+        while (k + 1 < tokens.size() &&
+               (IsDirective(tokens[k + 1].FText) || Is(tokens[k + 1].FText, "virtual") ||
+                Is(tokens[k + 1].FText, "abstract") || Is(tokens[k + 1].FText, "override") ||
+                Is(tokens[k + 1].FText, "dynamic") || Is(tokens[k + 1].FText, "reintroduce") ||
+                Is(tokens[k + 1].FText, "static") || Is(tokens[k + 1].FText, "message"))) {
+          ++k;
+          abstract = abstract || Is(tokens[k].FText, "abstract");
+          while (k < tokens.size() && tokens[k].FText != ";") ++k;
+        }
+        if (!abstract) fault(token.FLine, TCompanionFault::MethodNoBody, next);
+        i = k;
+        continue;
+      }
+      if (!(bodiless && t == ";")) continue;
+    }
+    if (section == None) continue;
+    if (t == ";") {
+      if (phase == Names) {
+        fault(declarationLine,
+              section == Var ? TCompanionFault::NoColon : TCompanionFault::NoEquals);
+      } else if (phase == TypePart && section == Const) {
+        fault(declarationLine, TCompanionFault::TypedNoValue);
+      } else if (phase == Value && (previous == "=")) {
+        fault(declarationLine, TCompanionFault::NoValue);
+      }
+      phase = Start;
+      pending.clear();
+      continue;
+    }
+    // A name that starts a line and is followed by "=" or ":" (or "," in a
+    // list of variables) after a declaration that could have ended: the
+    // ";" between them is missing.
+    if ((phase == Value || phase == TypePart) && token.FFirstOnLine && IsName(t) &&
+        (next == "=" || next == ":" || (section == Var && next == ",")) && EndsOperand(previous)) {
+      fault(declarationLine, TCompanionFault::NoSemicolon);
+      phase = Start;
+      pending.clear();
+    }
+    switch (phase) {
+      case Start:
+        if (!IsName(t)) {
+          phase = Value;  // something this scan does not follow
+          declarationLine = token.FLine;
+          continue;
+        }
+        declarationLine = token.FLine;
+        pending.push_back({t, token.FLine,
+                           section == Const  ? TCompanionName::Constant
+                           : section == Var ? TCompanionName::Variable
+                                            : TCompanionName::Type});
+        phase = Names;
+        break;
+      case Names:
+        if (t == ",") break;
+        if (IsName(t) && previous == ",") {
+          pending.push_back({t, token.FLine, pending.back().FKind});
+          break;
+        }
+        if (t == ":" && section != Type) {
+          scan.FNames.insert(scan.FNames.end(), pending.begin(), pending.end());
+          phase = TypePart;
+        } else if (t == "=" && section != Var) {
+          scan.FNames.insert(scan.FNames.end(), pending.begin(), pending.end());
+          phase = Value;
+        } else if (t == "=" && section == Var) {
+          fault(declarationLine, TCompanionFault::VariableEquals);
+          phase = Value;
+        } else {
+          phase = Value;  // not followed
+        }
+        pending.clear();
+        break;
+      case TypePart:
+        if (t == "=") phase = Value;
+        break;
+      case Value:
+        break;
+    }
+  }
+  if (nested > 0)
+    fault(nestedLine, TCompanionFault::OpenRecord);
+  else if (depth > 0)
+    fault(depthLine, TCompanionFault::OpenParen);
+  else if (phase != Start && section != None)
+    fault(declarationLine, TCompanionFault::NoSemicolon);
+
+  // A name declared twice (routines may be overloaded).
+  std::unordered_map<std::string, size_t> seen;
+  for (const TCompanionName& name : scan.FNames) {
+    // (A class may be declared ahead, "TFoo = class;".)
+    if (name.FKind == TCompanionName::Routine || name.FKind == TCompanionName::Type) continue;
+    std::string lower(name.FName);
+    for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    const auto [at, added] = seen.emplace(std::move(lower), name.FLine);
+    if (!added) fault(name.FLine, TCompanionFault::Twice, name.FName, at->second);
+  }
+  return scan;
+}
+
+}  // namespace morvane

@@ -1,0 +1,987 @@
+#include "Morvane_ConstExpr.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "Morvane_Pascal.h"
+
+namespace morvane {
+
+namespace {
+
+#include "Morvane_UnitNames.inc"
+
+constexpr char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsHexDigit(char c) {
+  return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'f');
+}
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\0' || c == '\f'; }
+
+__extension__ typedef __int128 TWide;
+constexpr TWide kInt64Min = -(TWide{1} << 63);
+constexpr TWide kInt64Max = (TWide{1} << 63) - 1;
+constexpr TWide kQWordMax = (TWide{1} << 64) - 1;
+
+// What a piece of a value is to the compiler.
+enum class TType { Ord, Real, Bool, Char, Text, NonNumber, Type, Unknown };
+
+struct TValue {
+  TType FType = TType::Unknown;
+  bool FKnown = false;  // FOrd or FReal holds the value
+  TWide FOrd = 0;
+  long double FReal = 0;
+  size_t FLength = 0;  // of a text
+  const TUnitName* FTypeName = nullptr;  // of a Type
+  bool FLiteral = false;  // an unsigned literal as written, no parentheses
+};
+
+// Routines the compiler folds on constants, with their number of arguments.
+enum class TIntrinsic {
+  None, Ord, Chr, Length, SizeOf, High, Low, Succ, Pred, Abs, Sqr, Odd, Lo, Hi, Swap, Trunc,
+  Round, RealFunction, Pi, Default,
+};
+
+TIntrinsic IntrinsicNamed(std::string_view name) {
+  struct TEntry {
+    std::string_view FName;
+    TIntrinsic FIntrinsic;
+  };
+  static constexpr TEntry kEntries[] = {
+      {"abs", TIntrinsic::Abs},     {"arctan", TIntrinsic::RealFunction},
+      {"chr", TIntrinsic::Chr},     {"cos", TIntrinsic::RealFunction},
+      {"default", TIntrinsic::Default}, {"exp", TIntrinsic::RealFunction},
+      {"frac", TIntrinsic::RealFunction}, {"hi", TIntrinsic::Hi},
+      {"high", TIntrinsic::High},   {"int", TIntrinsic::RealFunction},
+      {"length", TIntrinsic::Length}, {"ln", TIntrinsic::RealFunction},
+      {"lo", TIntrinsic::Lo},       {"low", TIntrinsic::Low},
+      {"odd", TIntrinsic::Odd},     {"ord", TIntrinsic::Ord},
+      {"pi", TIntrinsic::Pi},       {"pred", TIntrinsic::Pred},
+      {"round", TIntrinsic::Round}, {"sin", TIntrinsic::RealFunction},
+      {"sizeof", TIntrinsic::SizeOf}, {"sqr", TIntrinsic::Sqr},
+      {"sqrt", TIntrinsic::RealFunction}, {"succ", TIntrinsic::Succ},
+      {"swap", TIntrinsic::Swap},   {"trunc", TIntrinsic::Trunc},
+  };
+  for (const TEntry& e : kEntries)
+    if (SameName(e.FName, name)) return e.FIntrinsic;
+  return TIntrinsic::None;
+}
+
+// Characters that the compiler's scanner refuses wherever they stand.
+bool IsIllegalCharacter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  // (NUL and form feed are blanks to it, Ctrl-Z the end of the source.)
+  if (u >= 0x80 || (u >= 0x01 && u <= 0x08) || (u >= 0x0E && u <= 0x19) || (u >= 0x1B && u <= 0x1F))
+    return true;
+  switch (c) {
+    case '?': case '!': case '"': case '\\': case '|': case '~': case '`': case '}': case '%':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The reserved words that an expression may hold; any other one is a
+// syntax error there.
+bool MayStandInExpression(std::string_view word) {
+  for (std::string_view w : {"div", "mod", "and", "or", "xor", "not", "shl", "shr", "in", "is",
+                             "as", "nil", "inherited", "string", "array", "set", "file", "type",
+                             "function", "procedure", "packed", "bitpacked", "object", "class",
+                             "record"})
+    if (SameName(word, w)) return true;
+  return false;
+}
+
+class TJudge {
+ public:
+  TJudge(std::string_view text, TNumberTarget target, const TValuePlace& place,
+         const TValueNames& names)
+      : FText(text), FTarget(target), FPlace(place), FNames(names) {}
+
+  TValueJudgement Run() {
+    // A character that the compiler's scanner refuses is the first fault,
+    // wherever it stands.
+    if (HasIllegalCharacter()) return Refuse(TValueFault::NotANumber);
+    TValue v = Expression();
+    if (Done()) return FResult;
+    // What may follow the expression: nothing, or (in InitialSelf alone)
+    // a ";" and more statements.
+    if (FAt < FText.size() && FText[FAt] == ';') {
+      if (FPlace.FInReadCall) return Refuse(TValueFault::BreaksRead);
+      ++FAt;
+      for (;;) {
+        SkipSpace();
+        if (Done()) return FResult;
+        if (FAt == FText.size()) break;
+        if (FText[FAt] != ';') return Unknown();  // more statements: not judged here
+        ++FAt;
+      }
+    } else if (FAt < FText.size()) {
+      // Nothing else may follow a whole expression ("#" alone aside, which
+      // the compiler reads its own way).
+      if (FText[FAt] == '#') return Unknown();
+      return Refuse(TValueFault::NotANumber);
+    }
+    if (FLineComment) {
+      if (FPlace.FInReadCall) return Refuse(TValueFault::BreaksRead);
+      if (!FPlace.FLastStatement) return Refuse(TValueFault::BreaksNext);
+    }
+    // "1." before the ")" of the read: ".)" is the compiler's "]".
+    if (FPlace.FInReadCall && FText.ends_with('.')) return Refuse(TValueFault::BreaksRead);
+    if (FPending != TValueFault::None) return Refuse(FPending, FPendingName);
+    return Assign(v);
+  }
+
+ private:
+  bool Done() const { return FResult.FVerdict != TValueVerdict::Compiles || FStop; }
+  TValueJudgement Refuse(TValueFault fault, std::string_view name = {}) {
+    if (!Done()) FResult = {TValueVerdict::Refused, fault, name};
+    FStop = true;
+    return FResult;
+  }
+  // What cannot be judged; a name that nothing declares, seen before,
+  // still fails the unit.
+  TValueJudgement Unknown() {
+    if (!Done()) {
+      if (FPending != TValueFault::None) return Refuse(FPending, FPendingName);
+      FResult = {TValueVerdict::Unknown, TValueFault::None, {}};
+    }
+    FStop = true;
+    return FResult;
+  }
+  // A name at fault: reported unless the value has a fault of syntax.
+  TValue Pending(TValueFault fault, std::string_view name) {
+    if (FPending == TValueFault::None) {
+      FPending = fault;
+      FPendingName = name;
+    }
+    return {};
+  }
+  static TValue Unknowable() { return {}; }
+  TValue Stop(TValueFault fault, std::string_view name = {}) {
+    Refuse(fault, name);
+    return {};
+  }
+  TValue StopUnknown() {
+    Unknown();
+    return {};
+  }
+
+  // The value as it meets the field.
+  TValueJudgement Assign(const TValue& v) {
+    switch (v.FType) {
+      case TType::Unknown:
+        return Unknown();
+      case TType::Ord:
+        if (FTarget == TNumberTarget::Currency && v.FKnown &&
+            (v.FOrd > 922337203685477 || v.FOrd < -922337203685477))
+          return Refuse(TValueFault::OutOfRange);
+        return FResult;
+      case TType::Real:
+        if (FTarget == TNumberTarget::Whole) return Refuse(TValueFault::NotANumber);
+        if (FTarget == TNumberTarget::Currency && v.FKnown) {
+          // Close to the limits the last digits of the compiler's reading
+          // decide: no judgement there.
+          const long double limit = 922337203685477.5807L;
+          if (!std::isfinite(v.FReal) || std::fabs(v.FReal) > limit + 0.001L)
+            return Refuse(TValueFault::OutOfRange);
+          if (std::fabs(v.FReal) > limit - 0.001L) return Unknown();
+        }
+        return FResult;
+      default:
+        return Refuse(TValueFault::NotANumber);
+    }
+  }
+
+  // --- Scanning -----------------------------------------------------------------
+
+  bool HasIllegalCharacter() const {
+    for (size_t i = 0; i < FText.size(); ++i) {
+      const char c = FText[i];
+      if (c == '\'') {
+        const size_t end = FText.find('\'', i + 1);
+        if (end == std::string_view::npos) return false;
+        i = end;
+      } else if (c == '{') {
+        const size_t end = FText.find('}', i + 1);
+        if (end == std::string_view::npos) return false;
+        i = end;
+      } else if (c == '(' && i + 1 < FText.size() && FText[i + 1] == '*') {
+        const size_t end = FText.find("*)", i + 2);
+        if (end == std::string_view::npos) return false;
+        i = end + 1;
+      } else if (c == '/' && i + 1 < FText.size() && FText[i + 1] == '/') {
+        return false;
+      } else if (IsIllegalCharacter(c)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Skips blanks and comments; a "//" comment takes the rest of the value.
+  void SkipSpace() {
+    while (FAt < FText.size()) {
+      const char c = FText[FAt];
+      if (IsBlank(c)) {
+        ++FAt;
+      } else if (c == '{') {
+        if (FAt + 1 < FText.size() && FText[FAt + 1] == '$') return void(Unknown());
+        const size_t end = FText.find('}', FAt);
+        if (end == std::string_view::npos) {
+          // The comment runs on into the unit: to its end, when nothing there closes it.
+          if (!FPlace.FBraceLater) return void(Refuse(TValueFault::NotANumber));
+          return void(Unknown());
+        }
+        FAt = end + 1;
+      } else if (c == '(' && FAt + 1 < FText.size() && FText[FAt + 1] == '*') {
+        if (FAt + 2 < FText.size() && FText[FAt + 2] == '$') return void(Unknown());
+        const size_t end = FText.find("*)", FAt + 2);
+        if (end == std::string_view::npos) {
+          if (!FPlace.FParenStarLater) return void(Refuse(TValueFault::NotANumber));
+          return void(Unknown());
+        }
+        FAt = end + 2;
+      } else if (c == '/' && FAt + 1 < FText.size() && FText[FAt + 1] == '/') {
+        FLineComment = true;
+        FAt = FText.size();
+      } else {
+        return;
+      }
+    }
+  }
+  char Peek() {
+    SkipSpace();
+    return FAt < FText.size() && !Done() ? FText[FAt] : '\0';
+  }
+  // The word at the current place (letters, digits, "_"), not taken.
+  std::string_view Word() {
+    SkipSpace();
+    size_t end = FAt;
+    if (end < FText.size() && IsLetter(FText[end]))
+      while (end < FText.size() && (IsLetter(FText[end]) || IsDigit(FText[end]))) ++end;
+    return FText.substr(FAt, end - FAt);
+  }
+  bool TakeWord(std::string_view word) {
+    const std::string_view w = Word();
+    if (!SameName(w, word)) return false;
+    FAt += w.size();
+    return true;
+  }
+
+  // --- Expressions ----------------------------------------------------------------
+
+  TValue Expression() {
+    TValue left = Simple();
+    for (;;) {
+      if (Done()) return left;
+      const char c = Peek();
+      size_t size = 0;
+      if (c == '=') size = 1;
+      else if (c == '<' || c == '>')
+        size = FAt + 1 < FText.size() && (FText[FAt + 1] == '=' || FText[FAt + 1] == '>') ? 2 : 1;
+      if (size == 0) {
+        const std::string_view w = Word();
+        if (SameName(w, "in")) {
+          FAt += w.size();
+          Simple();
+          left = TValue{};
+          left.FType = TType::Bool;
+          continue;
+        }
+        if (SameName(w, "is") || SameName(w, "as")) return StopUnknown();
+        return left;
+      }
+      FAt += size;
+      const TValue right = Simple();
+      const bool known = left.FType != TType::Unknown && right.FType != TType::Unknown &&
+                         left.FType != TType::Type && right.FType != TType::Type;
+      left = TValue{};
+      if (known) left.FType = TType::Bool;
+    }
+  }
+
+  TValue Simple() {
+    TValue left = Term();
+    for (;;) {
+      if (Done()) return left;
+      const char c = Peek();
+      if (c == '+' || c == '-') {
+        ++FAt;
+        left = Arithmetic(left, Term(), c);
+        continue;
+      }
+      const std::string_view w = Word();
+      if (SameName(w, "or") || SameName(w, "xor")) {
+        FAt += w.size();
+        left = Logical(left, Term());
+        continue;
+      }
+      return left;
+    }
+  }
+
+  TValue Term() {
+    TValue left = Factor();
+    for (;;) {
+      if (Done()) return left;
+      const char c = Peek();
+      if (c == '*' && !(FAt + 1 < FText.size() && FText[FAt + 1] == '*')) {
+        ++FAt;
+        left = Arithmetic(left, Factor(), '*');
+        continue;
+      }
+      if (c == '/' ) {
+        ++FAt;
+        left = Divide(left, Factor());
+        continue;
+      }
+      if (c == '*') {
+        // "**": an operator that only overloads of records have.
+        FAt += 2;
+        const TValue right = Factor();
+        if (Done()) return {};
+        if (IsNumber(left) && IsNumber(right)) return Stop(TValueFault::NotANumber);
+        return StopUnknown();
+      }
+      const std::string_view w = Word();
+      if (SameName(w, "div") || SameName(w, "mod")) {
+        FAt += w.size();
+        left = WholeDivide(left, Factor(), SameName(w, "div"));
+        continue;
+      }
+      if (SameName(w, "and") || SameName(w, "shl") || SameName(w, "shr")) {
+        FAt += w.size();
+        left = SameName(w, "and") ? Logical(left, Factor()) : Shift(left, Factor());
+        continue;
+      }
+      return left;
+    }
+  }
+
+  static bool IsNumber(const TValue& v) { return v.FType == TType::Ord || v.FType == TType::Real; }
+  static bool IsOpaque(const TValue& v) {
+    return v.FType == TType::Unknown || v.FType == TType::Type;
+  }
+  static long double AsReal(const TValue& v) {
+    return v.FType == TType::Ord ? static_cast<long double>(v.FOrd) : v.FReal;
+  }
+  TValue OrdValue(TWide value, bool known) {
+    TValue v;
+    v.FType = TType::Ord;
+    v.FKnown = known;
+    v.FOrd = value;
+    if (known && (value < kInt64Min || value > kQWordMax)) return Stop(TValueFault::OutOfRange);
+    return v;
+  }
+  // The result of a routine the compiler folds: beyond 64 bits its way is
+  // not modelled (no refusal).
+  TValue Folded(TWide value) {
+    return value < kInt64Min || value > kQWordMax ? OrdValue(0, false) : OrdValue(value, true);
+  }
+  static TValue RealValue(long double value, bool known) {
+    TValue v;
+    v.FType = TType::Real;
+    v.FKnown = known;
+    v.FReal = value;
+    return v;
+  }
+
+  TValue Arithmetic(const TValue& a, const TValue& b, char op) {
+    if (Done()) return {};
+    if (IsOpaque(a) || IsOpaque(b)) return {};
+    if (a.FType == TType::Ord && b.FType == TType::Ord) {
+      if (!a.FKnown || !b.FKnown) return OrdValue(0, false);
+      // Mixed signed and beyond-Int64 values: the compiler's choice of
+      // arithmetic is not modelled.
+      if ((a.FOrd > kInt64Max && b.FOrd < 0) || (b.FOrd > kInt64Max && a.FOrd < 0))
+        return OrdValue(0, false);
+      TWide r;
+      if (op == '*') {
+        // Beyond 128 bits is beyond 64 too.
+        if (__builtin_mul_overflow(a.FOrd, b.FOrd, &r)) return Stop(TValueFault::OutOfRange);
+      } else {
+        r = op == '+' ? a.FOrd + b.FOrd : a.FOrd - b.FOrd;
+      }
+      return OrdValue(r, true);
+    }
+    if (IsNumber(a) && IsNumber(b)) {
+      const long double x = AsReal(a), y = AsReal(b);
+      return RealValue(op == '+' ? x + y : op == '-' ? x - y : x * y, a.FKnown && b.FKnown);
+    }
+    if (op == '+' && (a.FType == TType::Text || a.FType == TType::Char) &&
+        (b.FType == TType::Text || b.FType == TType::Char)) {
+      TValue t;
+      t.FType = TType::Text;
+      return t;
+    }
+    return {};
+  }
+
+  TValue Divide(const TValue& a, const TValue& b) {
+    if (Done()) return {};
+    if (IsNumber(a) && IsNumber(b)) {
+      const bool known = a.FKnown && b.FKnown;
+      return RealValue(known ? AsReal(a) / AsReal(b) : 0, known);
+    }
+    return {};
+  }
+
+  TValue WholeDivide(const TValue& a, const TValue& b, bool div) {
+    if (Done()) return {};
+    if (!IsNumber(a) || !IsNumber(b)) return {};
+    if (a.FType == TType::Real || b.FType == TType::Real) return Stop(TValueFault::RealOperand);
+    if (b.FKnown && b.FOrd == 0) return Stop(TValueFault::DivisionByZero);
+    if (!a.FKnown || !b.FKnown) return OrdValue(0, false);
+    return OrdValue(div ? a.FOrd / b.FOrd : a.FOrd % b.FOrd, true);
+  }
+
+  TValue Logical(const TValue& a, const TValue& b) {
+    if (Done()) return {};
+    if (IsNumber(a) && IsNumber(b)) {
+      if (a.FType == TType::Real || b.FType == TType::Real) return Stop(TValueFault::RealOperand);
+      return OrdValue(0, false);
+    }
+    if (a.FType == TType::Bool && b.FType == TType::Bool) {
+      TValue v;
+      v.FType = TType::Bool;
+      return v;
+    }
+    return {};
+  }
+
+  TValue Shift(const TValue& a, const TValue& b) {
+    if (Done()) return {};
+    if (!IsNumber(a) || !IsNumber(b)) return {};
+    if (a.FType == TType::Real || b.FType == TType::Real) return Stop(TValueFault::RealOperand);
+    return OrdValue(0, false);
+  }
+
+  TValue Factor() {
+    if (Done()) return {};
+    const char c = Peek();
+    if (Done()) return {};
+    if (c == '\0') return Stop(TValueFault::NotANumber);  // an operand is missing
+    if (c == '+' || c == '-') {
+      ++FAt;
+      const TValue v = Factor();
+      if (c == '+' || Done()) return v;
+      return Negate(v);
+    }
+    if (c == '(') {
+      ++FAt;
+      TValue v = Expression();
+      if (Done()) return {};
+      if (Peek() != ')') {
+        if (Done()) return {};
+        return FAt == FText.size() || FText[FAt] == ';' || FText[FAt] == ','
+                   ? Stop(TValueFault::NotANumber)
+                   : StopUnknown();
+      }
+      ++FAt;
+      v.FLiteral = false;
+      return v;
+    }
+    if (IsDigit(c)) return Number();
+    if (c == '$') return Radix(16);
+    if (c == '&') {
+      if (FAt + 1 < FText.size() && IsDigit(FText[FAt + 1])) return Radix(8);
+      if (FAt + 1 < FText.size() && IsLetter(FText[FAt + 1])) {
+        ++FAt;  // "&name": a name that may be a reserved word
+        return Name(Word(), true);
+      }
+      return StopUnknown();
+    }
+    if (c == '\'' || c == '#') return Text();
+    if (IsLetter(c)) {
+      const std::string_view w = Word();
+      if (SameName(w, "not")) {
+        FAt += w.size();
+        const TValue v = Factor();
+        if (Done()) return {};
+        if (v.FType == TType::Real) return Stop(TValueFault::RealOperand);
+        if (v.FType == TType::Ord) return OrdValue(0, false);
+        if (v.FType == TType::Bool) return v;
+        return {};
+      }
+      return Name(w, false);
+    }
+    if (IsIllegalCharacter(c)) return Stop(TValueFault::NotANumber);
+    if (c == ')' || c == ',' || c == ';' || c == '*' || c == '/' || c == '=' || c == '.' ||
+        c == ']' || c == ':')
+      return Stop(TValueFault::NotANumber);  // ".5" among them
+    if (c == '[') return SetConstructor();
+    if (c == '@') {
+      ++FAt;
+      Factor();
+      TValue v;
+      v.FType = TType::NonNumber;  // an address
+      return v;
+    }
+    return StopUnknown();
+  }
+
+  // "[...]": a set, whatever it holds.
+  TValue SetConstructor() {
+    int depth = 0;
+    for (; FAt < FText.size(); ++FAt) {
+      const char c = FText[FAt];
+      if (c == '[') ++depth;
+      else if (c == ']' && --depth == 0) break;
+      else if (c == '\'' || c == '{' || c == ';') return StopUnknown();
+    }
+    if (FAt == FText.size()) return StopUnknown();
+    ++FAt;
+    TValue v;
+    v.FType = TType::NonNumber;
+    return v;
+  }
+
+  TValue Negate(const TValue& v) {
+    if (v.FType == TType::Real) return RealValue(-v.FReal, v.FKnown);
+    if (v.FType != TType::Ord) return {};
+    if (!v.FKnown) return OrdValue(0, false);
+    if (v.FOrd > -kInt64Min) {
+      // A literal beyond Int64 turns real when negated; in parentheses the
+      // compiler goes its own way.
+      if (v.FLiteral) return RealValue(-static_cast<long double>(v.FOrd), true);
+      return OrdValue(0, false);
+    }
+    return OrdValue(-v.FOrd, true);
+  }
+
+  // A decimal number: whole, or real with a fraction or an exponent.
+  TValue Number() {
+    const size_t start = FAt;
+    while (FAt < FText.size() && IsDigit(FText[FAt])) ++FAt;
+    bool real = false;
+    if (FAt < FText.size() && FText[FAt] == '.') {
+      const char next = FAt + 1 < FText.size() ? FText[FAt + 1] : '\0';
+      if (IsDigit(next)) {
+        ++FAt;
+        while (FAt < FText.size() && IsDigit(FText[FAt])) ++FAt;
+        real = true;
+      } else if (next != '.' && next != ')') {
+        ++FAt;  // "1." is a real number
+        real = true;
+      }
+    }
+    if (FAt < FText.size() && Lower(FText[FAt]) == 'e') {
+      size_t at = FAt + 1;
+      if (at < FText.size() && (FText[at] == '+' || FText[at] == '-')) ++at;
+      if (at >= FText.size() || !IsDigit(FText[at])) return Stop(TValueFault::NotANumber);
+      while (at < FText.size() && IsDigit(FText[at])) ++at;
+      FAt = at;
+      real = true;
+    }
+    if (FAt < FText.size() && (IsLetter(FText[FAt]) || FText[FAt] == '.')) {
+      // "1.)": ".)" is the compiler's "]".
+      return Stop(TValueFault::NotANumber);  // "1..2" (a range), "1e5x"
+    }
+    const std::string_view digits = FText.substr(start, FAt - start);
+    if (real) {
+      // strtold needs its text ended: a copy on the stack, or no value.
+      std::array<char, 64> buffer{};
+      if (digits.size() >= buffer.size()) return RealValue(0, false);
+      digits.copy(buffer.data(), digits.size());
+      return RealValue(std::strtold(buffer.data(), nullptr), true);
+    }
+    TWide value = 0;
+    for (char d : digits) {
+      value = value * 10 + (d - '0');
+      if (value > kQWordMax) {
+        // Beyond 64 bits the compiler reads a real number.
+        std::array<char, 64> buffer{};
+        if (digits.size() >= buffer.size()) return RealValue(0, false);
+        digits.copy(buffer.data(), digits.size());
+        return RealValue(std::strtold(buffer.data(), nullptr), true);
+      }
+    }
+    TValue v = OrdValue(value, true);
+    v.FLiteral = true;
+    return v;
+  }
+
+  // "$FF" or "&17".
+  TValue Radix(int radix) {
+    ++FAt;
+    const size_t start = FAt;
+    TWide value = 0;
+    while (FAt < FText.size()) {
+      const char d = FText[FAt];
+      int digit;
+      if (IsDigit(d)) digit = d - '0';
+      else if (radix == 16 && IsHexDigit(d)) digit = Lower(d) - 'a' + 10;
+      else break;
+      if (digit >= radix) return Stop(TValueFault::NotANumber);
+      value = value * radix + digit;
+      if (value > kQWordMax) return Stop(TValueFault::NotANumber);
+      ++FAt;
+    }
+    if (FAt == start) return Stop(TValueFault::NotANumber);
+    if (FAt < FText.size() && (IsLetter(FText[FAt]) || FText[FAt] == '.'))
+      return Stop(TValueFault::NotANumber);
+    // Beyond Int64 the compiler's reading of "$..." is not modelled.
+    if (value > kInt64Max) return OrdValue(0, false);
+    TValue v = OrdValue(value, true);
+    v.FLiteral = radix != 16;
+    return v;
+  }
+
+  // 'text', #65, and runs of them.
+  TValue Text() {
+    size_t length = 0;
+    while (FAt < FText.size()) {
+      if (FText[FAt] == '\'') {
+        ++FAt;
+        for (;;) {
+          if (FAt >= FText.size()) return Stop(TValueFault::NotANumber);  // not closed
+          if (FText[FAt] == '\'') {
+            if (FAt + 1 < FText.size() && FText[FAt + 1] == '\'') {
+              FAt += 2;
+              ++length;
+              continue;
+            }
+            ++FAt;
+            break;
+          }
+          ++FAt;
+          ++length;
+        }
+      } else if (FText[FAt] == '#') {
+        ++FAt;
+        const size_t start = FAt;
+        if (FAt < FText.size() && FText[FAt] == '$') {
+          ++FAt;
+          while (FAt < FText.size() && IsHexDigit(FText[FAt])) ++FAt;
+        } else {
+          while (FAt < FText.size() && IsDigit(FText[FAt])) ++FAt;
+        }
+        if (FAt == start || FText[FAt - 1] == '$') return StopUnknown();
+        ++length;
+      } else {
+        break;
+      }
+    }
+    TValue v;
+    v.FType = length == 1 ? TType::Char : TType::Text;
+    v.FLength = length;
+    v.FKnown = true;
+    return v;
+  }
+
+  // A name, maybe called; `escaped`: written "&name".
+  TValue Name(std::string_view word, bool escaped) {
+    if (word.empty()) return StopUnknown();
+    FAt += word.size();
+    if (!escaped && IsReservedWord(word)) {
+      if (SameName(word, "nil")) {
+        TValue v;
+        v.FType = TType::NonNumber;
+        return v;
+      }
+      return MayStandInExpression(word) ? StopUnknown() : Stop(TValueFault::NotANumber);
+    }
+    const TNameMeaning meaning = FNames.Meaning(word);
+    if (FAt < FText.size() && FText[FAt] == '.' &&
+        !(FAt + 1 < FText.size() && FText[FAt + 1] == '.')) {
+      // A qualified name: only its first part is looked at.
+      if (meaning.FKind == TNameMeaning::Undeclared) return Stop(TValueFault::Undeclared, word);
+      return StopUnknown();
+    }
+    const bool called = Peek() == '(';
+    if (Done()) return {};
+    switch (meaning.FKind) {
+      case TNameMeaning::Undeclared:
+        if (called) SkipArguments();
+        return Pending(TValueFault::Undeclared, word);
+      case TNameMeaning::Procedure:
+        if (called) SkipArguments();
+        return Pending(TValueFault::Method, word);
+      case TNameMeaning::NoNumber: {
+        if (called) SkipArguments();
+        if (!Done() && (Peek() == '[' || Peek() == '^' || Peek() == '.')) return StopUnknown();
+        TValue v;
+        v.FType = TType::NonNumber;
+        return v;
+      }
+      case TNameMeaning::Unknown:
+        if (called) SkipArguments();
+        // An array, a pointer: what follows is not looked into.
+        if (!Done() && (Peek() == '[' || Peek() == '^')) return StopUnknown();
+        return {};
+      case TNameMeaning::FromUnits:
+        break;
+    }
+    const TUnitName& unit = *meaning.FUnit;
+    if (!called) {
+      switch (unit.FKind) {
+        case TUnitNameKind::OrdConst:
+          return OrdValue(unit.FSize == 1 ? TWide{unit.FHigh} : TWide{unit.FLow}, true);
+        case TUnitNameKind::RealConst:
+          return RealValue(0, false);
+        case TUnitNameKind::OtherConst: {
+          TValue v;
+          v.FType = TType::NonNumber;
+          return v;
+        }
+        case TUnitNameKind::IntType:
+        case TUnitNameKind::RealType:
+        case TUnitNameKind::CurrencyType:
+        case TUnitNameKind::OtherType:
+        case TUnitNameKind::Class: {
+          TValue v;
+          v.FType = TType::Type;
+          v.FTypeName = &unit;
+          return v;
+        }
+        case TUnitNameKind::Routine: {
+          const TIntrinsic intrinsic = IntrinsicNamed(word);
+          if (intrinsic == TIntrinsic::Pi) return RealValue(0, false);
+          // The compiler's routines of one or more arguments, named alone.
+          if (intrinsic != TIntrinsic::None) return Stop(TValueFault::NotANumber);
+          return {};
+        }
+        default:
+          return {};
+      }
+    }
+    // A call, or a type cast.
+    if (unit.FKind == TUnitNameKind::IntType) {
+      const TValue arg = OneArgument();
+      if (Done()) return {};
+      if (arg.FType == TType::Ord && arg.FKnown && arg.FOrd >= unit.FLow &&
+          (arg.FOrd < 0 || static_cast<uint64_t>(arg.FOrd) <= unit.FHigh))
+        return arg;
+      return OrdValue(0, false);
+    }
+    if (unit.FKind != TUnitNameKind::Routine) {
+      SkipArguments();
+      return {};
+    }
+    return Intrinsic(IntrinsicNamed(word));
+  }
+
+  // "(" taken next: the arguments of a call read for their syntax alone.
+  void SkipArguments() {
+    ++FAt;
+    if (Peek() == ')') {
+      ++FAt;
+      return;
+    }
+    for (;;) {
+      Expression();
+      if (Done()) return;
+      const char c = Peek();
+      if (c == ',') {
+        ++FAt;
+        continue;
+      }
+      if (c == ')') {
+        ++FAt;
+        return;
+      }
+      if (Done()) return;
+      if (c == '\0' || c == ';') return void(Refuse(TValueFault::NotANumber));
+      return void(Unknown());
+    }
+  }
+
+  // "(" next: one argument and ")"; Unknown when there are others.
+  TValue OneArgument() {
+    ++FAt;
+    TValue v = Expression();
+    if (Done()) return {};
+    const char c = Peek();
+    if (Done()) return {};
+    if (c == ')') {
+      ++FAt;
+      return v;
+    }
+    if (c == '\0' || c == ';') return Stop(TValueFault::NotANumber);
+    return StopUnknown();
+  }
+
+  TValue Intrinsic(TIntrinsic which) {
+    if (which == TIntrinsic::None || which == TIntrinsic::Default) {
+      SkipArguments();
+      return {};
+    }
+    if (which == TIntrinsic::Pi) {
+      SkipArguments();
+      return RealValue(0, false);
+    }
+    const TValue a = OneArgument();
+    if (Done()) return {};
+    const bool real = a.FType == TType::Real;
+    switch (which) {
+      case TIntrinsic::Ord:
+        if (a.FType == TType::Ord) return a;
+        if (real) return Stop(TValueFault::NotANumber);
+        if (a.FType == TType::Text) return Stop(TValueFault::NotANumber);
+        return OrdValue(0, false);
+      case TIntrinsic::Chr: {
+        if (real) return Stop(TValueFault::NotANumber);
+        TValue v;
+        v.FType = TType::Char;
+        return v;
+      }
+      case TIntrinsic::Length:
+        if (a.FType == TType::Text || a.FType == TType::Char)
+          return OrdValue(static_cast<TWide>(a.FLength), true);
+        if (IsNumber(a)) return Stop(TValueFault::NotANumber);
+        return OrdValue(0, false);
+      case TIntrinsic::SizeOf:
+        if (a.FType == TType::Type && a.FTypeName->FKind != TUnitNameKind::OtherType &&
+            a.FTypeName->FKind != TUnitNameKind::Class && a.FTypeName->FSize > 0)
+          return OrdValue(a.FTypeName->FSize, true);
+        return OrdValue(0, false);
+      case TIntrinsic::High:
+      case TIntrinsic::Low:
+        if (a.FType == TType::Type && a.FTypeName->FKind == TUnitNameKind::IntType)
+          return OrdValue(which == TIntrinsic::Low ? TWide{a.FTypeName->FLow}
+                                                   : TWide{a.FTypeName->FHigh},
+                          true);
+        return {};
+      case TIntrinsic::Succ:
+      case TIntrinsic::Pred:
+        if (real) return Stop(TValueFault::NotANumber);
+        if (a.FType == TType::Ord)
+          return a.FKnown ? Folded(a.FOrd + (which == TIntrinsic::Succ ? 1 : -1))
+                          : OrdValue(0, false);
+        return {};
+      case TIntrinsic::Abs:
+        if (a.FType == TType::Ord) return a.FKnown ? Folded(a.FOrd < 0 ? -a.FOrd : a.FOrd) : a;
+        if (real) return RealValue(std::fabs(a.FReal), a.FKnown);
+        return {};
+      case TIntrinsic::Sqr:
+        if (a.FType == TType::Ord) {
+          TWide square;
+          if (!a.FKnown || __builtin_mul_overflow(a.FOrd, a.FOrd, &square)) return OrdValue(0, false);
+          return Folded(square);
+        }
+        if (real) return RealValue(a.FReal * a.FReal, a.FKnown);
+        return {};
+      case TIntrinsic::Odd: {
+        if (real) return Stop(TValueFault::NotANumber);
+        TValue v;
+        if (a.FType == TType::Ord) v.FType = TType::Bool;
+        return v;
+      }
+      case TIntrinsic::Lo:
+      case TIntrinsic::Hi:
+      case TIntrinsic::Swap:
+        if (a.FType == TType::Ord) return OrdValue(0, false);
+        return {};
+      case TIntrinsic::Trunc:
+      case TIntrinsic::Round:
+        if (a.FType == TType::Ord) return a;
+        if (real) {
+          if (!a.FKnown) return OrdValue(0, false);
+          const long double r = which == TIntrinsic::Trunc ? std::trunc(a.FReal) : std::round(a.FReal);
+          if (!std::isfinite(r) || r >= 9223372036854775808.0L || r < -9223372036854775808.0L)
+            return Stop(TValueFault::OutOfRange);
+          return OrdValue(static_cast<TWide>(r), true);
+        }
+        return {};
+      case TIntrinsic::RealFunction:
+        if (IsNumber(a)) return RealValue(0, false);
+        return {};
+      default:
+        return {};
+    }
+  }
+
+  std::string_view FText;
+  TNumberTarget FTarget;
+  const TValuePlace& FPlace;
+  const TValueNames& FNames;
+  size_t FAt = 0;
+  bool FLineComment = false;
+  bool FStop = false;
+  TValueJudgement FResult;
+  TValueFault FPending = TValueFault::None;
+  std::string_view FPendingName;
+};
+
+// A currency value that is one decimal literal ("-922337203685477.5808"),
+// compared with the type's limits digit by digit; Unknown for anything else.
+TValueJudgement CurrencyLiteral(std::string_view value) {
+  std::string_view text = TrimBlanks(value);
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  const size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+  auto digits = [](std::string_view d) {
+    return std::all_of(d.begin(), d.end(), [](char c) { return IsDigit(c); });
+  };
+  if (whole.empty() || !digits(whole) || !digits(fraction)) return {TValueVerdict::Unknown, TValueFault::None, {}};
+  while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  constexpr std::string_view kWhole = "922337203685477";
+  if (whole.size() != kWhole.size()) {
+    if (whole.size() < kWhole.size()) return {};
+    return {TValueVerdict::Refused, TValueFault::OutOfRange, {}};
+  }
+  if (whole != kWhole) {
+    if (whole < kWhole) return {};
+    return {TValueVerdict::Refused, TValueFault::OutOfRange, {}};
+  }
+  // The fraction against .5807 (.5808 below zero); more than four
+  // places are rounded by the compiler: no judgement there.
+  if (fraction.size() > 4) return {TValueVerdict::Unknown, TValueFault::None, {}};
+  std::string padded(fraction);
+  padded.resize(4, '0');
+  if (padded <= (negative ? "5808" : "5807")) return {};
+  return {TValueVerdict::Refused, TValueFault::OutOfRange, {}};
+}
+
+}  // namespace
+
+const TUnitName* FindUnitName(std::string_view name) {
+  std::array<char, 128> buffer;
+  if (name.empty() || name.size() > buffer.size()) return nullptr;
+  for (size_t i = 0; i < name.size(); ++i) buffer[i] = Lower(name[i]);
+  const std::string_view lower(buffer.data(), name.size());
+  const auto* end = std::end(kUnitNames);
+  const auto* found = std::lower_bound(std::begin(kUnitNames), end, lower,
+                                       [](const TUnitName& u, std::string_view n) { return u.Name() < n; });
+  return found != end && found->Name() == lower ? found : nullptr;
+}
+
+std::string_view TUnitName::Name() const { return {kUnitNameText + FNameAt, FNameSize}; }
+
+std::string_view TUnitName::Parent() const { return {kUnitNameText + FParentAt, FParentSize}; }
+
+bool Assignable(std::string_view from, std::string_view to) {
+  if (SameType(from, to)) return true;
+  const TTypeKind a = KindOfType(TrimBlanks(from)), b = KindOfType(TrimBlanks(to));
+  if (a == TTypeKind::Unknown || b == TTypeKind::Unknown) return true;
+  if (a == TTypeKind::Text) return b == TTypeKind::Text;
+  if (a == TTypeKind::Whole) return b == TTypeKind::Whole || b == TTypeKind::Real;
+  if (a == TTypeKind::Real) return b == TTypeKind::Real;
+  return false;  // a boolean, and another type
+}
+
+TValueJudgement JudgeNumberValue(std::string_view value, TNumberTarget target,
+                                 const TValuePlace& place, const TValueNames& names) {
+  // Most values are plain numbers of fewer digits than 64 bits can take.
+  // (Currency holds fifteen digits before the point, not all of them.)
+  if (IsPlainNumber(value)) return {};
+  if (target == TNumberTarget::Currency) {
+    const TValueJudgement exact = CurrencyLiteral(value);
+    if (exact.FVerdict != TValueVerdict::Unknown) return exact;
+  }
+  return TJudge(value, target, place, names).Run();
+}
+
+}  // namespace morvane

@@ -1,0 +1,85 @@
+// The companion file against the unit: the faults of its own text, and its
+// names against the unit's (reported at the companion file's lines).
+#include <algorithm>
+#include <deque>
+#include <string>
+
+#include "Morvane_Checks.h"
+#include "Morvane_Fielder.h"
+#include "Morvane_GeneratedNames.h"
+#include "Morvane_ini.h"
+
+namespace morvane {
+
+void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> faults,
+                    TDiagnostics& out) {
+  // (With compiler directives, what the compiler reads is not what the
+  // scan read: nothing is said.)
+  if (model.FCompanionDirectives) return;
+  for (const TCompanionFault& fault : faults) {
+    const size_t line = fault.FLine;
+    switch (fault.FKind) {
+      case TCompanionFault::OpenString: out.Add(TDiag::CompanionOpenString, line); break;
+      case TCompanionFault::NoSemicolon: out.Add(TDiag::CompanionNoSemicolon, line); break;
+      case TCompanionFault::NoColon: out.Add(TDiag::CompanionNoColon, line); break;
+      case TCompanionFault::NoEquals: out.Add(TDiag::CompanionNoEquals, line); break;
+      case TCompanionFault::TypedNoValue: out.Add(TDiag::CompanionTypedNoValue, line); break;
+      case TCompanionFault::NoValue: out.Add(TDiag::CompanionNoValue, line); break;
+      case TCompanionFault::VariableEquals: out.Add(TDiag::CompanionVariableEquals, line); break;
+      case TCompanionFault::RoutineNoBody:
+        out.Add(TDiag::CompanionRoutineNoBody, line, {fault.FName});
+        break;
+      case TCompanionFault::MethodNoBody:
+        out.Add(TDiag::CompanionMethodNoBody, line, {fault.FName});
+        break;
+      case TCompanionFault::WrongWord: out.Add(TDiag::CompanionWrongWord, line, {fault.FName}); break;
+      case TCompanionFault::OpenRecord: out.Add(TDiag::CompanionOpenRecord, line); break;
+      case TCompanionFault::OpenParen: out.Add(TDiag::CompanionOpenParen, line); break;
+      case TCompanionFault::Twice: out.Add(TDiag::CompanionTwice, line, {fault.FName, fault.FOther}); break;
+    }
+  }
+  if (model.FCompanion.empty()) return;
+  // The unit's classes and their variables, declared in the same scope.
+  TNameTable<int32_t> classes, vars;
+  std::deque<std::string> varNames;
+  for (size_t c = 0; c < model.FClasses.size(); ++c) {
+    const std::string_view name = model.ClassName(c);
+    if (name.empty()) continue;
+    classes.Add(name, static_cast<int32_t>(c));
+    varNames.push_back(ClassVariableName(name));
+    vars.Add(varNames.back(), static_cast<int32_t>(c));
+  }
+  const bool anyBoolean = std::any_of(model.FFields.begin(), model.FFields.end(),
+                                      [](const TFielder& f) { return f.Kind() == TTypeKind::Boolean; });
+  const bool withIni = std::any_of(model.FClasses.begin(), model.FClasses.end(),
+                                   [](const TClassSite& c) { return c.FIsIni; });
+  for (const TCompanionName& n : model.FCompanion) {
+    if (const int32_t* c = classes.Value(n.FName)) {
+      out.Add(TDiag::CompanionIsClass, n.FLine,
+              {n.FName, model.ClassName(static_cast<size_t>(*c)), model.FClasses[*c].FLine});
+      continue;
+    }
+    if (const int32_t* c = vars.Value(n.FName)) {
+      out.Add(TDiag::CompanionIsVariable, n.FLine,
+              {n.FName, model.ClassName(static_cast<size_t>(*c)), model.FClasses[*c].FLine});
+      continue;
+    }
+    // Names that the generated code uses after the companion file: the
+    // type words of its fields (in the method headers; a type of that name
+    // may be the same type), True and False, the INI code's routines and
+    // class (a routine of that name may be the same routine).
+    const bool notType = n.FKind != TCompanionName::Type;
+    const bool notRoutine = n.FKind != TCompanionName::Routine;
+    bool hides = IsTruthName(n.FName) && anyBoolean;
+    if (!hides && notType && KindOfType(n.FName) != TTypeKind::Unknown)
+      hides = std::any_of(model.FFields.begin(), model.FFields.end(), [&](const TFielder& f) {
+        return SameName(TrimBlanks(f.TypeName()), n.FName);
+      });
+    if (!hides && withIni && notType && notRoutine && IsIniCodeName(n.FName) &&
+        !SameName(n.FName, kIniFileVariable))
+      hides = true;
+    if (hides) out.Add(TDiag::CompanionHides, n.FLine, {n.FName});
+  }
+}
+
+}  // namespace morvane

@@ -1,0 +1,279 @@
+// The initial values of number fields, as the compiler reads them where the
+// unit has them: in InitialSelf ("Fa := value;") and, for a field that the
+// INI class saves, as the default of a read.  What a name in a value means
+// is told by the model (its classes, fields and the methods they make),
+// the companion file, and the units of the uses clause.
+#include <deque>
+#include <string>
+
+#include "Morvane_Checks.h"
+#include "Morvane_ConstExpr.h"
+#include "Morvane_Fielder.h"
+#include "Morvane_GeneratedNames.h"
+#include "Morvane_ini.h"
+
+namespace morvane {
+
+namespace {
+
+bool StartsWithName(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
+}
+
+// What a name in an initial value means in the class of the value: its
+// methods, the unit's own names (classes, variables, fields and what they
+// make, the companion file's), then the units of the uses clause.  The
+// tables are made the first time a value holds a name.
+class TModelNames : public TValueNames {
+ public:
+  TModelNames(const TDefinitions& model, const TFacts& facts)
+      : FModel(model), FFacts(facts), FMethods(ClassMethodNames(NamePartsInForce())) {}
+
+  // The class whose InitialSelf holds the value, and whether the INI
+  // class's read holds it too.
+  void Place(size_t c, bool inRead) {
+    FClass = c;
+    FInRead = inRead;
+  }
+
+  TNameMeaning Meaning(std::string_view name) const override {
+    Build();
+    if (IsProcedure(name)) return {TNameMeaning::Procedure};
+    if (const uint32_t own = FOwn.Find(name); own != FOwn.kNone) {
+      const char kind = FOwn.At(own);
+      if (kind == kObject) return {TNameMeaning::NoNumber};
+      // A field is seen in its class and the classes below.
+      if (kind != kField || Declares(FClass, ItemOf(name), name)) return {TNameMeaning::Unknown};
+    }
+    if (SameName(name, "Self")) return {TNameMeaning::NoNumber};
+    // The INI methods' local variable: an object there, unknown elsewhere.
+    if (SameName(name, kIniFileVariable)) return {TNameMeaning::NoNumber};
+    if (const std::string_view item = AccessorItem(name); !item.empty())
+      return {StartsWithName(name, kSetPrefix) && Declares(FClass, item, {})
+                  ? TNameMeaning::Procedure
+                  : TNameMeaning::Unknown};
+    const std::string_view useUnit = FModel.FUseUnit;
+    if (const TUnitName* unit = FindUnitName(name);
+        unit && (!unit->FShippedOnly || SameName(useUnit, "Morvane_common")))
+      return {TNameMeaning::FromUnits, unit};
+    // Another unit may declare anything; so may the ancestors that come
+    // from a unit.
+    if (UsesOtherUnit(useUnit) || FModel.FCompanionIncludes) return {TNameMeaning::Unknown};
+    if (!MembersKnown(static_cast<int32_t>(FClass)) || (FInRead && !MembersKnown(FFacts.FIniClass)))
+      return {TNameMeaning::Unknown};
+    return {TNameMeaning::Undeclared};
+  }
+
+ private:
+  int32_t ParentOf(int32_t c) const { return FFacts.FClasses[static_cast<size_t>(c)].FParentIndex; }
+  // The methods without a result that every class with fields has, and
+  // the INI class's read and write in it and the classes below it.
+  bool IsProcedure(std::string_view name) const {
+    for (const TMethodName& method : FMethods)
+      if (SameName(name, method.FName)) return true;
+    if (SameName(name, cIniRead) || SameName(name, cIniWrite))
+      return FInRead || DescendsFromIni(FClass);
+    return false;
+  }
+  bool DescendsFromIni(size_t c) const {
+    size_t steps = 0;
+    for (int32_t k = static_cast<int32_t>(c); k >= 0 && steps <= FModel.FClasses.size();
+         k = ParentOf(k), ++steps)
+      if (k == FFacts.FIniClass) return true;
+    return false;
+  }
+  // The item of Set..., Get..., SetSelf..., GetSelf... of some field of
+  // the file; empty for other names.
+  std::string_view AccessorItem(std::string_view name) const {
+    if (!StartsWithName(name, kSetPrefix) && !StartsWithName(name, kGetPrefix)) return {};
+    const std::string_view rest = name.substr(kSetPrefix.size());
+    const std::string_view self = cSelf;
+    if (!self.empty() && StartsWithName(rest, self) &&
+        FItems.Find(rest.substr(self.size())) != FItems.kNone)
+      return rest.substr(self.size());
+    return FItems.Find(rest) != FItems.kNone ? rest : std::string_view{};
+  }
+  // Does class `c` (or, for a read, the INI class) have a field of this
+  // item (and, unless empty, this name), itself or through an ancestor?
+  // A class whose line of ancestors leaves the file may have anything.
+  bool Declares(size_t c, std::string_view item, std::string_view name) const {
+    auto inChain = [&](int32_t k) {
+      if (!MembersKnown(k)) return true;
+      for (size_t steps = 0; k >= 0 && steps <= FModel.FClasses.size(); k = ParentOf(k), ++steps)
+        for (const size_t f : FModel.FieldsOf(static_cast<size_t>(k)))
+          if (SameName(ItemOf(FModel.NameOf(f)), item) &&
+              (name.empty() || SameName(FModel.NameOf(f), name)))
+            return true;
+      return false;
+    };
+    return inChain(static_cast<int32_t>(c)) || (FInRead && inChain(FFacts.FIniClass));
+  }
+  // Are all the members of class `c` known: does its line of ancestors end
+  // in TObject, or in a class without parent?
+  bool MembersKnown(int32_t c) const {
+    for (size_t steps = 0; c >= 0 && steps <= FModel.FClasses.size(); ++steps) {
+      if (ParentOf(c) < 0) {
+        const std::string_view parent = FModel.ParentName(static_cast<size_t>(c));
+        return parent.empty() || SameName(parent, "TObject");
+      }
+      c = ParentOf(c);
+    }
+    return false;
+  }
+  void Build() const {
+    if (FBuilt) return;
+    FBuilt = true;
+    // A name that is also something else than a class or its variable is
+    // not judged.
+    auto add = [&](std::string_view name, char kind) {
+      if (name.empty()) return;
+      const auto [entry, added] = FOwn.Add(name, kind);
+      if (!added && FOwn.At(entry) != kind) FOwn.At(entry) = kOther;
+    };
+    for (size_t c = 0; c < FModel.FClasses.size(); ++c) {
+      const std::string_view name = FModel.ClassName(c);
+      add(name, kObject);
+      if (!name.empty()) FVars.push_back(ClassVariableName(name));
+    }
+    for (const std::string& var : FVars) add(var, kObject);
+    for (size_t f = 0; f < FModel.FFields.size(); ++f) {
+      const std::string_view name = FModel.NameOf(f);
+      add(name, kField);
+      if (!ItemOf(name).empty()) FItems.Add(ItemOf(name), 0);
+    }
+    // (An enumeration's values are no numbers.)
+    for (const TCompanionName& n : FModel.FCompanion)
+      add(n.FName, n.FKind == TCompanionName::EnumValue ? kObject : kOther);
+  }
+  static constexpr char kOther = 0, kObject = 1, kField = 2;
+
+  const TDefinitions& FModel;
+  const TFacts& FFacts;
+  const std::vector<TMethodName> FMethods;
+  size_t FClass = 0;
+  bool FInRead = false;
+  mutable bool FBuilt = false;
+  mutable TNameTable<char> FOwn, FItems;
+  mutable std::deque<std::string> FVars;
+};
+
+size_t Count(std::string_view text, std::string_view what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Does the value hold "{" or "(", which may start a comment?  (A loop of
+// its own: values are a few bytes, shorter than a library call's set-up.)
+bool MayHoldComment(std::string_view value) {
+  for (char c : value)
+    if (c == '{' || c == '(') return true;
+  return false;
+}
+
+// Does a number value leave a comment open ("{" or "(*" without its end)?
+bool LeavesCommentOpen(std::string_view value) {
+  if (!MayHoldComment(value)) return false;
+  const size_t brace = value.rfind('{'), parenStar = value.rfind("(*");
+  return (brace != std::string_view::npos && value.find('}', brace) == std::string_view::npos) ||
+         (parenStar != std::string_view::npos &&
+          value.find("*)", parenStar + 2) == std::string_view::npos);
+}
+
+bool IsNumberField(const TFielder& field) {
+  return field.Kind() == TTypeKind::Whole || field.Kind() == TTypeKind::Real;
+}
+
+}  // namespace
+
+struct TNumberValueCheck::TState {
+  TState(const TDefinitions& model, const TFacts& facts) : FNames(model, facts) {}
+  TModelNames FNames;
+  bool FLooked = false;
+  size_t FOpenComment = SIZE_MAX;  // the first field whose value leaves a comment open
+};
+
+TNumberValueCheck::TNumberValueCheck(const TDefinitions& model, const TFacts& facts)
+    : FModel(model), FFacts(facts), FState(std::make_unique<TState>(model, facts)) {}
+
+TNumberValueCheck::~TNumberValueCheck() = default;
+
+void TNumberValueCheck::Judge(size_t c, size_t f, TDiagnostics& out) {
+  const TFielder& field = FModel.FFields[f];
+  const std::string_view value = field.InitialText();
+  if (IsPlainNumber(value)) return;  // never refused, wherever it stands
+  TState& state = *FState;
+  if (!state.FLooked) {
+    // A comment that a number value leaves open takes the unit's text
+    // after it until something closes it: then only that value is judged.
+    state.FLooked = true;
+    for (size_t g = 0; g < FModel.FFields.size(); ++g)
+      if (IsNumberField(FModel.FFields[g]) && LeavesCommentOpen(FModel.FFields[g].InitialText())) {
+        state.FOpenComment = g;
+        break;
+      }
+  }
+  if (state.FOpenComment != SIZE_MAX && state.FOpenComment != f) return;
+  const std::string_view type = TrimBlanks(field.TypeName());
+  const TNumberTarget target = field.Kind() == TTypeKind::Whole ? TNumberTarget::Whole
+                               : SameName(type, "currency")   ? TNumberTarget::Currency
+                                                              : TNumberTarget::Real;
+  TValuePlace place;
+  if (MayHoldComment(value) &&
+      (value.find('{') != std::string_view::npos || value.find("(*") != std::string_view::npos)) {
+    // Is there a "}" (a "*)") anywhere else in the unit's text from the
+    // definition file, which could close a comment left open?
+    size_t braces = 0, parenStars = 0;
+    for (size_t g = 0; g < FModel.FFields.size(); ++g)
+      for (std::string_view text : {FModel.FFields[g].Name(), FModel.FFields[g].TypeName(),
+                                    FModel.FFields[g].InitialText()}) {
+        braces += Count(text, "}");
+        parenStars += Count(text, "*)");
+      }
+    for (size_t k = 0; k < FModel.FClasses.size(); ++k) {
+      braces += Count(FModel.FClasses[k].FHeader, "}");
+      parenStars += Count(FModel.FClasses[k].FHeader, "*)");
+    }
+    place.FBraceLater = braces > Count(value, "}");
+    place.FParenStarLater = parenStars > Count(value, "*)");
+  }
+  const int32_t ini = FFacts.FIniClass;
+  place.FInReadCall = ini >= 0 && !field.NotPersisted() &&
+                      f < FModel.FClasses[static_cast<size_t>(ini)].FFirstField;
+  const auto fields = FModel.FieldsOf(c);
+  place.FLastStatement = !fields.empty() && f == fields.back();
+  state.FNames.Place(c, place.FInReadCall);
+  const TValueJudgement judged = JudgeNumberValue(value, target, place, state.FNames);
+  if (judged.FVerdict != TValueVerdict::Refused) return;
+  const size_t line = FModel.FFieldSites[f].FLine;
+  const std::string_view name = FModel.NameOf(f);
+  switch (judged.FFault) {
+    case TValueFault::Undeclared:
+      out.Add(TDiag::ValueUndeclared, line, {value, type, name, judged.FName});
+      break;
+    case TValueFault::Method:
+      out.Add(TDiag::ValueNamesMethod, line, {value, type, name, judged.FName});
+      break;
+    case TValueFault::OutOfRange:
+      out.Add(TDiag::ValueOutOfRange, line, {value, type, name});
+      break;
+    case TValueFault::RealOperand:
+      out.Add(TDiag::ValueRealOperand, line, {value, type, name});
+      break;
+    case TValueFault::BreaksRead:
+      out.Add(TDiag::ValueBreaksRead, line, {value, type, name, cIniRead});
+      break;
+    case TValueFault::BreaksNext: {
+      // "Initial" + cSelf, kept with the diagnostics.
+      out.Add(TDiag::ValueBreaksNext, line, {value, type, name, out.Keep(cInitial + cSelf)});
+      break;
+    }
+    default:
+      out.Add(TDiag::NotNumber, line,
+              {value, type, name,
+               field.Kind() == TTypeKind::Whole ? "whole number" : "number"});
+      break;
+  }
+}
+
+}  // namespace morvane
