@@ -40,32 +40,21 @@ void* TArena::do_allocate(size_t bytes, size_t alignment) {
     return p;
   }
 
-  // A piece larger than the next block (a table, a large array) gets a
-  // block of its own, in whole pages (large ones from a large page's size
-  // on): sized to the next power of two, a table of 2^k bytes would take a
-  // block of 2^(k+1), every page of it touched.  The current block goes on
-  // serving the small pieces.
-  if (bytes + alignment > FNextBlockSize) {
-    const size_t unit = bytes >= kLargePage ? kLargePage : kPage;
-    const size_t size = (bytes + alignment + unit - 1) / unit * unit;
-    return aligned(static_cast<char*>(NewBlock(size)));
-  }
-  // A new block, growing with the model.
-  const size_t size = FNextBlockSize;
+  // A new block, growing with the model; a piece larger than the next block
+  // gets a block of its own size.
+  size_t size = FNextBlockSize;
+  while (size < bytes + alignment) size *= 2;
   if (FNextBlockSize < kLargestBlockSize) FNextBlockSize *= 2;
-  FNext = static_cast<char*>(NewBlock(size));
-  FEnd = FNext + size;
-  char* p = aligned(FNext);
-  FNext = p + bytes;
-  return p;
-}
 
-void* TArena::NewBlock(size_t size) {
   void* base = platform::AllocatePages(size);
   const bool pages = base != nullptr;
   if (!pages) base = ::operator new(size, std::align_val_t{alignof(std::max_align_t)});
   FBlocks.push_back({base, size, alignof(std::max_align_t), pages});
-  return base;
+  FNext = static_cast<char*>(base);
+  FEnd = FNext + size;
+  char* p = aligned(FNext);
+  FNext = p + bytes;
+  return p;
 }
 
 }  // namespace morvane

@@ -59,14 +59,8 @@ class TArena : public std::pmr::memory_resource {
   char* FEnd = nullptr;
   size_t FNextBlockSize = kFirstBlockSize;
 
-  // A block of `size` bytes, kept in FBlocks.
-  void* NewBlock(size_t size);
-
   static constexpr size_t kFirstBlockSize = size_t{1} << 16;
   static constexpr size_t kLargestBlockSize = size_t{1} << 23;
-  // The units of a large piece's block.
-  static constexpr size_t kPage = size_t{1} << 12;
-  static constexpr size_t kLargePage = size_t{1} << 21;
 };
 
 }  // namespace morvane
