@@ -134,6 +134,7 @@ bool TTyperList::Read() {
   // The INI class adds two fields of its own.
   FFields.reserve(FFields.size() + counts.FFieldLines + 2);
   FFieldNames.Reserve(FFieldNames.Size() + counts.FFieldLines + 2);
+  FClasses.reserve(FClasses.size() + counts.FLineEnds + 1 - counts.FFieldLines);
   FClassSites.reserve(FClassSites.size() + counts.FLineEnds + 1 - counts.FFieldLines);
   FFieldSites.reserve(FFieldSites.size() + counts.FFieldLines + 2);
   // Empty lines after the last line that is not empty are no classes.
@@ -178,7 +179,7 @@ bool TTyperList::Read() {
                          FPending->header);
   FPending.reset();
   // The model is complete: the checks read it.
-  CheckDefinitions(Definitions(), FDiagnostics, &FArena);
+  CheckDefinitions(Definitions(), FDiagnostics);
   CheckCompanion(Definitions(), FCompanion.FFaults, FCompanionDiagnostics);
   return result;
 }

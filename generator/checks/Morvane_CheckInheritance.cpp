@@ -157,17 +157,18 @@ void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) 
     ancestor[c] = true;
     chainFields += model.FieldsOf(static_cast<size_t>(c)).size();
   }
-  // Names and item names of the fields there, with their type words.
-  TNameTable<std::string_view> names(facts.FMemory), items(facts.FMemory);
+  // Names and item names of the fields there, with the field of each (for
+  // its type word).
+  TNameTable<uint32_t> names(facts.FMemory), items(facts.FMemory);
   names.Reserve(chainFields);
   items.Reserve(chainFields);
   for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = parentOf(c)) {
     for (const size_t f : model.FieldsOf(static_cast<size_t>(c))) {
       const std::string_view name = model.NameOf(f);
-      const std::string_view type = model.FFields[f].TypeName();
-      names.Add(name, type);
+      const auto field = static_cast<uint32_t>(f);
+      names.Add(name, field);
       if (static_cast<size_t>(c) != ini)
-        items.Add(ItemName(name), model.FFieldSites[f].FItemHash, type);
+        items.Add(ItemName(name), model.FFieldSites[f].FItemHash, field);
     }
   }
   // A field is reached when the INI class's ancestors have a per-class
@@ -179,12 +180,12 @@ void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) 
       if (field.NotPersisted() || facts.FDuplicate[f]) continue;
       const std::string_view name = model.NameOf(f);
       if (!IsIdentifier(name) || !IsIdentifier(ItemName(name))) continue;  // reported
-      const std::string_view* item = items.Value(ItemName(name), model.FFieldSites[f].FItemHash);
-      const std::string_view* seen = names.Value(name);
+      const uint32_t* item = items.Value(ItemName(name), model.FFieldSites[f].FItemHash);
+      const uint32_t* seen = names.Value(name);
       // The read passes the field's type to the setter of that item; the
       // write passes the field of that name as the field's type.
-      if (item && seen && Assignable(field.TypeName(), *item) &&
-          Assignable(*seen, field.TypeName()))
+      if (item && seen && Assignable(field.TypeName(), model.FFields[*item].TypeName()) &&
+          Assignable(model.FFields[*seen].TypeName(), field.TypeName()))
         continue;
       const std::string_view iniName = model.ClassName(ini);
       const size_t line = model.FFieldSites[f].FLine;

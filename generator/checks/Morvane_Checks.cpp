@@ -54,9 +54,9 @@ int32_t TFacts::ClassNamed(std::string_view name) const {
   return entry == FGlobalNames.kNone ? -1 : FGlobalNames.At(entry).FClass;
 }
 
-void CheckDefinitions(const TDefinitions& model, TDiagnostics& out,
-                      std::pmr::memory_resource* memory) {
-  TFacts facts(memory);
+void CheckDefinitions(const TDefinitions& model, TDiagnostics& out) {
+  std::pmr::monotonic_buffer_resource memory;
+  TFacts facts(&memory);
   const size_t count = std::size(kPasses);
   for (size_t p = 0; p < count;) {
     if (kPasses[p].FWhole) {

@@ -83,7 +83,7 @@ struct TDefinitions {
 struct TFacts {
   explicit TFacts(std::pmr::memory_resource* memory) : FMemory(memory), FGlobalNames(memory) {}
 
-  std::pmr::memory_resource* FMemory;  // for the passes' tables (the model's arena)
+  std::pmr::memory_resource* FMemory;  // for the passes' tables (the checks' own memory)
   // Of each class (the facts pass).
   struct TClass {
     int32_t FParentIndex = -1;       // the parent's class, declared above; -1 for none
@@ -176,9 +176,10 @@ void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& 
 void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> faults,
                     TDiagnostics& out);
 
-// Runs every pass over `model`; `memory` holds their tables.
-void CheckDefinitions(const TDefinitions& model, TDiagnostics& out,
-                      std::pmr::memory_resource* memory);
+// Runs every pass over `model`.  The facts and the passes' tables live in
+// memory of their own, given back when the checks end: the diagnostics
+// refer only to the model and to what they keep themselves.
+void CheckDefinitions(const TDefinitions& model, TDiagnostics& out);
 
 // The longest name the compiler tells apart, and how much of a longer one
 // a message shows.
