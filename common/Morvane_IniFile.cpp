@@ -496,7 +496,10 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
                               [&](const auto& known) { return SameText(known->FName, section); });
     s = found->get();
     s->FTail = FTail.size();
-    FTail.push_back({AddText("[" + std::string(section) + "]")});
+    std::string header;
+    header.reserve(section.size() + 2);
+    header.append("[").append(section).append("]");
+    FTail.push_back({AddText(std::move(header))});
   }
   const size_t at = AddText(make_line(key));
   if (s->FTail != SIZE_MAX)
