@@ -69,12 +69,6 @@ bool IsReservedInClass(std::string_view word);
 // "self").
 bool IsReservedAsParameter(std::string_view word);
 
-// Can `text` be a constant expression of a whole-number type (`whole`) or
-// of a real type: numbers, names of constants, calls such as High(Byte),
-// the arithmetic operators and parentheses, with blanks between?  A real
-// number or "/" is not a whole number.
-bool IsConstantExpression(std::string_view text, bool whole);
-
 // Do the apostrophes of `text` come in adjacent pairs, so that the text
 // between two apostrophes is one Pascal string literal?
 bool ApostrophesPaired(std::string_view text);
