@@ -8,16 +8,23 @@ namespace morvane {
 
 namespace {
 
-constexpr bool IsLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 struct TToken {
   std::string_view FText;  // a word, a string literal, or one sign
   size_t FLine;
   bool FFirstOnLine;
 };
+
+// The ";" that ends a routine's header from `from` on, the parameter list's
+// own skipped; tokens.size() when there is none.
+size_t EndOfHeader(const std::vector<TToken>& tokens, size_t from) {
+  size_t k = from;
+  for (int parens = 0; k < tokens.size(); ++k) {
+    if (tokens[k].FText == "(") ++parens;
+    else if (tokens[k].FText == ")") --parens;
+    else if (tokens[k].FText == ";" && parens <= 0) break;
+  }
+  return k;
+}
 
 // The tokens of a Pascal text: words (and numbers), string literals, any
 // other sign alone; blanks, line ends and comments are passed over.  A
@@ -173,13 +180,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
         if (i + 1 < tokens.size() && IsName(next))
           scan.FNames.push_back({next, tokens[i + 1].FLine, TCompanionName::Routine});
         // The header up to its ";", then its directives.
-        size_t k = i + 1;
-        int parens = 0;
-        for (; k < tokens.size(); ++k) {
-          if (tokens[k].FText == "(") ++parens;
-          else if (tokens[k].FText == ")") --parens;
-          else if (tokens[k].FText == ";" && parens <= 0) break;
-        }
+        size_t k = EndOfHeader(tokens, i + 1);
         bool external = false;
         while (k + 1 < tokens.size() && IsDirective(tokens[k + 1].FText)) {
           ++k;
@@ -239,13 +240,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
       if (!interfaceBody && member &&
           (Is(t, "procedure") || Is(t, "function") || Is(t, "constructor") ||
            Is(t, "destructor"))) {
-        size_t k = i + 1;
-        int parens = 0;
-        for (; k < tokens.size(); ++k) {
-          if (tokens[k].FText == "(") ++parens;
-          else if (tokens[k].FText == ")") --parens;
-          else if (tokens[k].FText == ";" && parens <= 0) break;
-        }
+        size_t k = EndOfHeader(tokens, i + 1);
         bool abstract = false;
         while (k + 1 < tokens.size() &&
                (IsDirective(tokens[k + 1].FText) || Is(tokens[k + 1].FText, "virtual") ||

@@ -11,6 +11,16 @@
 
 namespace morvane {
 
+// The characters of Pascal's words, in ASCII whatever the locale: a letter
+// ("_" counts as one), a digit, and a letter in lower case.
+constexpr char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The kinds of type word that a definition file may use.
 enum class TTypeKind {
   Unknown,  // anything else: its initial value is written as a quoted text

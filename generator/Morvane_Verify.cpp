@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "Morvane_FileName.h"
+#include "Morvane_Pascal.h"
 #include "Morvane_Platform.h"
 
 #ifdef _WIN32
@@ -24,8 +25,6 @@ extern char** environ;
 namespace morvane {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 size_t Number(std::string_view digits) {
   size_t n = 0;
