@@ -116,15 +116,22 @@ step() {
 step "first build" yes
 cmp -s "$unit" "$work/expected.pas" || fail "the unit is not the expected one"
 step "second build" no
+# File times move in clock ticks of a few milliseconds: an input changed in
+# the tick that wrote the unit would look no newer than it to make and ninja.
+tick() { sleep 0.05; }
+tick
 touch "$defs/$name.const"
 step "companion touched" yes
 step "build after that" no
+tick
 sed -i 's/^Tab=2/Tab=4/' "$settings"
 step "Tab=4 in the settings" yes
 grep -q $'^    TSample = class\r$' "$unit" || fail "the unit does not have Tab=4"
 step "build after that" no
+tick
 touch "$settings"
 step "settings touched" yes
+tick
 touch "$defs/$name.txt"
 step "definition file touched" yes
 step "last build" no
