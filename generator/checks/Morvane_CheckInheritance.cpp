@@ -157,18 +157,34 @@ void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) 
     ancestor[c] = true;
     chainFields += model.FieldsOf(static_cast<size_t>(c)).size();
   }
-  // Names and item names of the fields there, with the field of each (for
-  // its type word).
-  TNameTable<uint32_t> names(facts.FMemory), items(facts.FMemory);
-  names.Reserve(chainFields);
+  // The fields there by item name, the nearest to the INI class first: the
+  // nearest of each item, and the nearest outside the INI class itself (the
+  // setters the read calls; kNone when only the INI class has one).  A name
+  // is its first letter and its item, so the nearest field of a name is the
+  // nearest of its item when their first letters agree; the names whose
+  // nearest is another field of the item are kept apart (few, in most
+  // files).
+  constexpr uint32_t kNone = UINT32_MAX;
+  struct TNearest {
+    uint32_t FField;
+    uint32_t FSetter;
+    char FFirstLetter;  // of FField's name, in lower case
+  };
+  TNameTable<TNearest> items(facts.FMemory);
+  TNameTable<uint32_t> otherNames(facts.FMemory);
   items.Reserve(chainFields);
   for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = parentOf(c)) {
     for (const size_t f : model.FieldsOf(static_cast<size_t>(c))) {
       const std::string_view name = model.NameOf(f);
       const auto field = static_cast<uint32_t>(f);
-      names.Add(name, field);
-      if (static_cast<size_t>(c) != ini)
-        items.Add(ItemName(name), model.FFieldSites[f].FItemHash, field);
+      const uint32_t setter = static_cast<size_t>(c) != ini ? field : kNone;
+      const char first = name.empty() ? '\0' : Lower(name[0]);
+      const auto [entry, added] =
+          items.Add(ItemName(name), model.FFieldSites[f].FItemHash, {field, setter, first});
+      if (added) continue;
+      TNearest& nearest = items.At(entry);
+      if (nearest.FSetter == kNone) nearest.FSetter = setter;
+      if (!name.empty() && first != nearest.FFirstLetter) otherNames.Add(name, field);
     }
   }
   // A field is reached when the INI class's ancestors have a per-class
@@ -180,12 +196,16 @@ void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) 
       if (field.NotPersisted() || facts.FDuplicate[f]) continue;
       const std::string_view name = model.NameOf(f);
       if (!IsIdentifier(name) || !IsIdentifier(ItemName(name))) continue;  // reported
-      const uint32_t* item = items.Value(ItemName(name), model.FFieldSites[f].FItemHash);
-      const uint32_t* seen = names.Value(name);
+      const TNearest* nearest = items.Value(ItemName(name), model.FFieldSites[f].FItemHash);
+      const uint32_t item = nearest ? nearest->FSetter : kNone;
+      uint32_t seen = kNone;
+      if (nearest && nearest->FFirstLetter == Lower(name[0])) seen = nearest->FField;
+      else if (const uint32_t* other = nearest ? otherNames.Value(name) : nullptr) seen = *other;
       // The read passes the field's type to the setter of that item; the
       // write passes the field of that name as the field's type.
-      if (item && seen && Assignable(field.TypeName(), model.FFields[*item].TypeName()) &&
-          Assignable(model.FFields[*seen].TypeName(), field.TypeName()))
+      if (item != kNone && seen != kNone &&
+          Assignable(field.TypeName(), model.FFields[item].TypeName()) &&
+          Assignable(model.FFields[seen].TypeName(), field.TypeName()))
         continue;
       const std::string_view iniName = model.ClassName(ini);
       const size_t line = model.FFieldSites[f].FLine;
