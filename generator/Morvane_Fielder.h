@@ -29,6 +29,8 @@ class TFielder {
   std::string_view TypeName() const { return FTypeName; }
   std::string_view InitialText() const { return FInitialText; }
   bool Redeclared() const { return FRedeclared; }
+  // Said by the reader once the whole file is read.
+  void MarkRedeclared() { FRedeclared = true; }
   bool NotPersisted() const { return FNotPersisted; }
   // The line of the field in the definition file; 0 for an automatic field.
   size_t Line() const { return FLine; }

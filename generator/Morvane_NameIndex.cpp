@@ -41,11 +41,13 @@ bool TNameIndex::Contains(std::string_view name) const {
   return false;
 }
 
-TNameIndex::TSeen TNameIndex::Insert(std::string_view name) {
+uint32_t TNameIndex::ItemHash(std::string_view name) { return NameHash(ItemOf(name)); }
+
+TNameIndex::TSeen TNameIndex::Insert(std::string_view name, uint32_t itemHash) {
   // Keep the table at most half full, counting the name to come.
   if ((FNames.size() + 1) * 2 > FSlots.size()) Rehash(FSlots.empty() ? 16 : FSlots.size() * 2);
   const std::string_view item = ItemOf(name);
-  TSeen seen{NameHash(item), false, false};
+  TSeen seen{itemHash, false, false};
   // Linear probing never empties a slot, so every earlier name filed under
   // the same hash lies between its home slot and the first empty one.
   const size_t mask = FSlots.size() - 1;

@@ -34,8 +34,16 @@ class TNameIndex {
     bool FSame;          // the name itself, byte for byte
     bool FAkin;          // a name of the same item, letter case ignored (the name itself too)
   };
-  // Adds `name` unless it is there already.
-  TSeen Insert(std::string_view name);
+  // Adds `name` unless it is there already; `itemHash` is ItemHash(name).
+  TSeen Insert(std::string_view name, uint32_t itemHash);
+  TSeen Insert(std::string_view name) { return Insert(name, ItemHash(name)); }
+  // What names are filed under: NameHash of the item of `name`.
+  static uint32_t ItemHash(std::string_view name);
+  // Asks for the slot of `itemHash` ahead of its insertion (see
+  // TNameTable::Prefetch).
+  void Prefetch(uint32_t itemHash) const {
+    if (!FSlots.empty()) __builtin_prefetch(&FSlots[itemHash & (FSlots.size() - 1)], 1);
+  }
   bool Contains(std::string_view name) const;
 
   size_t Size() const { return FNames.size(); }

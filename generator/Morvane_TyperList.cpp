@@ -61,16 +61,26 @@ void TTyperList::AddClass(std::string_view className, std::string_view parentNam
 
 void TTyperList::AddField(std::string_view name, std::string_view typeName,
                           std::string_view initialText, size_t line, bool hasSemicolon) {
-  // A field line's field is redeclared when an earlier field (of an earlier
-  // class, or of this one) has its name; an automatic field never is.  No
-  // field from the INI-persisting class on is persisted.
+  // No field from the INI-persisting class on is persisted.  Whether it is
+  // redeclared is told when the file is read (MarkRedeclared).
   const bool automatic = line == 0;
-  const TNameIndex::TSeen seen = FFieldNames.Insert(name);
   FCurrent->AddField(
-      TFielder(name, typeName, initialText, seen.FSame && !automatic, automatic || FIniClassSeen,
-               line));
-  FFieldSites.push_back({automatic ? FClassSites.back().FLine : line, seen.FItemHash,
-                         hasSemicolon, automatic});
+      TFielder(name, typeName, initialText, false, automatic || FIniClassSeen, line));
+  FFieldSites.push_back({automatic ? FClassSites.back().FLine : line,
+                         TNameIndex::ItemHash(name), hasSemicolon, automatic});
+}
+
+void TTyperList::MarkRedeclared(size_t firstField) {
+  // A field line's field is redeclared when an earlier field (of an earlier
+  // class, or of this one) has its name; an automatic field never is.  The
+  // index of names outgrows the cache on a large file: the slots of the
+  // names ahead are asked for before their turn.
+  for (size_t f = firstField; f < FFields.size(); ++f) {
+    if (f + kPrefetchAhead < FFields.size())
+      FFieldNames.Prefetch(FFieldSites[f + kPrefetchAhead].FItemHash);
+    const TNameIndex::TSeen seen = FFieldNames.Insert(FFields[f].Name(), FFieldSites[f].FItemHash);
+    if (seen.FSame && !FFieldSites[f].FAutomatic) FFields[f].MarkRedeclared();
+  }
 }
 
 void TTyperList::SetCompanion(std::string_view text) {
@@ -131,6 +141,7 @@ bool TTyperList::Read() {
   std::string_view text = FText;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   const TLineCounts counts = CountLines(text);
+  const size_t firstField = FFields.size();
   // The INI class adds two fields of its own.
   FFields.reserve(FFields.size() + counts.FFieldLines + 2);
   FFieldNames.Reserve(FFieldNames.Size() + counts.FFieldLines + 2);
@@ -178,6 +189,7 @@ bool TTyperList::Read() {
   if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt, FPending->line,
                          FPending->header);
   FPending.reset();
+  MarkRedeclared(firstField);
   // The model is complete: the checks read it.
   CheckDefinitions(Definitions(), FDiagnostics);
   CheckCompanion(Definitions(), FCompanion.FFaults, FCompanionDiagnostics);

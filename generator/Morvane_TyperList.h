@@ -92,6 +92,8 @@ class TTyperList {
                 size_t line = 0, bool hasSemicolon = true);
   // Reads one field line into the current class; false when malformed.
   bool ReadFieldLine(std::string_view line, size_t lineNumber);
+  // Marks the fields from `firstField` on that redeclare an earlier one.
+  void MarkRedeclared(size_t firstField);
   // Reports a malformed line.
   bool Fail(size_t lineNumber, TDiag kind, std::initializer_list<TArg> args = {});
 

@@ -84,7 +84,19 @@ void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics&) {
   facts.FClasses.resize(n);
   facts.FDuplicate.assign(model.FFields.size(), false);
   facts.FGlobalNames.Reserve(2 * n);
+  // The hashes of the class names and their variables, first, so that the
+  // table's slots can be asked for ahead.
+  std::pmr::vector<uint32_t> hashes(2 * n, facts.FMemory);
   for (size_t c = 0; c < n; ++c) {
+    const std::string_view name = model.ClassName(c);
+    hashes[2 * c] = NameHash(name);
+    hashes[2 * c + 1] = NameHash(ClassVariableName(name));
+  }
+  for (size_t c = 0; c < n; ++c) {
+    if (const size_t ahead = 2 * (c + kPrefetchAhead); ahead < hashes.size()) {
+      facts.FGlobalNames.Prefetch(hashes[ahead]);
+      facts.FGlobalNames.Prefetch(hashes[ahead + 1]);
+    }
     const TClassSite& site = model.FClasses[c];
     TFacts::TClass& info = facts.FClasses[c];
     const std::string_view parent = model.ParentName(c);
@@ -103,7 +115,7 @@ void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics&) {
     if (info.FHeaderReported || !IsIdentifier(name) || IsReservedWord(name)) continue;
     const int32_t index = static_cast<int32_t>(c);
     using TName = TFacts::TClass::TName;
-    TFacts::TGlobalName& named = facts.FGlobalNames.At(facts.FGlobalNames.Add(name, {}).first);
+    TFacts::TGlobalName& named = facts.FGlobalNames.At(facts.FGlobalNames.Add(name, hashes[2 * c], {}).first);
     if (named.FClass >= 0) {
       info.FNameFate = TName::Twice;
       info.FOther = named.FClass;
@@ -124,7 +136,7 @@ void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics&) {
     char* kept = static_cast<char*>(facts.FMemory->allocate(variable.size(), 1));
     variable.copy(kept, variable.size());
     TFacts::TGlobalName& varNamed = facts.FGlobalNames.At(
-        facts.FGlobalNames.Add(std::string_view(kept, variable.size()), {}).first);
+        facts.FGlobalNames.Add(std::string_view(kept, variable.size()), hashes[2 * c + 1], {}).first);
     if (varNamed.FClass >= 0) {
       info.FNameFate = TName::VariableIsClass;
       info.FOther = varNamed.FClass;
