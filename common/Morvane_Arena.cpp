@@ -41,9 +41,11 @@ void* TArena::do_allocate(size_t bytes, size_t alignment) {
   }
 
   // A new block, growing with the model; a piece larger than the next block
-  // gets a block of its own size.
+  // gets a block of its own size, to the next huge page (the block is mapped
+  // in whole: rounding a 56 MiB array up to 64 MiB would map 8 MiB for
+  // nothing).
   size_t size = FNextBlockSize;
-  while (size < bytes + alignment) size *= 2;
+  if (size < bytes + alignment) size = (bytes + alignment + kHugePage - 1) / kHugePage * kHugePage;
   if (FNextBlockSize < kLargestBlockSize) FNextBlockSize *= 2;
 
   void* base = platform::AllocatePages(size);

@@ -61,6 +61,7 @@ class TArena : public std::pmr::memory_resource {
 
   static constexpr size_t kFirstBlockSize = size_t{1} << 16;
   static constexpr size_t kLargestBlockSize = size_t{1} << 23;
+  static constexpr size_t kHugePage = size_t{1} << 21;  // x86-64's
 };
 
 }  // namespace morvane
