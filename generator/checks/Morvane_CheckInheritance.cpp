@@ -157,13 +157,19 @@ void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) 
     ancestor[c] = true;
     chainFields += model.FieldsOf(static_cast<size_t>(c)).size();
   }
-  // The fields there by item name, the nearest to the INI class first: the
-  // nearest of each item, and the nearest outside the INI class itself (the
-  // setters the read calls; kNone when only the INI class has one).  A name
-  // is its first letter and its item, so the nearest field of a name is the
-  // nearest of its item when their first letters agree; the names whose
-  // nearest is another field of the item are kept apart (few, in most
-  // files).
+  // Those fields, the nearest to the INI class first.
+  std::pmr::vector<uint32_t> chain(facts.FMemory);
+  chain.reserve(chainFields);
+  for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = parentOf(c))
+    for (const size_t f : model.FieldsOf(static_cast<size_t>(c)))
+      chain.push_back(static_cast<uint32_t>(f));
+  const size_t iniFields = model.FieldsOf(ini).size();
+  // Those fields by item name: the nearest of each item, and the nearest
+  // outside the INI class itself (the setters the read calls; kNone when
+  // only the INI class has one).  A name is its first letter and its item,
+  // so the nearest field of a name is the nearest of its item when their
+  // first letters agree; the names whose nearest is another field of the
+  // item are kept apart (few, in most files).
   constexpr uint32_t kNone = UINT32_MAX;
   struct TNearest {
     uint32_t FField;
@@ -172,26 +178,29 @@ void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) 
   };
   TNameTable<TNearest> items(facts.FMemory);
   TNameTable<uint32_t> otherNames(facts.FMemory);
-  items.Reserve(chainFields);
-  for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = parentOf(c)) {
-    for (const size_t f : model.FieldsOf(static_cast<size_t>(c))) {
-      const std::string_view name = model.NameOf(f);
-      const auto field = static_cast<uint32_t>(f);
-      const uint32_t setter = static_cast<size_t>(c) != ini ? field : kNone;
-      const char first = name.empty() ? '\0' : Lower(name[0]);
-      const auto [entry, added] =
-          items.Add(ItemName(name), model.FFieldSites[f].FItemHash, {field, setter, first});
-      if (added) continue;
-      TNearest& nearest = items.At(entry);
-      if (nearest.FSetter == kNone) nearest.FSetter = setter;
-      if (!name.empty() && first != nearest.FFirstLetter) otherNames.Add(name, field);
-    }
+  items.Reserve(chain.size());
+  for (size_t k = 0; k < chain.size(); ++k) {
+    if (k + kPrefetchAhead < chain.size())
+      items.Prefetch(model.FFieldSites[chain[k + kPrefetchAhead]].FItemHash);
+    const uint32_t field = chain[k];
+    const std::string_view name = model.NameOf(field);
+    const uint32_t setter = k >= iniFields ? field : kNone;
+    const char first = name.empty() ? '\0' : Lower(name[0]);
+    const auto [entry, added] =
+        items.Add(ItemName(name), model.FFieldSites[field].FItemHash, {field, setter, first});
+    if (added) continue;
+    TNearest& nearest = items.At(entry);
+    if (nearest.FSetter == kNone) nearest.FSetter = setter;
+    if (!name.empty() && first != nearest.FFirstLetter) otherNames.Add(name, field);
   }
   // A field is reached when the INI class's ancestors have a per-class
   // setter for its item, and its name means a field there, both of its type
   // (so a class that is no ancestor may still be reached, through another).
+  const size_t above = model.FClasses[ini].FFirstField;  // the fields above the INI class
   for (size_t c = 0; c < ini; ++c) {
     for (const size_t f : model.FieldsOf(c)) {
+      if (f + kPrefetchAhead < above)
+        items.Prefetch(model.FFieldSites[f + kPrefetchAhead].FItemHash);
       const TFielder& field = model.FFields[f];
       if (field.NotPersisted() || facts.FDuplicate[f]) continue;
       const std::string_view name = model.NameOf(f);
