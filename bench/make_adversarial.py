@@ -10,20 +10,29 @@ Kinds:
 - typeword_classes: COUNT classes named like the type word Byte, each with
   an integer field, and a last class with a field of type Byte;
 - chain: a chain of COUNT classes, each below the one before with a field
-  of its own, and the INI-persisting class below the last;
+  of its own (a well-formed one, so that the INI class saves every field
+  and each check of saved fields runs), and the INI-persisting class below
+  the last;
 - mistakes: COUNT lines, nearly every one a mistake of some kind (names,
   duplicates, types, values, parents, malformed lines).
+
+Numbers in names and values are written seven digits wide, so that a file
+of ten times the count is ten times the bytes (the scaling that bench/run.sh
+judges is that of time against input).
 """
 
 import sys
 
+# Seven digits: ten million of anything keeps the width.
+N = "%07d"
+
 
 def chain_redeclare(n, out):
-    out.append("T0\n  Fx:integer;1\n")
+    out.append(("T" + N + "\n  Fx:integer;1\n") % 0)
     for c in range(1, n + 1):
-        out.append("T%d(T%d)\n" % (c, c - 1))
+        out.append(("T" + N + "(T" + N + ")\n") % (c, c - 1))
     for k in range(n):
-        out.append("TLeaf%d(T%d)\n  Fx:%s;2\n" % (k, n, "integer" if k % 2 else "string"))
+        out.append(("TLeaf" + N + "(T" + N + ")\n  Fx:%s;2\n") % (k, n, "integer" if k % 2 else "string"))
 
 
 def typeword_classes(n, out):
@@ -33,10 +42,10 @@ def typeword_classes(n, out):
 
 
 def chain(n, out):
-    out.append("T0\n  F0:integer;0\n")
+    out.append(("T" + N + "\n  Fv" + N + ":integer;" + N + "\n") % (0, 0, 0))
     for c in range(1, n):
-        out.append("T%d(T%d)\n  F%d:integer;%d\n" % (c, c - 1, c, c))
-    out.append("TIniter(T%d)\n" % (n - 1))
+        out.append(("T" + N + "(T" + N + ")\n  Fv" + N + ":integer;" + N + "\n") % (c, c - 1, c, c))
+    out.append(("TIniter(T" + N + ")\n") % (n - 1))
 
 
 def mistakes(n, out):
@@ -59,7 +68,7 @@ def mistakes(n, out):
     k = 0
     while lines < n:
         line = pattern[k % len(pattern)]
-        out.append(line % k if "%d" in line else line)
+        out.append(line.replace("%d", N) % k if "%d" in line else line)
         lines += 1
         k += 1
 
