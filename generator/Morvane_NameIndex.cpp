@@ -46,7 +46,6 @@ uint32_t TNameIndex::ItemHash(std::string_view name) { return NameHash(ItemOf(na
 TNameIndex::TSeen TNameIndex::Insert(std::string_view name, uint32_t itemHash) {
   // Keep the table at most half full, counting the name to come.
   if ((FNames.size() + 1) * 2 > FSlots.size()) Rehash(FSlots.empty() ? 16 : FSlots.size() * 2);
-  const std::string_view item = ItemOf(name);
   TSeen seen{itemHash, false, false};
   // Linear probing never empties a slot, so every earlier name filed under
   // the same hash lies between its home slot and the first empty one.
@@ -64,7 +63,7 @@ TNameIndex::TSeen TNameIndex::Insert(std::string_view name, uint32_t itemHash) {
       seen.FSame = seen.FAkin = true;
       return seen;
     }
-    seen.FAkin = seen.FAkin || SameName(ItemOf(other), item);
+    seen.FAkin = seen.FAkin || SameName(ItemOf(other), ItemOf(name));
   }
 }
 
