@@ -16,22 +16,18 @@ std::optional<bool> TFielder::BooleanValue() const {
   return std::nullopt;
 }
 
-std::string TFielder::InitialValueText() const {
-  if (FKind == TTypeKind::Whole || FKind == TTypeKind::Real) return std::string(FInitialText);
+TFielder::TValueText TFielder::InitialValue() const {
+  if (FKind == TTypeKind::Whole || FKind == TTypeKind::Real) return {"", FInitialText, ""};
   if (FKind == TTypeKind::Boolean) {
     auto value = BooleanValue();
     if (!value) throw Error("%s", "field " + std::string(FName) + ": '" + std::string(FInitialText) +
                                       "' is not a valid boolean value");
-    return std::string(BoolToText(*value));
+    return {"", BoolToText(*value), ""};
   }
-  if (!FInitialText.empty()) {
-    std::string quoted;
-    quoted.reserve(FInitialText.size() + 2);
-    return quoted.append("'").append(FInitialText).append("'");
-  }
-  if (FName == cFileName) return std::string(kDefaultFileName);
-  if (FName == cSection) return std::string(kDefaultSection);
-  return "''";
+  if (!FInitialText.empty()) return {"'", FInitialText, "'"};
+  if (FName == cFileName) return {"", kDefaultFileName, ""};
+  if (FName == cSection) return {"", kDefaultSection, ""};
+  return {"", "''", ""};
 }
 
 // --- Declarations ------------------------------------------------------------
@@ -64,7 +60,8 @@ void TFielder::WriteParameter() const { WritePas->Write(Item(), ":", FTypeName);
 // --- Statements --------------------------------------------------------------
 
 void TFielder::WriteInitialSelfStatement() const {
-  WritePas->WriteLineAt(1, FName, " := ", InitialValueText(), ";");
+  const TValueText value = InitialValue();
+  WritePas->WriteLineAt(1, FName, " := ", value.FOpen, value.FText, value.FClose, ";");
 }
 
 // A redeclared field starts from the value its ancestor's copy holds.
@@ -114,8 +111,10 @@ void TFielder::WriteGetBody(std::string_view className) const {
 // field's initial value.
 void TFielder::WriteIniReadStatement() const {
   if (FNotPersisted) return;
+  const TValueText value = InitialValue();
   WritePas->WriteLineAt(1, "Inherited ", kSetPrefix, cSelf, Item(), "(", kIniFileVariable, ".Read",
-                        FTypeName, "(", cSection, ",'", Item(), "',", InitialValueText(), "));");
+                        FTypeName, "(", cSection, ",'", Item(), "',", value.FOpen, value.FText,
+                        value.FClose, "));");
 }
 
 void TFielder::WriteIniWriteStatement() const {

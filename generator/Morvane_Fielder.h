@@ -45,8 +45,12 @@ class TFielder {
   // The initial value as Pascal text: the text as written for a number type
   // ("integer", "double", ...), True or False for a "boolean", else a quoted
   // string or one of the two file-name/section expressions.  Raises Error
-  // for an invalid boolean.
-  std::string InitialValueText() const;
+  // for an invalid boolean.  In three pieces, a string's quotes around its
+  // text, so that it goes into the unit as written, without a copy.
+  struct TValueText {
+    std::string_view FOpen, FText, FClose;
+  };
+  TValueText InitialValue() const;
   // "override" for a redeclared field, else "virtual".
   std::string_view DirectiveText() const { return FRedeclared ? "override" : "virtual"; }
 
