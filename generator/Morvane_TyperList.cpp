@@ -24,12 +24,22 @@ TLineCounts CountLines(std::string_view text) {
   TLineCounts counts;
   counts.FFieldLines = text.starts_with(' ') ? 1 : 0;
   const size_t n = text.size();
-  // Without branches, so that the compiler can take many bytes at a time.
-  for (size_t i = 0; i + 1 < n; ++i) {
-    counts.FLineEnds += text[i] == '\n';
-    counts.FFieldLines += (text[i] == '\n') & (text[i + 1] == ' ');
+  const char* bytes = text.data();
+  // Without branches, and in 32-bit counters (over at most 2 GiB at a
+  // time), so that the compiler takes many bytes at once: less than half
+  // the instructions of 64-bit counters.
+  for (size_t start = 0; start + 1 < n;) {
+    const size_t stop = std::min(n - 1, start + (size_t{1} << 31));
+    uint32_t ends = 0, fieldLines = 0;
+    for (size_t i = start; i < stop; ++i) {
+      ends += bytes[i] == '\n';
+      fieldLines += (bytes[i] == '\n') & (bytes[i + 1] == ' ');
+    }
+    counts.FLineEnds += ends;
+    counts.FFieldLines += fieldLines;
+    start = stop;
   }
-  if (n > 0) counts.FLineEnds += text[n - 1] == '\n';
+  if (n > 0) counts.FLineEnds += bytes[n - 1] == '\n';
   return counts;
 }
 
