@@ -169,7 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
         DiagnosticCase{"an_ancestor_field_named_like_an_automatic_one",
                        "TA\n  FFileName:integer;1\nTIniter(TA)\n",
                        "d.txt:2: warning: field FFileName is saved by TIniter, where that name "
-                       "means a field of another type: rename one\r\n"}),
+                       "means a field of another type: rename one\r\n"},
+        // Fx and Gx share the setter SetSelfx, the nearest one (Gx's, of
+        // another type); Fy and gY share one of their type.
+        DiagnosticCase{"names_of_one_item_along_the_ini_chain",
+                       "TA\n  Fx:string;a\n  Fy:integer;1\nTB(TA)\n  Gx:integer;1\n"
+                       "  gY:integer;2\nTIniter(TB)\n",
+                       "d.txt:2: warning: field Fx is saved by TIniter, where that name means a "
+                       "field of another type: rename one\r\n"}),
     [](const ::testing::TestParamInfo<DiagnosticCase>& info) { return info.param.name; });
 
 TEST(Diagnostics, UnitNameComesFromTheFileName) {
