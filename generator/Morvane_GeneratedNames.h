@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Morvane_WordSet.h"
 #include "Morvane_WritePas.h"
 
 namespace morvane {
@@ -72,6 +73,32 @@ std::vector<std::string_view> IniCodeNames(std::string_view iniFileClass);
 bool IsIniCodeName(std::string_view name);
 // True or False, which the initialisation of boolean fields uses.
 bool IsTruthName(std::string_view name);
+
+// The generated names above that a field's name may clash with (methods,
+// True and False, the INI code's names), for the checks that look up every
+// field's name: one look-up answers what those predicates and lists would.
+class TGeneratedNameSet {
+ public:
+  explicit TGeneratedNameSet(const TNameParts& parts);
+  TGeneratedNameSet(const TGeneratedNameSet&) = delete;  // the set views its own strings
+  TGeneratedNameSet& operator=(const TGeneratedNameSet&) = delete;
+
+  // What a name is, letter case ignored.
+  struct TFound {
+    const TMethodName* FClassMethod = nullptr;  // the first of ClassMethodNames of that name
+    const TMethodName* FIniMethod = nullptr;    // the first of IniMethodNames
+    bool FTruth = false;                        // IsTruthName
+    bool FIniCode = false;                      // among IniCodeNames(parts.FIniFileClass)
+  };
+  const TFound& Find(std::string_view name) const;
+
+ private:
+  static constexpr size_t kMost = 16;  // methods, True and False, the INI code's names
+  std::vector<TMethodName> FClassMethods, FIniMethods;
+  std::vector<std::string> FLowered;  // the names, each once, in lower case
+  std::vector<TFound> FFound;         // what each of them is
+  TWordSet<kMost> FSet{{}};
+};
 
 // The units of the uses clause besides the settings' extra one (IsUnitUsed:
 // and those that the compiler brings in with them).

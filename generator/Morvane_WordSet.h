@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 
 #include "Morvane_Pascal.h"
@@ -26,6 +27,7 @@ class TWordSet {
 
   constexpr explicit TWordSet(std::span<const std::string_view> words) {
     static_assert(N < 256);
+    if (words.size() > N) throw std::length_error("more words than the set holds");
     for (const std::string_view word : words) {
       const size_t w = FCount++;
       FWords[w] = word;

@@ -25,8 +25,7 @@ class TClassFields : public TFieldCheck {
         FParts(NamePartsInForce()),
         FSetSelf(SelfSetterPrefix(FParts)),
         FSetAllSelf(AllSetterTail(FParts)),
-        FClassMethods(ClassMethodNames(FParts)),
-        FIniMethods(IniMethodNames(FParts)) {}
+        FMadeNames(FParts) {}
 
   void Class(size_t c) override {
     FClass = c;
@@ -57,7 +56,7 @@ class TClassFields : public TFieldCheck {
   const TNameParts FParts;
   const std::string FSetSelf;     // "Set" + cSelf
   const std::string FSetAllSelf;  // cAll + cSelf, the all-fields setter's tail
-  const std::vector<TMethodName> FClassMethods, FIniMethods;
+  const TGeneratedNameSet FMadeNames;  // the methods of every class, and of the INI class
   size_t FClass = 0;
   // Of the current class: item names (parameters) with their fields, and
   // the items that start with cSelf, less that prefix.
@@ -150,14 +149,12 @@ bool TClassFields::Duplicate(size_t f, std::string_view name) {
 // A field named like a method of its class; the name is an identifier
 // whose item is one too.
 bool TClassFields::MethodNames(size_t line, std::string_view name, std::string_view item) {
-  const bool isIni = FModel.FClasses[FClass].FIsIni;
-  for (const std::vector<TMethodName>* methods : {&FClassMethods, &FIniMethods}) {
-    if (methods == &FIniMethods && !isIni) break;
-    for (const TMethodName& method : *methods)
-      if (SameName(name, method.FName)) {
-        FOut.Add(TDiag::FieldIsMethod, line, {name, Kept(method.FName)});
-        return true;
-      }
+  const TGeneratedNameSet::TFound& made = FMadeNames.Find(name);
+  const TMethodName* method = made.FClassMethod;
+  if (!method && FModel.FClasses[FClass].FIsIni) method = made.FIniMethod;
+  if (method) {
+    FOut.Add(TDiag::FieldIsMethod, line, {name, Kept(method->FName)});
+    return true;
   }
   // "Setx" or "GetSelfx" beside a field of item "x", in either order.
   const std::string_view self = cSelf;

@@ -12,17 +12,12 @@ namespace morvane {
 
 namespace {
 
-// Is `name` one that the unit's code uses besides type words?
-bool NamedLikeUsed(std::string_view name) {
-  return IsTruthName(name) || IsIniCodeName(name) || SameName(name, cIniRead) ||
-         SameName(name, cIniWrite);
-}
-
 // Notes the fields that CheckHiddenNames looks at, and whether any field is
 // boolean.
 class TNamesLikeUsedFinder : public TFieldCheck {
  public:
-  TNamesLikeUsedFinder(const TDefinitions& model, TFacts& facts) : FModel(model), FFacts(facts) {}
+  TNamesLikeUsedFinder(const TDefinitions& model, TFacts& facts)
+      : FModel(model), FFacts(facts), FMadeNames(NamePartsInForce()) {}
   void Field(size_t f, std::string_view name) override {
     FFacts.FAnyBoolean = FFacts.FAnyBoolean || FModel.FFields[f].Kind() == TTypeKind::Boolean;
     if (!FFacts.FDuplicate[f] && NamedLikeUsed(name))
@@ -30,8 +25,16 @@ class TNamesLikeUsedFinder : public TFieldCheck {
   }
 
  private:
+  // Is `name` one that the unit's code uses besides type words: True,
+  // False, a name of the INI code, iniRead or iniWrite?
+  bool NamedLikeUsed(std::string_view name) const {
+    const TGeneratedNameSet::TFound& made = FMadeNames.Find(name);
+    return made.FTruth || made.FIniCode || made.FIniMethod;
+  }
+
   const TDefinitions& FModel;
   TFacts& FFacts;
+  const TGeneratedNameSet FMadeNames;
 };
 
 }  // namespace
