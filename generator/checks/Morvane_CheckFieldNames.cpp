@@ -95,8 +95,9 @@ bool TClassFields::Duplicate(size_t f, std::string_view name) {
     FOut.Add(TDiag::EmptyParameter, line, {name});
     return false;
   }
-  // The name is an identifier, so the rest of the item is letters and digits.
-  if (!IsIdentifier(item.substr(0, 1))) {
+  // The name is an identifier, so the rest of the item is letters and
+  // digits: it is one when it starts with a letter.
+  if (!IsLetter(item[0])) {
     FOut.Add(TDiag::ParameterNotIdentifier, line, {name, item});
     return false;
   }
