@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "Morvane_Quoted.h"
 
@@ -22,12 +23,6 @@ constexpr std::array kKinds = {
 };
 
 const TKindInfo& InfoOf(TDiag kind) { return kKinds[static_cast<size_t>(kind)]; }
-
-void AppendNumber(std::string& out, size_t number) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  out.append(digits, end);
-}
 
 }  // namespace
 
@@ -87,31 +82,80 @@ std::span<const TDiagnostics::TStored> TDiagnostics::InOrder() const {
   return FItems;
 }
 
-void TDiagnostics::FormatText(std::string& out, const TStored& d) const {
+// Appends the pieces of messages to a string.  A message is a dozen small
+// pieces, and an append to a std::string per piece (a capacity check, a new
+// length and a terminator each) cost more than the copying: the writer
+// makes room for many pieces at once and sets the length when it is done.
+class TDiagnostics::TWriter {
+ public:
+  explicit TWriter(std::string& out) : FOut(out), FLength(out.size()) {}
+  ~TWriter() { FOut.resize(FLength); }
+  TWriter(const TWriter&) = delete;
+  TWriter& operator=(const TWriter&) = delete;
+
+  void Put(std::string_view piece) {
+    if (FOut.size() - FLength < piece.size()) FOut.resize(FLength + piece.size() + kRoom);
+    std::memcpy(FOut.data() + FLength, piece.data(), piece.size());
+    FLength += piece.size();
+  }
+  void Put(size_t number) {
+    char digits[24];
+    Put(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, number).ptr));
+  }
+
+ private:
+  static constexpr size_t kRoom = 256;  // about a message
+  std::string& FOut;  // its first FLength bytes written, the rest room
+  size_t FLength;
+};
+
+void TDiagnostics::FormatText(TWriter& out, const TStored& d) const {
   std::string_view text = InfoOf(d.FKind).FText;
   const TArg* args = FArgs.data() + d.FFirstArg;
   for (size_t open; (open = text.find('{')) != std::string_view::npos;) {
-    out.append(text.substr(0, open));
+    out.Put(text.substr(0, open));
     const char form = text[open + 1] == 'q' || text[open + 1] == 's' ? text[open + 1] : 0;
     const size_t digit = open + 1 + (form != 0);
     const TArg& arg = args[text[digit] - '1'];
-    // Whatever an argument holds, the message stays one line, safe to print.
-    if (arg.IsNumber()) AppendNumber(out, arg.Number());
-    else if (form == 'q') QuoteInto(out, arg.Text());
-    else if (form == 's') out.append(ShownText(arg.Text()));
-    else AppendEscaped(out, arg.Text());
     text.remove_prefix(digit + 2);  // past the "}"
+    // Whatever an argument holds, the message stays one line, safe to print
+    // (nearly always, the argument shows as it is).
+    if (arg.IsNumber()) {
+      out.Put(arg.Number());
+    } else if (form == 'q') {
+      if (ShownAsItIs(arg.Text())) {
+        out.Put("\"");
+        out.Put(arg.Text());
+        out.Put("\"");
+      } else {
+        out.Put(QuotedText(arg.Text()));
+      }
+    } else if (form == 's') {
+      out.Put(ShownAsItIs(arg.Text()) ? arg.Text() : std::string_view(ShownText(arg.Text())));
+    } else if (EscapedAsItIs(arg.Text())) {
+      out.Put(arg.Text());
+    } else {
+      std::string escaped;
+      AppendEscaped(escaped, arg.Text());
+      out.Put(escaped);
+    }
   }
-  out.append(text);
+  out.Put(text);
+}
+
+void TDiagnostics::FormatText(std::string& out, const TStored& d) const {
+  TWriter writer(out);
+  FormatText(writer, d);
 }
 
 void TDiagnostics::Format(std::string& out, std::string_view file, const TStored& d) const {
-  out.append(file).append(":");
-  AppendNumber(out, d.FLine);
-  out.append(": ");
-  if (SeverityOf(d.FKind) == TSeverity::Warning) out.append("warning: ");
-  FormatText(out, d);
-  out.append("\r\n");
+  TWriter writer(out);
+  writer.Put(file);
+  writer.Put(":");
+  writer.Put(d.FLine);
+  writer.Put(SeverityOf(d.FKind) == TSeverity::Warning ? ": warning: " : ": ");
+  FormatText(writer, d);
+  writer.Put("\r\n");
 }
 
 std::vector<TDiagnostic> TDiagnostics::Sorted() const {

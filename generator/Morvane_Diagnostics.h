@@ -353,10 +353,12 @@ class TDiagnostics {
   };
   // FItems in line order, stably (sorted in place the first time).
   std::span<const TStored> InOrder() const;
+  class TWriter;
   // Appends "FILE:LINE: [warning: ]text\r\n".
   void Format(std::string& out, std::string_view file, const TStored& d) const;
   // Appends the text of `d`.
   void FormatText(std::string& out, const TStored& d) const;
+  void FormatText(TWriter& out, const TStored& d) const;
 
   mutable std::pmr::vector<TStored> FItems;
   std::pmr::vector<TArg> FArgs;

@@ -81,6 +81,12 @@ void AppendEscaped(std::string& out, std::string_view text) {
   out.append(text.substr(from));
 }
 
+bool EscapedAsItIs(std::string_view text) { return FindControl(text, 0) == text.size(); }
+
+bool ShownAsItIs(std::string_view text) {
+  return text.size() <= kLongestShown && EscapedAsItIs(text);
+}
+
 void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
   const bool cut = AppendShown(out, text);
