@@ -7,8 +7,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -31,6 +33,7 @@ class TWordSet {
     for (const std::string_view word : words) {
       const size_t w = FCount++;
       FWords[w] = word;
+      FChunks[w] = ChunksOf(word);
       if (word.empty()) {
         if (FEmpty == kNone) FEmpty = w;
         continue;
@@ -49,11 +52,8 @@ class TWordSet {
     if (word.size() < kShort && (FFirst[word.size()] & FirstBit(word)) == 0) return kNone;
     // Equal words share a slot's run, the first one added nearest its start.
     for (size_t i = Slot(word); FSlots[i] != 0; i = (i + 1) & kMask) {
-      const std::string_view known = FWords[FSlots[i] - 1];
-      if (known.size() != word.size()) continue;
-      size_t k = 0;
-      while (k < word.size() && Lower(word[k]) == known[k]) ++k;
-      if (k == word.size()) return FSlots[i] - 1;
+      const size_t w = FSlots[i] - 1;
+      if (FWords[w].size() == word.size() && Matches(word, w)) return w;
     }
     return kNone;
   }
@@ -70,11 +70,65 @@ class TWordSet {
   static constexpr uint32_t FirstBit(std::string_view word) {
     return uint32_t{1} << (Letter(word.front()) & 31);
   }
+  // A word of 4 to 16 bytes is compared as two loads that cover it (of 4
+  // or 8 bytes, overlapping in the middle), not byte by byte: most look-ups
+  // of type words find one.  With a known word's bytes come the bits where
+  // a name's byte may differ from it: bit 5 of its letters (the letter
+  // case).
+  static constexpr size_t ChunkBytes(size_t size) { return size >= 8 ? 8 : 4; }
+  static constexpr bool Chunked(size_t size) { return size >= 4 && size <= 16; }
+  struct TChunks {
+    uint64_t FHead = 0, FTail = 0, FHeadCase = 0, FTailCase = 0;
+  };
+  // `bytes` bytes of `word` from `at` as a load of them gives them.
+  static constexpr uint64_t Bytes(std::string_view word, size_t at, size_t bytes, bool caseBits) {
+    uint64_t value = 0;
+    for (size_t k = 0; k < bytes; ++k) {
+      const char c = word[at + k];
+      const uint64_t byte =
+          caseBits ? (c >= 'a' && c <= 'z' ? 0x20 : 0) : static_cast<unsigned char>(c);
+      const size_t shift = std::endian::native == std::endian::little ? k : bytes - 1 - k;
+      value |= byte << (8 * shift);
+    }
+    return value;
+  }
+  static constexpr TChunks ChunksOf(std::string_view word) {
+    if (!Chunked(word.size())) return {};
+    const size_t bytes = ChunkBytes(word.size()), tail = word.size() - bytes;
+    return {Bytes(word, 0, bytes, false), Bytes(word, tail, bytes, false),
+            Bytes(word, 0, bytes, true), Bytes(word, tail, bytes, true)};
+  }
+  static uint64_t Load(const char* at, size_t bytes) {
+    if (bytes == 8) {
+      uint64_t value;
+      std::memcpy(&value, at, 8);
+      return value;
+    }
+    uint32_t value;
+    std::memcpy(&value, at, 4);
+    return value;
+  }
+  // Is `word` word `w`, letter case ignored?  (Of the same size.)
+  bool Matches(std::string_view word, size_t w) const {
+    if (Chunked(word.size())) {
+      const TChunks& known = FChunks[w];
+      const size_t bytes = ChunkBytes(word.size());
+      return ((Load(word.data(), bytes) ^ known.FHead) & ~known.FHeadCase) == 0 &&
+             ((Load(word.data() + word.size() - bytes, bytes) ^ known.FTail) & ~known.FTailCase) ==
+                 0;
+    }
+    const std::string_view known = FWords[w];
+    size_t k = 0;
+    while (k < word.size() && Lower(word[k]) == known[k]) ++k;
+    return k == word.size();
+  }
+
   static constexpr size_t Slot(std::string_view word) {
     return (word.size() * 37 + Letter(word.front()) * 11 + Letter(word.back())) & kMask;
   }
 
   std::array<std::string_view, N> FWords{};
+  std::array<TChunks, N> FChunks{};
   size_t FCount = 0;
   size_t FEmpty = kNone;
   // For each length below kShort, the first letters of the words of that
