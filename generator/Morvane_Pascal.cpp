@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "Morvane_WordSet.h"
 
@@ -189,7 +190,42 @@ bool IsReservedAsParameter(std::string_view word) {
   return (ReservedWhere(word) & kAsParameter) != 0;
 }
 
+namespace {
+
+// Does `text` hold an apostrophe, a CR or a Ctrl-Z?  The text values of a
+// file are judged field by field and nearly all hold none, so this looks at
+// a word of bytes at a time: two loads that cover the text (of 8 bytes, or
+// 4 for a shorter text, overlapping in the middle).
+bool HoldsLiteralBreak(std::string_view text) {
+  auto holds = [](uint64_t word, uint64_t ones) {
+    auto zeroByte = [&](uint64_t w) { return (w - ones) & ~w & (ones << 7); };
+    return (zeroByte(word ^ ('\'' * ones)) | zeroByte(word ^ ('\r' * ones)) |
+            zeroByte(word ^ (0x1A * ones))) != 0;
+  };
+  const size_t size = text.size();
+  if (size >= 8 && size <= 16) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    uint64_t head, tail;
+    std::memcpy(&head, text.data(), 8);
+    std::memcpy(&tail, text.data() + size - 8, 8);
+    return holds(head, kOnes) || holds(tail, kOnes);
+  }
+  if (size >= 4 && size < 8) {
+    constexpr uint64_t kOnes = 0x01010101u;
+    uint32_t head, tail;
+    std::memcpy(&head, text.data(), 4);
+    std::memcpy(&tail, text.data() + size - 4, 4);
+    return holds(head, kOnes) || holds(tail, kOnes);
+  }
+  for (const char c : text)
+    if (c == '\'' || c == '\r' || c == '\x1A') return true;
+  return false;
+}
+
+}  // namespace
+
 TLiteralFault TextLiteralFault(std::string_view text) {
+  if (!HoldsLiteralBreak(text)) return TLiteralFault::None;
   bool lineEnd = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
