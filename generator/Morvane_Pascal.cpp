@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 
+#include "Morvane_ByteScan.h"
 #include "Morvane_WordSet.h"
 
 namespace morvane {
@@ -192,34 +192,17 @@ bool IsReservedAsParameter(std::string_view word) {
 
 namespace {
 
-// Does `text` hold an apostrophe, a CR or a Ctrl-Z?  The text values of a
-// file are judged field by field and nearly all hold none, so this looks at
-// a word of bytes at a time: two loads that cover the text (of 8 bytes, or
-// 4 for a shorter text, overlapping in the middle).
+// Does `text` hold an apostrophe, a CR or a Ctrl-Z?  (The text values of
+// a file are judged field by field, and nearly all hold none.)
 bool HoldsLiteralBreak(std::string_view text) {
-  auto holds = [](uint64_t word, uint64_t ones) {
-    auto zeroByte = [&](uint64_t w) { return (w - ones) & ~w & (ones << 7); };
-    return (zeroByte(word ^ ('\'' * ones)) | zeroByte(word ^ ('\r' * ones)) |
-            zeroByte(word ^ (0x1A * ones))) != 0;
-  };
-  const size_t size = text.size();
-  if (size >= 8 && size <= 16) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    uint64_t head, tail;
-    std::memcpy(&head, text.data(), 8);
-    std::memcpy(&tail, text.data() + size - 8, 8);
-    return holds(head, kOnes) || holds(tail, kOnes);
-  }
-  if (size >= 4 && size < 8) {
-    constexpr uint64_t kOnes = 0x01010101u;
-    uint32_t head, tail;
-    std::memcpy(&head, text.data(), 4);
-    std::memcpy(&tail, text.data() + size - 4, 4);
-    return holds(head, kOnes) || holds(tail, kOnes);
-  }
-  for (const char c : text)
-    if (c == '\'' || c == '\r' || c == '\x1A') return true;
-  return false;
+  return AnyByte(
+      text,
+      [](uint64_t word, uint64_t ones) {
+        return (ZeroBytes(word ^ Repeated(ones, '\''), ones) |
+                ZeroBytes(word ^ Repeated(ones, '\r'), ones) |
+                ZeroBytes(word ^ Repeated(ones, 0x1A), ones)) != 0;
+      },
+      [](char c) { return c == '\'' || c == '\r' || c == '\x1A'; });
 }
 
 }  // namespace
