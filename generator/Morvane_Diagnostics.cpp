@@ -11,9 +11,38 @@ namespace morvane {
 
 namespace {
 
+// Where an argument stands in a kind's text: "{n}", "{qn}" or "{sn}" at
+// FAt, FSize bytes long.
+struct TPlace {
+  uint16_t FAt = 0;
+  uint8_t FSize = 0;
+  uint8_t FArg = 0;  // 0 for "{1}"
+  char FForm = 0;    // 'q', 's', or 0 for as it is
+};
+constexpr size_t kMostPlaces = 12;
+
 struct TKindInfo {
   TSeverity FSeverity;
   std::string_view FText;
+  // The places of its arguments, found when the program is compiled rather
+  // than looked for in every message.
+  std::array<TPlace, kMostPlaces> FPlaces{};
+  size_t FPlaceCount = 0;
+
+  constexpr TKindInfo(TSeverity severity, std::string_view text)
+      : FSeverity(severity), FText(text) {
+    for (size_t at = 0; (at = text.find('{', at)) != std::string_view::npos;) {
+      TPlace& place = FPlaces.at(FPlaceCount++);  // (more than kMostPlaces: no build)
+      const char next = text[at + 1];
+      place.FForm = next == 'q' || next == 's' ? next : 0;
+      const size_t digit = at + 1 + (place.FForm != 0);
+      place.FAt = static_cast<uint16_t>(at);
+      place.FArg = static_cast<uint8_t>(text[digit] - '1');
+      place.FSize = static_cast<uint8_t>(digit + 2 - at);  // through the "}"
+      at += place.FSize;
+    }
+  }
+  std::span<const TPlace> Places() const { return {FPlaces.data(), FPlaceCount}; }
 };
 
 constexpr std::array kKinds = {
@@ -110,14 +139,15 @@ class TDiagnostics::TWriter {
 };
 
 void TDiagnostics::FormatText(TWriter& out, const TStored& d) const {
-  std::string_view text = InfoOf(d.FKind).FText;
+  const TKindInfo& info = InfoOf(d.FKind);
+  const std::string_view text = info.FText;
   const TArg* args = FArgs.data() + d.FFirstArg;
-  for (size_t open; (open = text.find('{')) != std::string_view::npos;) {
-    out.Put(text.substr(0, open));
-    const char form = text[open + 1] == 'q' || text[open + 1] == 's' ? text[open + 1] : 0;
-    const size_t digit = open + 1 + (form != 0);
-    const TArg& arg = args[text[digit] - '1'];
-    text.remove_prefix(digit + 2);  // past the "}"
+  size_t from = 0;
+  for (const TPlace& place : info.Places()) {
+    out.Put(text.substr(from, place.FAt - from));
+    from = place.FAt + place.FSize;
+    const char form = place.FForm;
+    const TArg& arg = args[place.FArg];
     // Whatever an argument holds, the message stays one line, safe to print
     // (nearly always, the argument shows as it is).
     if (arg.IsNumber()) {
@@ -140,7 +170,7 @@ void TDiagnostics::FormatText(TWriter& out, const TStored& d) const {
       out.Put(escaped);
     }
   }
-  out.Put(text);
+  out.Put(text.substr(from));
 }
 
 void TDiagnostics::FormatText(std::string& out, const TStored& d) const {
