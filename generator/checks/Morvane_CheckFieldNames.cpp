@@ -1,7 +1,8 @@
 // Field names, the parameter and accessor names they make, and the methods
 // of their class those may clash with.  Gives the duplicates: the fields
 // reported here as standing for another of their class, which the passes
-// after this one leave alone.
+// after this one leave alone; and, of the others, those named like a name
+// that the unit's code uses, which CheckHiddenNames looks at.
 #include "Morvane_Checks.h"
 #include "Morvane_Fielder.h"
 #include "Morvane_GeneratedNames.h"
@@ -35,18 +36,25 @@ class TClassFields : public TFieldCheck {
     FSetterItems.Clear();
   }
   void Field(size_t f, std::string_view name) override {
-    if (Duplicate(f, name)) FFacts.FDuplicate[f] = true;
+    // What the name is among the generated names, looked up once.
+    const TGeneratedNameSet::TFound& made = FMadeNames.Find(name);
+    if (Duplicate(f, name, made))
+      FFacts.FDuplicate[f] = true;
+    else if (made.FTruth || made.FIniCode || made.FIniMethod)
+      FFacts.FNamedLikeUsed.push_back(static_cast<uint32_t>(f));
   }
 
  private:
-  // Field `f` of the current class: true when it stands for another.
-  bool Duplicate(size_t f, std::string_view name);
+  // Field `f` of the current class (`made`: what its name is among the
+  // generated names): true when it stands for another.
+  bool Duplicate(size_t f, std::string_view name, const TGeneratedNameSet::TFound& made);
 
   struct TFieldAt {
     size_t FLine;
     std::string_view FName;
   };
-  bool MethodNames(size_t line, std::string_view name, std::string_view item);
+  bool MethodNames(size_t line, std::string_view name, std::string_view item,
+                   const TGeneratedNameSet::TFound& made);
   // A view of `text` that outlives the report.
   std::string_view Kept(const std::string& text) { return FOut.Keep(text); }
 
@@ -56,7 +64,9 @@ class TClassFields : public TFieldCheck {
   const TNameParts FParts;
   const std::string FSetSelf;     // "Set" + cSelf
   const std::string FSetAllSelf;  // cAll + cSelf, the all-fields setter's tail
-  const TGeneratedNameSet FMadeNames;  // the methods of every class, and of the INI class
+  // The methods of every class and of the INI class, the names the unit's
+  // code uses.
+  const TGeneratedNameSet FMadeNames;
   size_t FClass = 0;
   // Of the current class: item names (parameters) with their fields, and
   // the items that start with cSelf, less that prefix.
@@ -71,7 +81,8 @@ class TClassFields : public TFieldCheck {
   TNameTable<TFieldAt> FSetterItems{FFacts.FMemory};
 };
 
-bool TClassFields::Duplicate(size_t f, std::string_view name) {
+bool TClassFields::Duplicate(size_t f, std::string_view name,
+                             const TGeneratedNameSet::TFound& made) {
   const TFieldSite& site = FModel.FFieldSites[f];
   const size_t line = site.FLine;
   const std::string_view item = ItemOf(name);
@@ -135,7 +146,7 @@ bool TClassFields::Duplicate(size_t f, std::string_view name) {
     FOut.Add(TDiag::AccessorsTwice, line, {name, FOut.Keep(cSelf), item, *other});
     return true;
   }
-  if (MethodNames(line, name, item)) return true;
+  if (MethodNames(line, name, item, made)) return true;
   const std::string_view setAll = FSetAllSelf;
   if (SameName(item, setAll) ||
       (StartsWithName(item, self) && SameName(item.substr(self.size()), setAll)) ||
@@ -149,8 +160,8 @@ bool TClassFields::Duplicate(size_t f, std::string_view name) {
 
 // A field named like a method of its class; the name is an identifier
 // whose item is one too.
-bool TClassFields::MethodNames(size_t line, std::string_view name, std::string_view item) {
-  const TGeneratedNameSet::TFound& made = FMadeNames.Find(name);
+bool TClassFields::MethodNames(size_t line, std::string_view name, std::string_view item,
+                               const TGeneratedNameSet::TFound& made) {
   const TMethodName* method = made.FClassMethod;
   if (!method && FModel.FClasses[FClass].FIsIni) method = made.FIniMethod;
   if (method) {
