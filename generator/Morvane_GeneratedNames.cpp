@@ -61,7 +61,7 @@ bool IsTruthName(std::string_view name) {
   return SameName(name, "True") || SameName(name, "False");
 }
 
-TGeneratedNameSet::TGeneratedNameSet(const TNameParts& parts)
+TKnownNames::TKnownNames(const TNameParts& parts)
     : FClassMethods(ClassMethodNames(parts)), FIniMethods(IniMethodNames(parts)) {
   FLowered.reserve(kMost);  // views of these strings go into the set
   auto entry = [&](std::string_view name) -> TFound& {
@@ -72,6 +72,8 @@ TGeneratedNameSet::TGeneratedNameSet(const TNameParts& parts)
     FLowered.push_back(std::move(lower));
     return FFound.emplace_back();
   };
+  for (std::string_view word : ReservedOrNotAName())
+    if (IsReservedInClass(word)) entry(word).FReservedInClass = true;
   for (const TMethodName& method : FClassMethods) {
     TFound& found = entry(method.FName);
     if (!found.FClassMethod) found.FClassMethod = &method;
@@ -84,12 +86,6 @@ TGeneratedNameSet::TGeneratedNameSet(const TNameParts& parts)
   for (std::string_view name : IniCodeNames(parts.FIniFileClass)) entry(name).FIniCode = true;
   const std::vector<std::string_view> words(FLowered.begin(), FLowered.end());
   FSet = TWordSet<kMost>(words);
-}
-
-const TGeneratedNameSet::TFound& TGeneratedNameSet::Find(std::string_view name) const {
-  static const TFound kNothing;
-  const size_t found = FSet.Find(name);
-  return found == FSet.kNone ? kNothing : FFound[found];
 }
 
 bool IsUnitUsed(std::string_view name) {

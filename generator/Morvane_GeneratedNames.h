@@ -74,26 +74,33 @@ bool IsIniCodeName(std::string_view name);
 // True or False, which the initialisation of boolean fields uses.
 bool IsTruthName(std::string_view name);
 
-// The generated names above that a field's name may clash with (methods,
-// True and False, the INI code's names), for the checks that look up every
-// field's name: one look-up answers what those predicates and lists would.
-class TGeneratedNameSet {
+// The names that a field's name may clash with, as the generator knows
+// them: Pascal's reserved words and the generated names above (methods,
+// True and False, the INI code's names).  The checks look up every field's
+// name: one look-up answers what those predicates and lists would.
+class TKnownNames {
  public:
-  explicit TGeneratedNameSet(const TNameParts& parts);
-  TGeneratedNameSet(const TGeneratedNameSet&) = delete;  // the set views its own strings
-  TGeneratedNameSet& operator=(const TGeneratedNameSet&) = delete;
+  explicit TKnownNames(const TNameParts& parts);
+  TKnownNames(const TKnownNames&) = delete;  // the set views its own strings
+  TKnownNames& operator=(const TKnownNames&) = delete;
 
   // What a name is, letter case ignored.
   struct TFound {
+    bool FReservedInClass = false;              // IsReservedInClass
     const TMethodName* FClassMethod = nullptr;  // the first of ClassMethodNames of that name
     const TMethodName* FIniMethod = nullptr;    // the first of IniMethodNames
     bool FTruth = false;                        // IsTruthName
     bool FIniCode = false;                      // among IniCodeNames(parts.FIniFileClass)
   };
-  const TFound& Find(std::string_view name) const;
+  const TFound& Find(std::string_view name) const {
+    static const TFound kNothing;
+    const size_t found = FSet.Find(name);
+    return found == FSet.kNone ? kNothing : FFound[found];
+  }
 
  private:
-  static constexpr size_t kMost = 16;  // methods, True and False, the INI code's names
+  // The reserved words; methods, True and False, the INI code's names.
+  static constexpr size_t kMost = 80 + 16;
   std::vector<TMethodName> FClassMethods, FIniMethods;
   std::vector<std::string> FLowered;  // the names, each once, in lower case
   std::vector<TFound> FFound;         // what each of them is

@@ -54,14 +54,15 @@ constexpr std::array<TReserved, 73> kReserved = {{
     {"self", kInClass | kAsParameter},
 }};
 
+constexpr std::array<std::string_view, kReserved.size()> kReservedWords = [] {
+  std::array<std::string_view, kReserved.size()> words{};
+  for (size_t w = 0; w < words.size(); ++w) words[w] = kReserved[w].FWord;
+  return words;
+}();
+
 // Where `word` cannot stand as a name (0: anywhere it can).
 uint8_t ReservedWhere(std::string_view word) {
-  static constexpr std::array<std::string_view, kReserved.size()> kWords = [] {
-    std::array<std::string_view, kReserved.size()> words{};
-    for (size_t w = 0; w < words.size(); ++w) words[w] = kReserved[w].FWord;
-    return words;
-  }();
-  static constexpr TWordSet<kWords.size()> kSet(kWords);
+  static constexpr TWordSet<kReservedWords.size()> kSet(kReservedWords);
   const size_t found = kSet.Find(word);
   return found == kSet.kNone ? 0 : kReserved[found].FWhere;
 }
@@ -181,6 +182,8 @@ bool IsIdentifier(std::string_view text) {
   if (text.empty() || kind(text[0]) != 1) return false;
   return std::all_of(text.begin(), text.end(), [&](char c) { return kind(c) != 0; });
 }
+
+std::span<const std::string_view> ReservedOrNotAName() { return kReservedWords; }
 
 bool IsReservedWord(std::string_view word) { return ReservedWhere(word) == kAnywhere; }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,9 @@ bool IsReservedInClass(std::string_view word);
 // Words that are not reserved but still cannot name a parameter ("out",
 // "self").
 bool IsReservedAsParameter(std::string_view word);
+
+// The words of the three above, in lower case.
+std::span<const std::string_view> ReservedOrNotAName();
 
 // Do the apostrophes of `text` come in adjacent pairs, so that the text
 // between two apostrophes is one Pascal string literal?

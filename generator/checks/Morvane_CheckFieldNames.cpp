@@ -26,7 +26,7 @@ class TClassFields : public TFieldCheck {
         FParts(NamePartsInForce()),
         FSetSelf(SelfSetterPrefix(FParts)),
         FSetAllSelf(AllSetterTail(FParts)),
-        FMadeNames(FParts) {}
+        FKnownNames(FParts) {}
 
   void Class(size_t c) override {
     FClass = c;
@@ -36,25 +36,25 @@ class TClassFields : public TFieldCheck {
     FSetterItems.Clear();
   }
   void Field(size_t f, std::string_view name) override {
-    // What the name is among the generated names, looked up once.
-    const TGeneratedNameSet::TFound& made = FMadeNames.Find(name);
-    if (Duplicate(f, name, made))
+    // What the name is among the names it may clash with, looked up once.
+    const TKnownNames::TFound& known = FKnownNames.Find(name);
+    if (Duplicate(f, name, known))
       FFacts.FDuplicate[f] = true;
-    else if (made.FTruth || made.FIniCode || made.FIniMethod)
+    else if (known.FTruth || known.FIniCode || known.FIniMethod)
       FFacts.FNamedLikeUsed.push_back(static_cast<uint32_t>(f));
   }
 
  private:
-  // Field `f` of the current class (`made`: what its name is among the
-  // generated names): true when it stands for another.
-  bool Duplicate(size_t f, std::string_view name, const TGeneratedNameSet::TFound& made);
+  // Field `f` of the current class (`known`: what its name is among the
+  // names it may clash with): true when it stands for another.
+  bool Duplicate(size_t f, std::string_view name, const TKnownNames::TFound& known);
 
   struct TFieldAt {
     size_t FLine;
     std::string_view FName;
   };
   bool MethodNames(size_t line, std::string_view name, std::string_view item,
-                   const TGeneratedNameSet::TFound& made);
+                   const TKnownNames::TFound& known);
   // A view of `text` that outlives the report.
   std::string_view Kept(const std::string& text) { return FOut.Keep(text); }
 
@@ -64,9 +64,9 @@ class TClassFields : public TFieldCheck {
   const TNameParts FParts;
   const std::string FSetSelf;     // "Set" + cSelf
   const std::string FSetAllSelf;  // cAll + cSelf, the all-fields setter's tail
-  // The methods of every class and of the INI class, the names the unit's
-  // code uses.
-  const TGeneratedNameSet FMadeNames;
+  // The reserved words, the methods of every class and of the INI class,
+  // the names the unit's code uses.
+  const TKnownNames FKnownNames;
   size_t FClass = 0;
   // Of the current class: item names (parameters) with their fields, and
   // the items that start with cSelf, less that prefix.
@@ -82,12 +82,12 @@ class TClassFields : public TFieldCheck {
 };
 
 bool TClassFields::Duplicate(size_t f, std::string_view name,
-                             const TGeneratedNameSet::TFound& made) {
+                             const TKnownNames::TFound& known) {
   const TFieldSite& site = FModel.FFieldSites[f];
   const size_t line = site.FLine;
   const std::string_view item = ItemOf(name);
   // The automatic fields' names come from the settings, checked there.
-  if (site.FAutomatic && (!IsIdentifier(name) || IsReservedInClass(name) ||
+  if (site.FAutomatic && (!IsIdentifier(name) || known.FReservedInClass ||
                           !IsIdentifier(item) || IsReservedAsParameter(item)))
     return false;
   if (name.empty()) {
@@ -98,7 +98,7 @@ bool TClassFields::Duplicate(size_t f, std::string_view name,
     FOut.Add(TDiag::FieldNotIdentifier, line, {name});
     return false;
   }
-  if (IsReservedInClass(name)) {
+  if (known.FReservedInClass) {
     FOut.Add(TDiag::FieldReserved, line, {name});
     return false;
   }
@@ -146,7 +146,7 @@ bool TClassFields::Duplicate(size_t f, std::string_view name,
     FOut.Add(TDiag::AccessorsTwice, line, {name, FOut.Keep(cSelf), item, *other});
     return true;
   }
-  if (MethodNames(line, name, item, made)) return true;
+  if (MethodNames(line, name, item, known)) return true;
   const std::string_view setAll = FSetAllSelf;
   if (SameName(item, setAll) ||
       (StartsWithName(item, self) && SameName(item.substr(self.size()), setAll)) ||
@@ -161,9 +161,9 @@ bool TClassFields::Duplicate(size_t f, std::string_view name,
 // A field named like a method of its class; the name is an identifier
 // whose item is one too.
 bool TClassFields::MethodNames(size_t line, std::string_view name, std::string_view item,
-                               const TGeneratedNameSet::TFound& made) {
-  const TMethodName* method = made.FClassMethod;
-  if (!method && FModel.FClasses[FClass].FIsIni) method = made.FIniMethod;
+                               const TKnownNames::TFound& known) {
+  const TMethodName* method = known.FClassMethod;
+  if (!method && FModel.FClasses[FClass].FIsIni) method = known.FIniMethod;
   if (method) {
     FOut.Add(TDiag::FieldIsMethod, line, {name, Kept(method->FName)});
     return true;

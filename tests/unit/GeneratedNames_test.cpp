@@ -20,11 +20,11 @@ const TMethodName* FirstNamed(const std::vector<TMethodName>& methods, std::stri
 }
 
 void ExpectAnswersAsTheLists(const TNameParts& parts, const std::vector<std::string>& names) {
-  const TGeneratedNameSet set(parts);
+  const TKnownNames set(parts);
   const std::vector<TMethodName> classMethods = ClassMethodNames(parts);
   const std::vector<TMethodName> iniMethods = IniMethodNames(parts);
   for (const std::string& name : names) {
-    const TGeneratedNameSet::TFound& found = set.Find(name);
+    const TKnownNames::TFound& found = set.Find(name);
     const TMethodName* classMethod = FirstNamed(classMethods, name);
     const TMethodName* iniMethod = FirstNamed(iniMethods, name);
     bool iniCode = false;
@@ -38,13 +38,15 @@ void ExpectAnswersAsTheLists(const TNameParts& parts, const std::vector<std::str
     if (iniMethod) {
       EXPECT_EQ(found.FIniMethod->FName, iniMethod->FName) << name;
     }
+    EXPECT_EQ(found.FReservedInClass, IsReservedInClass(name)) << name;
     EXPECT_EQ(found.FTruth, IsTruthName(name)) << name;
     EXPECT_EQ(found.FIniCode, iniCode) << name;
   }
 }
 
-// Every generated name in three letter cases, names next to them, and the
-// empty name, with the settings' names as shipped and with settings that
+// Every generated name and every reserved word (and word reserved only
+// for parameters) in three letter cases, names next to them, and the empty
+// name, with the settings' names as shipped and with settings that
 // make names meet: an empty part (Initial + "" is Initial), two parts of
 // one spelling in other letter cases, an INI method named like a method of
 // every class, the INI file class named True.
@@ -57,7 +59,9 @@ TEST(GeneratedNames, OneLookUpAnswersAsTheListsDo) {
       {"", "", "X", "Y", "IniFile", "x", "paramstr"},
   };
   for (const TNameParts& parts : odd) {
-    std::vector<std::string> names = {"", "True", "FALSE", "false ", "Tru", "Truee", "F", "X"};
+    std::vector<std::string> names = {"",      "True", "FALSE",  "false ",   "Tru",
+                                      "Truee", "F",    "X",      "Begin",    "self",
+                                      "out",   "OUT",  "Strict", "constref", "Privates"};
     auto withCases = [&](std::string_view name) {
       std::string lower(name), upper(name);
       for (char& c : lower) c = Lower(c);
@@ -69,6 +73,7 @@ TEST(GeneratedNames, OneLookUpAnswersAsTheListsDo) {
     for (const TMethodName& method : ClassMethodNames(parts)) withCases(method.FName);
     for (const TMethodName& method : IniMethodNames(parts)) withCases(method.FName);
     for (std::string_view used : IniCodeNames(parts.FIniFileClass)) withCases(used);
+    for (std::string_view word : ReservedOrNotAName()) withCases(word);
     ExpectAnswersAsTheLists(parts, names);
   }
 }
