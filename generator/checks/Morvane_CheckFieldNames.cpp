@@ -30,6 +30,7 @@ class TClassFields : public TFieldCheck {
 
   void Class(size_t c) override {
     FClass = c;
+    FIsIni = FModel.FClasses[c].FIsIni;
     FItems.Clear();
     FSelfItems.Clear();
     FAccessorNamed.Clear();
@@ -68,6 +69,7 @@ class TClassFields : public TFieldCheck {
   // the names the unit's code uses.
   const TKnownNames FKnownNames;
   size_t FClass = 0;
+  bool FIsIni = false;  // the current class is the INI-persisting one
   // Of the current class: item names (parameters) with their fields, and
   // the items that start with cSelf, less that prefix.
   TNameTable<TFieldAt> FItems{FFacts.FMemory};
@@ -133,7 +135,8 @@ bool TClassFields::Duplicate(size_t f, std::string_view name,
   }
   // "Set" + cSelf + item of one field against "Set" + item of another.
   const std::string_view self = cSelf;
-  if (!self.empty() && StartsWithName(item, self)) {
+  const bool afterSelf = !self.empty() && StartsWithName(item, self);
+  if (afterSelf) {
     const std::string_view rest = item.substr(self.size());
     if (const TFieldAt* other = FItems.Value(rest); other && other->FLine != line) {
       FOut.Add(TDiag::AccessorsTwice, line, {name, "", item, other->FLine});
@@ -149,7 +152,7 @@ bool TClassFields::Duplicate(size_t f, std::string_view name,
   if (MethodNames(line, name, item, known)) return true;
   const std::string_view setAll = FSetAllSelf;
   if (SameName(item, setAll) ||
-      (StartsWithName(item, self) && SameName(item.substr(self.size()), setAll)) ||
+      (afterSelf && SameName(item.substr(self.size()), setAll)) ||
       (self.size() + item.size() == setAll.size() && StartsWithName(setAll, self) &&
        SameName(setAll.substr(self.size()), item))) {
     FOut.Add(TDiag::FieldIsSetAll, line, {name, FOut.Keep(cAll), FOut.Keep(cSelf)});
@@ -163,7 +166,7 @@ bool TClassFields::Duplicate(size_t f, std::string_view name,
 bool TClassFields::MethodNames(size_t line, std::string_view name, std::string_view item,
                                const TKnownNames::TFound& known) {
   const TMethodName* method = known.FClassMethod;
-  if (!method && FModel.FClasses[FClass].FIsIni) method = known.FIniMethod;
+  if (!method && FIsIni) method = known.FIniMethod;
   if (method) {
     FOut.Add(TDiag::FieldIsMethod, line, {name, Kept(method->FName)});
     return true;
