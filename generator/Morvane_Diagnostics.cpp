@@ -119,6 +119,10 @@ class TDiagnostics::TWriter {
  public:
   explicit TWriter(std::string& out) : FOut(out), FLength(out.size()) {}
   ~TWriter() { FOut.resize(FLength); }
+  // What has been written; writing on from the start again (the room
+  // stays).
+  std::string_view Written() const { return {FOut.data(), FLength}; }
+  void Restart() { FLength = 0; }
   TWriter(const TWriter&) = delete;
   TWriter& operator=(const TWriter&) = delete;
 
@@ -178,8 +182,7 @@ void TDiagnostics::FormatText(std::string& out, const TStored& d) const {
   FormatText(writer, d);
 }
 
-void TDiagnostics::Format(std::string& out, std::string_view file, const TStored& d) const {
-  TWriter writer(out);
+void TDiagnostics::Format(TWriter& writer, std::string_view file, const TStored& d) const {
   writer.Put(file);
   writer.Put(":");
   writer.Put(d.FLine);
@@ -199,6 +202,20 @@ std::vector<TDiagnostic> TDiagnostics::Sorted() const {
     FormatText(shown.FText, d);
   }
   return sorted;
+}
+
+void TDiagnostics::Report(std::string_view file,
+                          const std::function<void(std::string_view)>& write) const {
+  std::string piece;
+  TWriter writer(piece);
+  for (const TStored& d : InOrder()) {
+    Format(writer, file, d);
+    if (writer.Written().size() >= kPiece) {
+      write(writer.Written());
+      writer.Restart();
+    }
+  }
+  if (!writer.Written().empty()) write(writer.Written());
 }
 
 std::string TDiagnostics::Report(std::string_view file) const {

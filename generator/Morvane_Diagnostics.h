@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory_resource>
 #include <span>
@@ -327,18 +328,7 @@ class TDiagnostics {
   std::vector<TDiagnostic> Sorted() const;
   // The report lines for `file`, each ended with CR LF, handed to `write` a
   // piece at a time.
-  template <typename Write>
-  void Report(std::string_view file, Write&& write) const {
-    std::string piece;
-    for (const TStored& d : InOrder()) {
-      Format(piece, file, d);
-      if (piece.size() >= kPiece) {
-        write(std::string_view(piece));
-        piece.clear();
-      }
-    }
-    if (!piece.empty()) write(std::string_view(piece));
-  }
+  void Report(std::string_view file, const std::function<void(std::string_view)>& write) const;
   // The same, as one text.
   std::string Report(std::string_view file) const;
 
@@ -355,7 +345,7 @@ class TDiagnostics {
   std::span<const TStored> InOrder() const;
   class TWriter;
   // Appends "FILE:LINE: [warning: ]text\r\n".
-  void Format(std::string& out, std::string_view file, const TStored& d) const;
+  void Format(TWriter& out, std::string_view file, const TStored& d) const;
   // Appends the text of `d`.
   void FormatText(std::string& out, const TStored& d) const;
   void FormatText(TWriter& out, const TStored& d) const;
