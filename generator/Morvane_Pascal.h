@@ -106,6 +106,8 @@ inline bool SameName(std::string_view a, std::string_view b) {
 // `text` without the blanks (spaces and tabs) at either end.
 inline std::string_view TrimBlanks(std::string_view text) {
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  // Most texts have none at either end: two looks settle them.
+  if (text.empty() || (!blank(text.front()) && !blank(text.back()))) return text;
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   return text;
