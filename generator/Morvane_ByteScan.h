@@ -10,7 +10,9 @@
 namespace morvane {
 
 // `ones` times `byte`: every byte of a word of `ones`' width set to `byte`.
-constexpr uint64_t Repeated(uint64_t ones, uint8_t byte) { return ones * byte; }
+constexpr uint64_t Repeated(uint64_t ones, uint8_t byte) {
+  return ones * byte;
+}
 
 // The high bit of every zero byte of `word` (exact as to whether there is
 // one, not as to which); `ones` is 0x0101... of the word's width.

@@ -138,7 +138,7 @@ class TDiagnostics::TWriter {
 
  private:
   static constexpr size_t kRoom = 256;  // about a message
-  std::string& FOut;  // its first FLength bytes written, the rest room
+  std::string& FOut;                    // its first FLength bytes written, the rest room
   size_t FLength;
 };
 
@@ -165,7 +165,10 @@ void TDiagnostics::FormatText(TWriter& out, const TStored& d) const {
         out.Put(QuotedText(arg.Text()));
       }
     } else if (form == 's') {
-      out.Put(ShownAsItIs(arg.Text()) ? arg.Text() : std::string_view(ShownText(arg.Text())));
+      if (ShownAsItIs(arg.Text()))
+        out.Put(arg.Text());
+      else
+        out.Put(ShownText(arg.Text()));
     } else if (EscapedAsItIs(arg.Text())) {
       out.Put(arg.Text());
     } else {

@@ -286,9 +286,9 @@ class TArg {
   size_t FValue;  // the text's size, or the number
 };
 
-// Appends `text` in double quotes, as the messages show names and values:
-// control characters escaped, cut at 64 bytes with its length said (see
-// QuotedText).  Every quoted argument of every message goes through here.
+// Appends `text` in double quotes, as the messages show names and values
+// ("{qn}"): control characters escaped, cut at 64 bytes with its length
+// said (see QuotedText).
 void QuoteInto(std::string& out, std::string_view text);
 
 // One diagnostic as a caller sees it: where, how bad, and the text.

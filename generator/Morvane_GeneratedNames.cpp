@@ -72,7 +72,7 @@ TKnownNames::TKnownNames(const TNameParts& parts)
     FLowered.push_back(std::move(lower));
     return FFound.emplace_back();
   };
-  for (std::string_view word : ReservedOrNotAName())
+  for (std::string_view word : ReservedWords())
     if (IsReservedInClass(word)) entry(word).FReservedInClass = true;
   for (const TMethodName& method : FClassMethods) {
     TFound& found = entry(method.FName);

@@ -13,58 +13,52 @@ namespace {
 
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Where a word cannot stand as a name: a reserved word nowhere; a few more
-// words not as a field of a class or not as a parameter.
-enum : uint8_t {
-  kInClass = 1,      // a field of a class
-  kAsParameter = 2,  // a parameter
-  kAnywhere = kInClass | kAsParameter | 4,
+constexpr std::array<std::string_view, 65> kReservedWords = {
+    "and", "array", "as", "asm", "begin", "bitpacked", "case", "class", "const", "constructor",
+    "destructor", "dispinterface", "div", "do", "downto", "else", "end", "except", "exports",
+    "file", "finalization", "finally", "for", "function", "goto", "if", "implementation", "in",
+    "inherited", "initialization", "interface", "is", "label", "library", "mod", "nil", "not",
+    "object", "of", "or", "otherwise", "packed", "procedure", "program", "property", "raise",
+    "record", "repeat", "resourcestring", "set", "shl", "shr", "string", "then", "threadvar",
+    "to", "try", "type", "unit", "until", "uses", "var", "while", "with", "xor",
 };
+// Not reserved, but no field of a class can have these names...
+constexpr std::array<std::string_view, 6> kNotInClass = {"private", "protected", "public",
+                                                         "published", "self", "strict"};
+// ... nor a parameter these.
+constexpr std::array<std::string_view, 3> kNotAsParameter = {"constref", "out", "self"};
+
+// All of those words in one table, each with where it cannot stand as a
+// name, so that a name is looked up once whatever it is asked about.
+enum : uint8_t { kInClass = 1, kAsParameter = 2, kAnywhere = kInClass | kAsParameter | 4 };
 struct TReserved {
-  std::string_view FWord;  // lower case
-  uint8_t FWhere;
+  static constexpr size_t kMost =
+      kReservedWords.size() + kNotInClass.size() + kNotAsParameter.size();
+  std::array<std::string_view, kMost> FWords{};
+  std::array<uint8_t, kMost> FWhere{};
+  size_t FCount = 0;
+
+  constexpr void Add(std::string_view word, uint8_t where) {
+    size_t w = 0;
+    while (w < FCount && FWords[w] != word) ++w;
+    if (w == FCount) FWords[FCount++] = word;
+    FWhere[w] |= where;
+  }
 };
-
-// All of them in one table, so that a name is looked up once whatever it
-// is asked for.
-constexpr std::array<TReserved, 73> kReserved = {{
-    {"and", kAnywhere}, {"array", kAnywhere}, {"as", kAnywhere}, {"asm", kAnywhere},
-    {"begin", kAnywhere}, {"bitpacked", kAnywhere}, {"case", kAnywhere}, {"class", kAnywhere},
-    {"const", kAnywhere}, {"constructor", kAnywhere}, {"destructor", kAnywhere},
-    {"dispinterface", kAnywhere}, {"div", kAnywhere}, {"do", kAnywhere}, {"downto", kAnywhere},
-    {"else", kAnywhere}, {"end", kAnywhere}, {"except", kAnywhere}, {"exports", kAnywhere},
-    {"file", kAnywhere}, {"finalization", kAnywhere}, {"finally", kAnywhere}, {"for", kAnywhere},
-    {"function", kAnywhere}, {"goto", kAnywhere}, {"if", kAnywhere},
-    {"implementation", kAnywhere}, {"in", kAnywhere}, {"inherited", kAnywhere},
-    {"initialization", kAnywhere}, {"interface", kAnywhere}, {"is", kAnywhere},
-    {"label", kAnywhere}, {"library", kAnywhere}, {"mod", kAnywhere}, {"nil", kAnywhere},
-    {"not", kAnywhere}, {"object", kAnywhere}, {"of", kAnywhere}, {"or", kAnywhere},
-    {"otherwise", kAnywhere}, {"packed", kAnywhere}, {"procedure", kAnywhere},
-    {"program", kAnywhere}, {"property", kAnywhere}, {"raise", kAnywhere}, {"record", kAnywhere},
-    {"repeat", kAnywhere}, {"resourcestring", kAnywhere}, {"set", kAnywhere}, {"shl", kAnywhere},
-    {"shr", kAnywhere}, {"string", kAnywhere}, {"then", kAnywhere}, {"threadvar", kAnywhere},
-    {"to", kAnywhere}, {"try", kAnywhere}, {"type", kAnywhere}, {"unit", kAnywhere},
-    {"until", kAnywhere}, {"uses", kAnywhere}, {"var", kAnywhere}, {"while", kAnywhere},
-    {"with", kAnywhere}, {"xor", kAnywhere},
-    // Not reserved, but no field of a class can have these names...
-    {"private", kInClass}, {"protected", kInClass}, {"public", kInClass},
-    {"published", kInClass}, {"strict", kInClass},
-    // ... nor a parameter these.
-    {"constref", kAsParameter}, {"out", kAsParameter},
-    {"self", kInClass | kAsParameter},
-}};
-
-constexpr std::array<std::string_view, kReserved.size()> kReservedWords = [] {
-  std::array<std::string_view, kReserved.size()> words{};
-  for (size_t w = 0; w < words.size(); ++w) words[w] = kReserved[w].FWord;
-  return words;
+constexpr TReserved kReserved = [] {
+  TReserved reserved;
+  for (std::string_view word : kReservedWords) reserved.Add(word, kAnywhere);
+  for (std::string_view word : kNotInClass) reserved.Add(word, kInClass);
+  for (std::string_view word : kNotAsParameter) reserved.Add(word, kAsParameter);
+  return reserved;
 }();
 
 // Where `word` cannot stand as a name (0: anywhere it can).
 uint8_t ReservedWhere(std::string_view word) {
-  static constexpr TWordSet<kReservedWords.size()> kSet(kReservedWords);
+  static constexpr TWordSet<TReserved::kMost> kSet(
+      std::span(kReserved.FWords.data(), kReserved.FCount));
   const size_t found = kSet.Find(word);
-  return found == kSet.kNone ? 0 : kReserved[found].FWhere;
+  return found == kSet.kNone ? 0 : kReserved.FWhere[found];
 }
 
 constexpr int64_t kNativeLow = sizeof(void*) == 8 ? INT64_MIN : INT32_MIN;
@@ -183,7 +177,9 @@ bool IsIdentifier(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [&](char c) { return kind(c) != 0; });
 }
 
-std::span<const std::string_view> ReservedOrNotAName() { return kReservedWords; }
+std::span<const std::string_view> ReservedWords() {
+  return {kReserved.FWords.data(), kReserved.FCount};
+}
 
 bool IsReservedWord(std::string_view word) { return ReservedWhere(word) == kAnywhere; }
 

@@ -80,8 +80,8 @@ bool IsReservedInClass(std::string_view word);
 // "self").
 bool IsReservedAsParameter(std::string_view word);
 
-// The words of the three above, in lower case.
-std::span<const std::string_view> ReservedOrNotAName();
+// The words that any of the three above is true of, in lower case.
+std::span<const std::string_view> ReservedWords();
 
 // Do the apostrophes of `text` come in adjacent pairs, so that the text
 // between two apostrophes is one Pascal string literal?

@@ -83,14 +83,13 @@ class TClassFields : public TFieldCheck {
   TNameTable<TFieldAt> FSetterItems{FFacts.FMemory};
 };
 
-bool TClassFields::Duplicate(size_t f, std::string_view name,
-                             const TKnownNames::TFound& known) {
+bool TClassFields::Duplicate(size_t f, std::string_view name, const TKnownNames::TFound& known) {
   const TFieldSite& site = FModel.FFieldSites[f];
   const size_t line = site.FLine;
   const std::string_view item = ItemOf(name);
   // The automatic fields' names come from the settings, checked there.
-  if (site.FAutomatic && (!IsIdentifier(name) || known.FReservedInClass ||
-                          !IsIdentifier(item) || IsReservedAsParameter(item)))
+  if (site.FAutomatic && (!IsIdentifier(name) || known.FReservedInClass || !IsIdentifier(item) ||
+                          IsReservedAsParameter(item)))
     return false;
   if (name.empty()) {
     FOut.Add(TDiag::FieldNoName, line);
@@ -151,8 +150,7 @@ bool TClassFields::Duplicate(size_t f, std::string_view name,
   }
   if (MethodNames(line, name, item, known)) return true;
   const std::string_view setAll = FSetAllSelf;
-  if (SameName(item, setAll) ||
-      (afterSelf && SameName(item.substr(self.size()), setAll)) ||
+  if (SameName(item, setAll) || (afterSelf && SameName(item.substr(self.size()), setAll)) ||
       (self.size() + item.size() == setAll.size() && StartsWithName(setAll, self) &&
        SameName(setAll.substr(self.size()), item))) {
     FOut.Add(TDiag::FieldIsSetAll, line, {name, FOut.Keep(cAll), FOut.Keep(cSelf)});

@@ -28,8 +28,9 @@ void CheckHiddenNames(const TDefinitions& model, TFacts& facts, TDiagnostics& ou
   std::optional<bool> anyBoolean;
   auto anyBooleanField = [&] {
     if (!anyBoolean)
-      anyBoolean = std::any_of(model.FFields.begin(), model.FFields.end(),
-                               [](const TFielder& field) { return field.Kind() == TTypeKind::Boolean; });
+      anyBoolean =
+          std::any_of(model.FFields.begin(), model.FFields.end(),
+                      [](const TFielder& field) { return field.Kind() == TTypeKind::Boolean; });
     return *anyBoolean;
   };
   // A class hides the name everywhere in the unit.

@@ -73,7 +73,7 @@ TEST(GeneratedNames, OneLookUpAnswersAsTheListsDo) {
     for (const TMethodName& method : ClassMethodNames(parts)) withCases(method.FName);
     for (const TMethodName& method : IniMethodNames(parts)) withCases(method.FName);
     for (std::string_view used : IniCodeNames(parts.FIniFileClass)) withCases(used);
-    for (std::string_view word : ReservedOrNotAName()) withCases(word);
+    for (std::string_view word : ReservedWords()) withCases(word);
     ExpectAnswersAsTheLists(parts, names);
   }
 }
