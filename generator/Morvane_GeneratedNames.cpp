@@ -72,8 +72,11 @@ TKnownNames::TKnownNames(const TNameParts& parts)
     FLowered.push_back(std::move(lower));
     return FFound.emplace_back();
   };
-  for (std::string_view word : ReservedWords())
-    if (IsReservedInClass(word)) entry(word).FReservedInClass = true;
+  for (std::string_view word : ReservedWords()) {
+    TFound& found = entry(word);
+    found.FReservedInClass = IsReservedInClass(word);
+    found.FReservedAsParameter = IsReservedAsParameter(word);
+  }
   for (const TMethodName& method : FClassMethods) {
     TFound& found = entry(method.FName);
     if (!found.FClassMethod) found.FClassMethod = &method;

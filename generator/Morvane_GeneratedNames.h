@@ -74,10 +74,11 @@ bool IsIniCodeName(std::string_view name);
 // True or False, which the initialisation of boolean fields uses.
 bool IsTruthName(std::string_view name);
 
-// The names that a field's name may clash with, as the generator knows
-// them: Pascal's reserved words and the generated names above (methods,
-// True and False, the INI code's names).  The checks look up every field's
-// name: one look-up answers what those predicates and lists would.
+// The names that a field's name (or its item) may clash with, as the
+// generator knows them: Pascal's reserved words and the generated names
+// above (methods, True and False, the INI code's names).  The checks look
+// up every field's name and item: one look-up answers what those
+// predicates and lists would.
 class TKnownNames {
  public:
   explicit TKnownNames(const TNameParts& parts);
@@ -87,6 +88,7 @@ class TKnownNames {
   // What a name is, letter case ignored.
   struct TFound {
     bool FReservedInClass = false;              // IsReservedInClass
+    bool FReservedAsParameter = false;          // IsReservedAsParameter
     const TMethodName* FClassMethod = nullptr;  // the first of ClassMethodNames of that name
     const TMethodName* FIniMethod = nullptr;    // the first of IniMethodNames
     bool FTruth = false;                        // IsTruthName

@@ -113,7 +113,7 @@ bool TClassFields::Duplicate(size_t f, std::string_view name, const TKnownNames:
     FOut.Add(TDiag::ParameterNotIdentifier, line, {name, item});
     return false;
   }
-  if (IsReservedAsParameter(item)) {
+  if (FKnownNames.Find(item).FReservedAsParameter) {
     FOut.Add(TDiag::ParameterReserved, line, {name, item});
     return false;
   }

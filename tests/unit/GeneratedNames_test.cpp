@@ -39,6 +39,7 @@ void ExpectAnswersAsTheLists(const TNameParts& parts, const std::vector<std::str
       EXPECT_EQ(found.FIniMethod->FName, iniMethod->FName) << name;
     }
     EXPECT_EQ(found.FReservedInClass, IsReservedInClass(name)) << name;
+    EXPECT_EQ(found.FReservedAsParameter, IsReservedAsParameter(name)) << name;
     EXPECT_EQ(found.FTruth, IsTruthName(name)) << name;
     EXPECT_EQ(found.FIniCode, iniCode) << name;
   }
