@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "Morvane_Quoted.h"
 
@@ -10,9 +11,38 @@ namespace morvane {
 
 namespace {
 
+// Where an argument stands in a kind's text: "{n}", "{qn}" or "{sn}" at
+// FAt, FSize bytes long.
+struct TPlace {
+  uint16_t FAt = 0;
+  uint8_t FSize = 0;
+  uint8_t FArg = 0;  // 0 for "{1}"
+  char FForm = 0;    // 'q', 's', or 0 for as it is
+};
+constexpr size_t kMostPlaces = 12;
+
 struct TKindInfo {
   TSeverity FSeverity;
   std::string_view FText;
+  // The places of its arguments, found when the program is compiled rather
+  // than looked for in every message.
+  std::array<TPlace, kMostPlaces> FPlaces{};
+  size_t FPlaceCount = 0;
+
+  constexpr TKindInfo(TSeverity severity, std::string_view text)
+      : FSeverity(severity), FText(text) {
+    for (size_t at = 0; (at = text.find('{', at)) != std::string_view::npos;) {
+      TPlace& place = FPlaces.at(FPlaceCount++);  // (more than kMostPlaces: no build)
+      const char next = text[at + 1];
+      place.FForm = next == 'q' || next == 's' ? next : 0;
+      const size_t digit = at + 1 + (place.FForm != 0);
+      place.FAt = static_cast<uint16_t>(at);
+      place.FArg = static_cast<uint8_t>(text[digit] - '1');
+      place.FSize = static_cast<uint8_t>(digit + 2 - at);  // through the "}"
+      at += place.FSize;
+    }
+  }
+  std::span<const TPlace> Places() const { return {FPlaces.data(), FPlaceCount}; }
 };
 
 constexpr std::array kKinds = {
@@ -22,12 +52,6 @@ constexpr std::array kKinds = {
 };
 
 const TKindInfo& InfoOf(TDiag kind) { return kKinds[static_cast<size_t>(kind)]; }
-
-void AppendNumber(std::string& out, size_t number) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  out.append(digits, end);
-}
 
 }  // namespace
 
@@ -87,31 +111,87 @@ std::span<const TDiagnostics::TStored> TDiagnostics::InOrder() const {
   return FItems;
 }
 
-void TDiagnostics::FormatText(std::string& out, const TStored& d) const {
-  std::string_view text = InfoOf(d.FKind).FText;
-  const TArg* args = FArgs.data() + d.FFirstArg;
-  for (size_t open; (open = text.find('{')) != std::string_view::npos;) {
-    out.append(text.substr(0, open));
-    const char form = text[open + 1] == 'q' || text[open + 1] == 's' ? text[open + 1] : 0;
-    const size_t digit = open + 1 + (form != 0);
-    const TArg& arg = args[text[digit] - '1'];
-    // Whatever an argument holds, the message stays one line, safe to print.
-    if (arg.IsNumber()) AppendNumber(out, arg.Number());
-    else if (form == 'q') QuoteInto(out, arg.Text());
-    else if (form == 's') out.append(ShownText(arg.Text()));
-    else AppendEscaped(out, arg.Text());
-    text.remove_prefix(digit + 2);  // past the "}"
+// Appends the pieces of messages to a string.  A message is a dozen small
+// pieces, and an append to a std::string per piece (a capacity check, a new
+// length and a terminator each) cost more than the copying: the writer
+// makes room for many pieces at once and sets the length when it is done.
+class TDiagnostics::TWriter {
+ public:
+  explicit TWriter(std::string& out) : FOut(out), FLength(out.size()) {}
+  ~TWriter() { FOut.resize(FLength); }
+  // What has been written; writing on from the start again (the room
+  // stays).
+  std::string_view Written() const { return {FOut.data(), FLength}; }
+  void Restart() { FLength = 0; }
+  TWriter(const TWriter&) = delete;
+  TWriter& operator=(const TWriter&) = delete;
+
+  void Put(std::string_view piece) {
+    if (FOut.size() - FLength < piece.size()) FOut.resize(FLength + piece.size() + kRoom);
+    std::memcpy(FOut.data() + FLength, piece.data(), piece.size());
+    FLength += piece.size();
   }
-  out.append(text);
+  void Put(size_t number) {
+    char digits[24];
+    Put(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, number).ptr));
+  }
+
+ private:
+  static constexpr size_t kRoom = 256;  // about a message
+  std::string& FOut;                    // its first FLength bytes written, the rest room
+  size_t FLength;
+};
+
+void TDiagnostics::FormatText(TWriter& out, const TStored& d) const {
+  const TKindInfo& info = InfoOf(d.FKind);
+  const std::string_view text = info.FText;
+  const TArg* args = FArgs.data() + d.FFirstArg;
+  size_t from = 0;
+  for (const TPlace& place : info.Places()) {
+    out.Put(text.substr(from, place.FAt - from));
+    from = place.FAt + place.FSize;
+    const char form = place.FForm;
+    const TArg& arg = args[place.FArg];
+    // Whatever an argument holds, the message stays one line, safe to print
+    // (nearly always, the argument shows as it is).
+    if (arg.IsNumber()) {
+      out.Put(arg.Number());
+    } else if (form == 'q') {
+      if (ShownAsItIs(arg.Text())) {
+        out.Put("\"");
+        out.Put(arg.Text());
+        out.Put("\"");
+      } else {
+        out.Put(QuotedText(arg.Text()));
+      }
+    } else if (form == 's') {
+      if (ShownAsItIs(arg.Text()))
+        out.Put(arg.Text());
+      else
+        out.Put(ShownText(arg.Text()));
+    } else if (EscapedAsItIs(arg.Text())) {
+      out.Put(arg.Text());
+    } else {
+      std::string escaped;
+      AppendEscaped(escaped, arg.Text());
+      out.Put(escaped);
+    }
+  }
+  out.Put(text.substr(from));
 }
 
-void TDiagnostics::Format(std::string& out, std::string_view file, const TStored& d) const {
-  out.append(file).append(":");
-  AppendNumber(out, d.FLine);
-  out.append(": ");
-  if (SeverityOf(d.FKind) == TSeverity::Warning) out.append("warning: ");
-  FormatText(out, d);
-  out.append("\r\n");
+void TDiagnostics::FormatText(std::string& out, const TStored& d) const {
+  TWriter writer(out);
+  FormatText(writer, d);
+}
+
+void TDiagnostics::Format(TWriter& writer, std::string_view file, const TStored& d) const {
+  writer.Put(file);
+  writer.Put(":");
+  writer.Put(d.FLine);
+  writer.Put(SeverityOf(d.FKind) == TSeverity::Warning ? ": warning: " : ": ");
+  FormatText(writer, d);
+  writer.Put("\r\n");
 }
 
 std::vector<TDiagnostic> TDiagnostics::Sorted() const {
@@ -125,6 +205,20 @@ std::vector<TDiagnostic> TDiagnostics::Sorted() const {
     FormatText(shown.FText, d);
   }
   return sorted;
+}
+
+void TDiagnostics::Report(std::string_view file,
+                          const std::function<void(std::string_view)>& write) const {
+  std::string piece;
+  TWriter writer(piece);
+  for (const TStored& d : InOrder()) {
+    Format(writer, file, d);
+    if (writer.Written().size() >= kPiece) {
+      write(writer.Written());
+      writer.Restart();
+    }
+  }
+  if (!writer.Written().empty()) write(writer.Written());
 }
 
 std::string TDiagnostics::Report(std::string_view file) const {

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory_resource>
 #include <span>
@@ -285,9 +286,9 @@ class TArg {
   size_t FValue;  // the text's size, or the number
 };
 
-// Appends `text` in double quotes, as the messages show names and values:
-// control characters escaped, cut at 64 bytes with its length said (see
-// QuotedText).  Every quoted argument of every message goes through here.
+// Appends `text` in double quotes, as the messages show names and values
+// ("{qn}"): control characters escaped, cut at 64 bytes with its length
+// said (see QuotedText).
 void QuoteInto(std::string& out, std::string_view text);
 
 // One diagnostic as a caller sees it: where, how bad, and the text.
@@ -327,18 +328,7 @@ class TDiagnostics {
   std::vector<TDiagnostic> Sorted() const;
   // The report lines for `file`, each ended with CR LF, handed to `write` a
   // piece at a time.
-  template <typename Write>
-  void Report(std::string_view file, Write&& write) const {
-    std::string piece;
-    for (const TStored& d : InOrder()) {
-      Format(piece, file, d);
-      if (piece.size() >= kPiece) {
-        write(std::string_view(piece));
-        piece.clear();
-      }
-    }
-    if (!piece.empty()) write(std::string_view(piece));
-  }
+  void Report(std::string_view file, const std::function<void(std::string_view)>& write) const;
   // The same, as one text.
   std::string Report(std::string_view file) const;
 
@@ -353,10 +343,12 @@ class TDiagnostics {
   };
   // FItems in line order, stably (sorted in place the first time).
   std::span<const TStored> InOrder() const;
+  class TWriter;
   // Appends "FILE:LINE: [warning: ]text\r\n".
-  void Format(std::string& out, std::string_view file, const TStored& d) const;
+  void Format(TWriter& out, std::string_view file, const TStored& d) const;
   // Appends the text of `d`.
   void FormatText(std::string& out, const TStored& d) const;
+  void FormatText(TWriter& out, const TStored& d) const;
 
   mutable std::pmr::vector<TStored> FItems;
   std::pmr::vector<TArg> FArgs;

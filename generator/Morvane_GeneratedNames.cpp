@@ -61,6 +61,36 @@ bool IsTruthName(std::string_view name) {
   return SameName(name, "True") || SameName(name, "False");
 }
 
+TKnownNames::TKnownNames(const TNameParts& parts)
+    : FClassMethods(ClassMethodNames(parts)), FIniMethods(IniMethodNames(parts)) {
+  FLowered.reserve(kMost);  // views of these strings go into the set
+  auto entry = [&](std::string_view name) -> TFound& {
+    std::string lower(name);
+    for (char& c : lower) c = Lower(c);
+    for (size_t i = 0; i < FLowered.size(); ++i)
+      if (FLowered[i] == lower) return FFound[i];
+    FLowered.push_back(std::move(lower));
+    return FFound.emplace_back();
+  };
+  for (std::string_view word : ReservedWords()) {
+    TFound& found = entry(word);
+    found.FReservedInClass = IsReservedInClass(word);
+    found.FReservedAsParameter = IsReservedAsParameter(word);
+  }
+  for (const TMethodName& method : FClassMethods) {
+    TFound& found = entry(method.FName);
+    if (!found.FClassMethod) found.FClassMethod = &method;
+  }
+  for (const TMethodName& method : FIniMethods) {
+    TFound& found = entry(method.FName);
+    if (!found.FIniMethod) found.FIniMethod = &method;
+  }
+  for (std::string_view name : {"True", "False"}) entry(name).FTruth = true;
+  for (std::string_view name : IniCodeNames(parts.FIniFileClass)) entry(name).FIniCode = true;
+  const std::vector<std::string_view> words(FLowered.begin(), FLowered.end());
+  FSet = TWordSet<kMost>(words);
+}
+
 bool IsUnitUsed(std::string_view name) {
   for (std::string_view unit :
        {kSystemUnit, std::string_view("ObjPas"), kUsedUnits[0], kUsedUnits[1], std::string_view("Math"), std::string_view("Classes"), std::string_view("Contnrs"),

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Morvane_WordSet.h"
 #include "Morvane_WritePas.h"
 
 namespace morvane {
@@ -72,6 +73,41 @@ std::vector<std::string_view> IniCodeNames(std::string_view iniFileClass);
 bool IsIniCodeName(std::string_view name);
 // True or False, which the initialisation of boolean fields uses.
 bool IsTruthName(std::string_view name);
+
+// The names that a field's name (or its item) may clash with, as the
+// generator knows them: Pascal's reserved words and the generated names
+// above (methods, True and False, the INI code's names).  The checks look
+// up every field's name and item: one look-up answers what those
+// predicates and lists would.
+class TKnownNames {
+ public:
+  explicit TKnownNames(const TNameParts& parts);
+  TKnownNames(const TKnownNames&) = delete;  // the set views its own strings
+  TKnownNames& operator=(const TKnownNames&) = delete;
+
+  // What a name is, letter case ignored.
+  struct TFound {
+    bool FReservedInClass = false;              // IsReservedInClass
+    bool FReservedAsParameter = false;          // IsReservedAsParameter
+    const TMethodName* FClassMethod = nullptr;  // the first of ClassMethodNames of that name
+    const TMethodName* FIniMethod = nullptr;    // the first of IniMethodNames
+    bool FTruth = false;                        // IsTruthName
+    bool FIniCode = false;                      // among IniCodeNames(parts.FIniFileClass)
+  };
+  const TFound& Find(std::string_view name) const {
+    static const TFound kNothing;
+    const size_t found = FSet.Find(name);
+    return found == FSet.kNone ? kNothing : FFound[found];
+  }
+
+ private:
+  // The reserved words; methods, True and False, the INI code's names.
+  static constexpr size_t kMost = 80 + 16;
+  std::vector<TMethodName> FClassMethods, FIniMethods;
+  std::vector<std::string> FLowered;  // the names, each once, in lower case
+  std::vector<TFound> FFound;         // what each of them is
+  TWordSet<kMost> FSet{{}};
+};
 
 // The units of the uses clause besides the settings' extra one (IsUnitUsed:
 // and those that the compiler brings in with them).

@@ -4,91 +4,16 @@
 #include <array>
 #include <cstdint>
 
+#include "Morvane_ByteScan.h"
+#include "Morvane_WordSet.h"
+
 namespace morvane {
 
 namespace {
 
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// `word` in lower case, in `buffer`; empty when it is longer than the
-// buffer (and so none of the short words looked up here).
-template <size_t N>
-std::string_view Lowered(std::string_view word, std::array<char, N>& buffer) {
-  if (word.size() > N) return {};
-  for (size_t i = 0; i < word.size(); ++i) buffer[i] = Lower(word[i]);
-  return {buffer.data(), word.size()};
-}
-
-// Is `word` one of `words` (lower case, sorted), letter case ignored?  One
-// lower-case copy on the stack and a binary search: these run for every
-// field of a file.
-template <size_t N>
-bool OneOf(std::string_view word, const std::array<std::string_view, N>& words) {
-  std::array<char, 16> buffer;
-  const std::string_view lower = Lowered(word, buffer);
-  return !lower.empty() && std::binary_search(words.begin(), words.end(), lower);
-}
-
-// A set of lower-case words (at most 255), any letter case matching: open
-// addressing over a word's length and first and last letters, so that a
-// look-up is one or two probes and at most one comparison (these run for
-// every name of a file).
-template <size_t N>
-class TWordSet {
- public:
-  constexpr explicit TWordSet(const std::array<std::string_view, N>& words) : FWords(words) {
-    static_assert(N < 256);
-    for (size_t w = 0; w < N; ++w) {
-      size_t i = Slot(words[w]);
-      while (FSlots[i] != 0) i = (i + 1) & kMask;
-      FSlots[i] = static_cast<uint8_t>(w + 1);
-    }
-  }
-
-  static constexpr size_t kNone = SIZE_MAX;
-
-  // The index of `word` in the words, or kNone.
-  size_t Find(std::string_view word) const {
-    if (word.empty()) return kNone;
-    for (size_t i = Slot(word); FSlots[i] != 0; i = (i + 1) & kMask) {
-      const std::string_view known = FWords[FSlots[i] - 1];
-      if (known.size() != word.size()) continue;
-      size_t k = 0;
-      while (k < word.size() && Lower(word[k]) == known[k]) ++k;
-      if (k == word.size()) return FSlots[i] - 1;
-    }
-    return kNone;
-  }
-  bool Contains(std::string_view word) const { return Find(word) != kNone; }
-
- private:
-  static constexpr size_t kMask = 255;
-  static constexpr size_t Slot(std::string_view word) {
-    auto letter = [](char c) { return static_cast<size_t>(static_cast<unsigned char>(Lower(c))); };
-    return (word.size() * 37 + letter(word.front()) * 11 + letter(word.back())) & kMask;
-  }
-
-  std::array<std::string_view, N> FWords;
-  std::array<uint8_t, kMask + 1> FSlots{};
-};
-
-// For each length up to 15, the first letters of the words of that length
-// in `words` (bit 0 for "a"): most names are rejected by one look at it.
-template <size_t N>
-constexpr std::array<uint32_t, 16> FirstLetters(const std::array<std::string_view, N>& words) {
-  std::array<uint32_t, 16> masks{};
-  for (std::string_view w : words)
-    if (w.size() < 16) masks[w.size()] |= uint32_t{1} << (w[0] - 'a');
-  return masks;
-}
-
-bool MayBeOneOf(std::string_view word, const std::array<uint32_t, 16>& masks) {
-  if (word.empty() || word.size() >= 16) return false;
-  const char first = Lower(word[0]);
-  return first >= 'a' && first <= 'z' && (masks[word.size()] >> (first - 'a') & 1);
-}
-
-constexpr std::array<std::string_view, 65> kReserved = {
+constexpr std::array<std::string_view, 65> kReservedWords = {
     "and", "array", "as", "asm", "begin", "bitpacked", "case", "class", "const", "constructor",
     "destructor", "dispinterface", "div", "do", "downto", "else", "end", "except", "exports",
     "file", "finalization", "finally", "for", "function", "goto", "if", "implementation", "in",
@@ -97,8 +22,44 @@ constexpr std::array<std::string_view, 65> kReserved = {
     "record", "repeat", "resourcestring", "set", "shl", "shr", "string", "then", "threadvar",
     "to", "try", "type", "unit", "until", "uses", "var", "while", "with", "xor",
 };
+// Not reserved, but no field of a class can have these names...
+constexpr std::array<std::string_view, 6> kNotInClass = {"private", "protected", "public",
+                                                         "published", "self", "strict"};
+// ... nor a parameter these.
+constexpr std::array<std::string_view, 3> kNotAsParameter = {"constref", "out", "self"};
 
-constexpr std::array<uint32_t, 16> kReservedFirst = FirstLetters(kReserved);
+// All of those words in one table, each with where it cannot stand as a
+// name, so that a name is looked up once whatever it is asked about.
+enum : uint8_t { kInClass = 1, kAsParameter = 2, kAnywhere = kInClass | kAsParameter | 4 };
+struct TReserved {
+  static constexpr size_t kMost =
+      kReservedWords.size() + kNotInClass.size() + kNotAsParameter.size();
+  std::array<std::string_view, kMost> FWords{};
+  std::array<uint8_t, kMost> FWhere{};
+  size_t FCount = 0;
+
+  constexpr void Add(std::string_view word, uint8_t where) {
+    size_t w = 0;
+    while (w < FCount && FWords[w] != word) ++w;
+    if (w == FCount) FWords[FCount++] = word;
+    FWhere[w] |= where;
+  }
+};
+constexpr TReserved kReserved = [] {
+  TReserved reserved;
+  for (std::string_view word : kReservedWords) reserved.Add(word, kAnywhere);
+  for (std::string_view word : kNotInClass) reserved.Add(word, kInClass);
+  for (std::string_view word : kNotAsParameter) reserved.Add(word, kAsParameter);
+  return reserved;
+}();
+
+// Where `word` cannot stand as a name (0: anywhere it can).
+uint8_t ReservedWhere(std::string_view word) {
+  static constexpr TWordSet<TReserved::kMost> kSet(
+      std::span(kReserved.FWords.data(), kReserved.FCount));
+  const size_t found = kSet.Find(word);
+  return found == kSet.kNone ? 0 : kReserved.FWhere[found];
+}
 
 constexpr int64_t kNativeLow = sizeof(void*) == 8 ? INT64_MIN : INT32_MIN;
 constexpr int64_t kNativeHigh = sizeof(void*) == 8 ? INT64_MAX : INT32_MAX;
@@ -163,11 +124,8 @@ const TTypeWord& TypeWordOf(std::string_view typeWord) {
     for (size_t w = 0; w < words.size(); ++w) words[w] = kTypeWords[w].FWord;
     return words;
   }();
-  static constexpr std::array<uint32_t, 16> kFirst = FirstLetters(kWords);
-  static constexpr TWordSet kSet(kWords);
+  static constexpr TWordSet<kWords.size()> kSet(kWords);
   static constexpr TTypeWord kNone{};
-  // This runs for every field: most words are settled by the first look.
-  if (!MayBeOneOf(typeWord, kFirst)) return kNone;
   const size_t found = kSet.Find(typeWord);
   return found == kSet.kNone ? kNone : kTypeWords[found];
 }
@@ -219,25 +177,37 @@ bool IsIdentifier(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [&](char c) { return kind(c) != 0; });
 }
 
-bool IsReservedWord(std::string_view word) {
-  static constexpr TWordSet kSet(kReserved);
-  return MayBeOneOf(word, kReservedFirst) && kSet.Contains(word);
+std::span<const std::string_view> ReservedWords() {
+  return {kReserved.FWords.data(), kReserved.FCount};
 }
 
-bool IsReservedInClass(std::string_view word) {
-  static constexpr std::array<std::string_view, 6> words = {
-      "private", "protected", "public", "published", "self", "strict"};
-  static constexpr std::array<uint32_t, 16> first = FirstLetters(words);
-  return IsReservedWord(word) || (MayBeOneOf(word, first) && OneOf(word, words));
-}
+bool IsReservedWord(std::string_view word) { return ReservedWhere(word) == kAnywhere; }
+
+bool IsReservedInClass(std::string_view word) { return (ReservedWhere(word) & kInClass) != 0; }
 
 bool IsReservedAsParameter(std::string_view word) {
-  static constexpr std::array<std::string_view, 3> words = {"constref", "out", "self"};
-  static constexpr std::array<uint32_t, 16> first = FirstLetters(words);
-  return IsReservedWord(word) || (MayBeOneOf(word, first) && OneOf(word, words));
+  return (ReservedWhere(word) & kAsParameter) != 0;
 }
 
+namespace {
+
+// Does `text` hold an apostrophe, a CR or a Ctrl-Z?  (The text values of
+// a file are judged field by field, and nearly all hold none.)
+bool HoldsLiteralBreak(std::string_view text) {
+  return AnyByte(
+      text,
+      [](uint64_t word, uint64_t ones) {
+        return (ZeroBytes(word ^ Repeated(ones, '\''), ones) |
+                ZeroBytes(word ^ Repeated(ones, '\r'), ones) |
+                ZeroBytes(word ^ Repeated(ones, 0x1A), ones)) != 0;
+      },
+      [](char c) { return c == '\'' || c == '\r' || c == '\x1A'; });
+}
+
+}  // namespace
+
 TLiteralFault TextLiteralFault(std::string_view text) {
+  if (!HoldsLiteralBreak(text)) return TLiteralFault::None;
   bool lineEnd = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,9 @@ bool IsReservedInClass(std::string_view word);
 // "self").
 bool IsReservedAsParameter(std::string_view word);
 
+// The words that any of the three above is true of, in lower case.
+std::span<const std::string_view> ReservedWords();
+
 // Do the apostrophes of `text` come in adjacent pairs, so that the text
 // between two apostrophes is one Pascal string literal?
 bool ApostrophesPaired(std::string_view text);
@@ -102,6 +106,8 @@ inline bool SameName(std::string_view a, std::string_view b) {
 // `text` without the blanks (spaces and tabs) at either end.
 inline std::string_view TrimBlanks(std::string_view text) {
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  // Most texts have none at either end: two looks settle them.
+  if (text.empty() || (!blank(text.front()) && !blank(text.back()))) return text;
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   return text;

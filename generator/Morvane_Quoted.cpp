@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Morvane_ByteScan.h"
+
 namespace morvane {
 
 namespace {
@@ -79,6 +81,22 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }
   }
   out.append(text.substr(from));
+}
+
+bool EscapedAsItIs(std::string_view text) {
+  // A byte below 0x20 (0x20 less it borrows into its high bit, unless it is
+  // 0x80 or more), or 0x7F (zero after the xor).
+  return !AnyByte(
+      text,
+      [](uint64_t word, uint64_t ones) {
+        return ((((word - Repeated(ones, 0x20)) & ~word) & (ones << 7)) |
+                ZeroBytes(word ^ Repeated(ones, 0x7F), ones)) != 0;
+      },
+      IsControl);
+}
+
+bool ShownAsItIs(std::string_view text) {
+  return text.size() <= kLongestShown && EscapedAsItIs(text);
 }
 
 void AppendQuoted(std::string& out, std::string_view text) {

@@ -29,4 +29,9 @@ std::string ShownText(std::string_view text);
 // whole: for a message as it is reported.
 void AppendEscaped(std::string& out, std::string_view text);
 
+// Does `text` show as it is, escaped (no control characters), and quoted
+// or cut (at most kLongestShown bytes besides)?
+bool ShownAsItIs(std::string_view text);
+bool EscapedAsItIs(std::string_view text);
+
 }  // namespace morvane

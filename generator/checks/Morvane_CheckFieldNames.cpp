@@ -1,7 +1,8 @@
 // Field names, the parameter and accessor names they make, and the methods
 // of their class those may clash with.  Gives the duplicates: the fields
 // reported here as standing for another of their class, which the passes
-// after this one leave alone.
+// after this one leave alone; and, of the others, those named like a name
+// that the unit's code uses, which CheckHiddenNames looks at.
 #include "Morvane_Checks.h"
 #include "Morvane_Fielder.h"
 #include "Morvane_GeneratedNames.h"
@@ -25,29 +26,36 @@ class TClassFields : public TFieldCheck {
         FParts(NamePartsInForce()),
         FSetSelf(SelfSetterPrefix(FParts)),
         FSetAllSelf(AllSetterTail(FParts)),
-        FClassMethods(ClassMethodNames(FParts)),
-        FIniMethods(IniMethodNames(FParts)) {}
+        FKnownNames(FParts) {}
 
   void Class(size_t c) override {
     FClass = c;
+    FIsIni = FModel.FClasses[c].FIsIni;
     FItems.Clear();
     FSelfItems.Clear();
     FAccessorNamed.Clear();
     FSetterItems.Clear();
   }
   void Field(size_t f, std::string_view name) override {
-    if (Duplicate(f, name)) FFacts.FDuplicate[f] = true;
+    // What the name is among the names it may clash with, looked up once.
+    const TKnownNames::TFound& known = FKnownNames.Find(name);
+    if (Duplicate(f, name, known))
+      FFacts.FDuplicate[f] = true;
+    else if (known.FTruth || known.FIniCode || known.FIniMethod)
+      FFacts.FNamedLikeUsed.push_back(static_cast<uint32_t>(f));
   }
 
  private:
-  // Field `f` of the current class: true when it stands for another.
-  bool Duplicate(size_t f, std::string_view name);
+  // Field `f` of the current class (`known`: what its name is among the
+  // names it may clash with): true when it stands for another.
+  bool Duplicate(size_t f, std::string_view name, const TKnownNames::TFound& known);
 
   struct TFieldAt {
     size_t FLine;
     std::string_view FName;
   };
-  bool MethodNames(size_t line, std::string_view name, std::string_view item);
+  bool MethodNames(size_t line, std::string_view name, std::string_view item,
+                   const TKnownNames::TFound& known);
   // A view of `text` that outlives the report.
   std::string_view Kept(const std::string& text) { return FOut.Keep(text); }
 
@@ -57,8 +65,11 @@ class TClassFields : public TFieldCheck {
   const TNameParts FParts;
   const std::string FSetSelf;     // "Set" + cSelf
   const std::string FSetAllSelf;  // cAll + cSelf, the all-fields setter's tail
-  const std::vector<TMethodName> FClassMethods, FIniMethods;
+  // The reserved words, the methods of every class and of the INI class,
+  // the names the unit's code uses.
+  const TKnownNames FKnownNames;
   size_t FClass = 0;
+  bool FIsIni = false;  // the current class is the INI-persisting one
   // Of the current class: item names (parameters) with their fields, and
   // the items that start with cSelf, less that prefix.
   TNameTable<TFieldAt> FItems{FFacts.FMemory};
@@ -72,13 +83,13 @@ class TClassFields : public TFieldCheck {
   TNameTable<TFieldAt> FSetterItems{FFacts.FMemory};
 };
 
-bool TClassFields::Duplicate(size_t f, std::string_view name) {
+bool TClassFields::Duplicate(size_t f, std::string_view name, const TKnownNames::TFound& known) {
   const TFieldSite& site = FModel.FFieldSites[f];
   const size_t line = site.FLine;
   const std::string_view item = ItemOf(name);
   // The automatic fields' names come from the settings, checked there.
-  if (site.FAutomatic && (!IsIdentifier(name) || IsReservedInClass(name) ||
-                          !IsIdentifier(item) || IsReservedAsParameter(item)))
+  if (site.FAutomatic && (!IsIdentifier(name) || known.FReservedInClass || !IsIdentifier(item) ||
+                          IsReservedAsParameter(item)))
     return false;
   if (name.empty()) {
     FOut.Add(TDiag::FieldNoName, line);
@@ -88,7 +99,7 @@ bool TClassFields::Duplicate(size_t f, std::string_view name) {
     FOut.Add(TDiag::FieldNotIdentifier, line, {name});
     return false;
   }
-  if (IsReservedInClass(name)) {
+  if (known.FReservedInClass) {
     FOut.Add(TDiag::FieldReserved, line, {name});
     return false;
   }
@@ -96,12 +107,13 @@ bool TClassFields::Duplicate(size_t f, std::string_view name) {
     FOut.Add(TDiag::EmptyParameter, line, {name});
     return false;
   }
-  // The name is an identifier, so the rest of the item is letters and digits.
-  if (!IsIdentifier(item.substr(0, 1))) {
+  // The name is an identifier, so the rest of the item is letters and
+  // digits: it is one when it starts with a letter.
+  if (!IsLetter(item[0])) {
     FOut.Add(TDiag::ParameterNotIdentifier, line, {name, item});
     return false;
   }
-  if (IsReservedAsParameter(item)) {
+  if (FKnownNames.Find(item).FReservedAsParameter) {
     FOut.Add(TDiag::ParameterReserved, line, {name, item});
     return false;
   }
@@ -122,7 +134,8 @@ bool TClassFields::Duplicate(size_t f, std::string_view name) {
   }
   // "Set" + cSelf + item of one field against "Set" + item of another.
   const std::string_view self = cSelf;
-  if (!self.empty() && StartsWithName(item, self)) {
+  const bool afterSelf = !self.empty() && StartsWithName(item, self);
+  if (afterSelf) {
     const std::string_view rest = item.substr(self.size());
     if (const TFieldAt* other = FItems.Value(rest); other && other->FLine != line) {
       FOut.Add(TDiag::AccessorsTwice, line, {name, "", item, other->FLine});
@@ -135,10 +148,9 @@ bool TClassFields::Duplicate(size_t f, std::string_view name) {
     FOut.Add(TDiag::AccessorsTwice, line, {name, FOut.Keep(cSelf), item, *other});
     return true;
   }
-  if (MethodNames(line, name, item)) return true;
+  if (MethodNames(line, name, item, known)) return true;
   const std::string_view setAll = FSetAllSelf;
-  if (SameName(item, setAll) ||
-      (StartsWithName(item, self) && SameName(item.substr(self.size()), setAll)) ||
+  if (SameName(item, setAll) || (afterSelf && SameName(item.substr(self.size()), setAll)) ||
       (self.size() + item.size() == setAll.size() && StartsWithName(setAll, self) &&
        SameName(setAll.substr(self.size()), item))) {
     FOut.Add(TDiag::FieldIsSetAll, line, {name, FOut.Keep(cAll), FOut.Keep(cSelf)});
@@ -149,15 +161,13 @@ bool TClassFields::Duplicate(size_t f, std::string_view name) {
 
 // A field named like a method of its class; the name is an identifier
 // whose item is one too.
-bool TClassFields::MethodNames(size_t line, std::string_view name, std::string_view item) {
-  const bool isIni = FModel.FClasses[FClass].FIsIni;
-  for (const std::vector<TMethodName>* methods : {&FClassMethods, &FIniMethods}) {
-    if (methods == &FIniMethods && !isIni) break;
-    for (const TMethodName& method : *methods)
-      if (SameName(name, method.FName)) {
-        FOut.Add(TDiag::FieldIsMethod, line, {name, Kept(method.FName)});
-        return true;
-      }
+bool TClassFields::MethodNames(size_t line, std::string_view name, std::string_view item,
+                               const TKnownNames::TFound& known) {
+  const TMethodName* method = known.FClassMethod;
+  if (!method && FIsIni) method = known.FIniMethod;
+  if (method) {
+    FOut.Add(TDiag::FieldIsMethod, line, {name, Kept(method->FName)});
+    return true;
   }
   // "Setx" or "GetSelfx" beside a field of item "x", in either order.
   const std::string_view self = cSelf;

@@ -2,6 +2,7 @@
 // word, True, a routine of the INI code), where the code would find them
 // instead.
 #include <algorithm>
+#include <optional>
 
 #include "Morvane_Checks.h"
 #include "Morvane_Fielder.h"
@@ -9,37 +10,6 @@
 #include "Morvane_ini.h"
 
 namespace morvane {
-
-namespace {
-
-// Is `name` one that the unit's code uses besides type words?
-bool NamedLikeUsed(std::string_view name) {
-  return IsTruthName(name) || IsIniCodeName(name) || SameName(name, cIniRead) ||
-         SameName(name, cIniWrite);
-}
-
-// Notes the fields that CheckHiddenNames looks at, and whether any field is
-// boolean.
-class TNamesLikeUsedFinder : public TFieldCheck {
- public:
-  TNamesLikeUsedFinder(const TDefinitions& model, TFacts& facts) : FModel(model), FFacts(facts) {}
-  void Field(size_t f, std::string_view name) override {
-    FFacts.FAnyBoolean = FFacts.FAnyBoolean || FModel.FFields[f].Kind() == TTypeKind::Boolean;
-    if (!FFacts.FDuplicate[f] && NamedLikeUsed(name))
-      FFacts.FNamedLikeUsed.push_back(static_cast<uint32_t>(f));
-  }
-
- private:
-  const TDefinitions& FModel;
-  TFacts& FFacts;
-};
-
-}  // namespace
-
-std::unique_ptr<TFieldCheck> NamesLikeUsedFinder(const TDefinitions& model, TFacts& facts,
-                                                 TDiagnostics&) {
-  return std::make_unique<TNamesLikeUsedFinder>(model, facts);
-}
 
 void CheckHiddenNames(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
   const size_t n = model.FClasses.size();
@@ -53,12 +23,22 @@ void CheckHiddenNames(const TDefinitions& model, TFacts& facts, TDiagnostics& ou
     }
     return typeWords.Value(name) != nullptr;
   };
+  // Whether any field is boolean, worked out when a class is named True or
+  // False.
+  std::optional<bool> anyBoolean;
+  auto anyBooleanField = [&] {
+    if (!anyBoolean)
+      anyBoolean =
+          std::any_of(model.FFields.begin(), model.FFields.end(),
+                      [](const TFielder& field) { return field.Kind() == TTypeKind::Boolean; });
+    return *anyBoolean;
+  };
   // A class hides the name everywhere in the unit.
   for (size_t c = 0; c < n; ++c) {
     const std::string_view name = model.ClassName(c);
     // (The INI methods' local variable IniFile hides a class of that name.)
     if ((KindOfType(name) != TTypeKind::Unknown && usedAsType(name)) ||
-        (IsTruthName(name) && facts.FAnyBoolean) ||
+        (IsTruthName(name) && anyBooleanField()) ||
         (IsIniCodeName(name) && !SameName(name, kIniFileVariable) && facts.FIniClass >= 0))
       out.Add(TDiag::ClassHides, model.FClasses[c].FLine, {name});
   }

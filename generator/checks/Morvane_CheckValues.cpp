@@ -51,11 +51,11 @@ void TTypeAndValueCheck::Field(size_t f, std::string_view name) {
     out.Add(TDiag::NoSemicolon, line);
     return;
   }
-  if (TrimBlanks(type).empty()) {
+  const TTypeKind kind = field.Kind();
+  if (kind == TTypeKind::Unknown && TrimBlanks(type).empty()) {  // (a type word is no blank)
     out.Add(TDiag::NoTypeWord, line, {name});
     return;
   }
-  const TTypeKind kind = field.Kind();
   const bool saved = !field.NotPersisted() && f < FFirstUnsaved;
   if (kind == TTypeKind::Unknown) {
     const TTypeKind trimmed = KindOfType(TrimBlanks(type));
@@ -85,10 +85,11 @@ void TTypeAndValueCheck::Field(size_t f, std::string_view name) {
       break;
     case TTypeKind::Whole:
     case TTypeKind::Real:
+      if (IsPlainNumber(value)) break;  // (the most common value, taken by any number type)
       if (TrimBlanks(value).empty()) {
         out.Add(TDiag::NoNumber, line,
                 {kind == TTypeKind::Whole ? "whole-number" : "real-number", name});
-      } else if (!IsPlainNumber(value)) {  // (the most common value, taken by any number type)
+      } else {
         FNumbers.Judge(FClass, f, out);
       }
       break;

@@ -19,9 +19,9 @@ constexpr TPass kPasses[] = {
     {WorkOutFacts},             // parents, class names and variables, the INI class
     {CheckLineShapes},          // header lines that are no class header
     {CheckClasses},             // class names, parents, variables
-    {nullptr, FieldNameCheck},  // field names and their methods; gives the duplicates
+    {nullptr, FieldNameCheck},  // field names and their methods; gives the duplicates,
+                                // and the fields that CheckHiddenNames looks at
     {nullptr, TypeAndValueCheck},    // type words and initial values
-    {nullptr, NamesLikeUsedFinder},  // fields that CheckHiddenNames looks at
     {CheckParentsBelow},        // parents declared further down, or nowhere
     {CheckOverrides},           // "override" and the ancestors' fields
     {CheckIniReach},            // the fields the INI class saves

@@ -108,10 +108,10 @@ struct TFacts {
   // Of each field: reported as a duplicate in its class (the field-name
   // check).
   std::vector<bool> FDuplicate;
-  // Fields that are named like a name the unit's code uses, and whether
-  // any field is boolean (NamesLikeUsedFinder).
+  // The fields that are named like a name the unit's code uses (besides
+  // type words), of those not reported as duplicates (the field-name
+  // check).
   std::vector<uint32_t> FNamedLikeUsed;
-  bool FAnyBoolean = false;
 
   // The index of the class named `name`, or -1.
   int32_t ClassNamed(std::string_view name) const;
@@ -140,8 +140,6 @@ std::unique_ptr<TFieldCheck> FieldNameCheck(const TDefinitions& model, TFacts& f
                                             TDiagnostics& out);
 std::unique_ptr<TFieldCheck> TypeAndValueCheck(const TDefinitions& model, TFacts& facts,
                                                TDiagnostics& out);
-std::unique_ptr<TFieldCheck> NamesLikeUsedFinder(const TDefinitions& model, TFacts& facts,
-                                                 TDiagnostics& out);
 void CheckParentsBelow(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
 void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
 void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out);

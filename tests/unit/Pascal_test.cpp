@@ -95,5 +95,32 @@ TEST(Pascal, ReservedWordsInAnyLetterCase) {
   EXPECT_FALSE(IsReservedInClass("publics"));
 }
 
+// An apostrophe, a CR or a Ctrl-Z at any place of a text of any length up
+// to 20 bytes is seen (the text is looked at a word of bytes at a time);
+// an apostrophe written twice is no fault, and a line end weighs less than
+// a single apostrophe.
+TEST(Pascal, TextLiteralFaultAtEveryPlace) {
+  for (size_t size = 1; size <= 20; ++size) {
+    const std::string plain(size, 'a');
+    EXPECT_EQ(TextLiteralFault(plain), TLiteralFault::None) << size;
+    for (size_t at = 0; at < size; ++at) {
+      std::string text = plain;
+      text[at] = '\'';
+      EXPECT_EQ(TextLiteralFault(text), TLiteralFault::SingleApostrophe) << size << " " << at;
+      text.insert(at, 1, '\'');
+      EXPECT_EQ(TextLiteralFault(text), TLiteralFault::None) << size << " " << at;
+      for (const char end : {'\r', '\x1A'}) {
+        text = plain;
+        text[at] = end;
+        EXPECT_EQ(TextLiteralFault(text), TLiteralFault::LineEnd) << size << " " << at;
+        text[size - 1 - at] = '\'';
+        EXPECT_EQ(TextLiteralFault(text), TLiteralFault::SingleApostrophe) << size << " " << at;
+      }
+    }
+  }
+  EXPECT_EQ(TextLiteralFault(""), TLiteralFault::None);
+  EXPECT_EQ(TextLiteralFault("it''s\x1a\r"), TLiteralFault::LineEnd);
+}
+
 }  // namespace
 }  // namespace morvane

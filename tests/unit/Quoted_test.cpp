@@ -60,5 +60,29 @@ TEST(AppendEscaped, KeepsTheWholeText) {
   EXPECT_EQ(out.size(), 201u);
 }
 
+// A text shows as it is unless it holds a control character, wherever it
+// stands in a text of any length (the text is looked at a word of bytes at
+// a time); bytes next to the control ranges, and bytes of 0x80 and more,
+// show as they are.  Quoted or cut, a text of more than 64 bytes does not.
+TEST(ShownAsItIs, TellsControlCharactersAtEveryPlace) {
+  for (size_t size = 1; size <= 20; ++size) {
+    for (size_t at = 0; at < size; ++at) {
+      std::string text(size, 'a');
+      for (const char c : {'\0', '\x01', '\t', '\x1f', '\x7f'}) {
+        text[at] = c;
+        EXPECT_FALSE(EscapedAsItIs(text)) << size << " " << at << " " << int(c);
+      }
+      for (const char c : {' ', '~', '\x80', '\x9f', '\xff'}) {
+        text[at] = c;
+        EXPECT_TRUE(EscapedAsItIs(text)) << size << " " << at << " " << int(c);
+        EXPECT_TRUE(ShownAsItIs(text)) << size << " " << at << " " << int(c);
+      }
+    }
+  }
+  EXPECT_TRUE(ShownAsItIs(std::string(64, 'a')));
+  EXPECT_FALSE(ShownAsItIs(std::string(65, 'a')));
+  EXPECT_TRUE(EscapedAsItIs(std::string(65, 'a')));
+}
+
 }  // namespace
 }  // namespace morvane
