@@ -57,8 +57,6 @@ const TKindInfo& InfoOf(TDiag kind) { return kKinds[static_cast<size_t>(kind)]; 
 
 TSeverity SeverityOf(TDiag kind) { return InfoOf(kind).FSeverity; }
 
-void QuoteInto(std::string& out, std::string_view text) { AppendQuoted(out, text); }
-
 void TDiagnostics::Add(TDiag kind, size_t line, std::initializer_list<TArg> args) {
   if (!FItems.empty() && line < FItems.back().FLine) FInOrder = false;
   FItems.push_back({line, static_cast<uint32_t>(FArgs.size()), kind,

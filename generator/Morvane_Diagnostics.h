@@ -36,7 +36,7 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
 
 // X(id, severity, text): "{n}" is argument n as it is (its control
 // characters escaped), "{qn}" the same in double quotes and cut when long
-// (see QuoteInto), "{sn}" cut like a quoted one but without the quotes (a
+// (see AppendQuoted), "{sn}" cut like a quoted one but without the quotes (a
 // settings value after its key); arguments are texts or whole numbers.
 #define MORVANE_DIAGNOSTICS(X)                                                                     \
   /* Free text, made elsewhere. */                                                                 \
@@ -285,11 +285,6 @@ class TArg {
   const char* FText;
   size_t FValue;  // the text's size, or the number
 };
-
-// Appends `text` in double quotes, as the messages show names and values
-// ("{qn}"): control characters escaped, cut at 64 bytes with its length
-// said (see QuotedText).
-void QuoteInto(std::string& out, std::string_view text);
 
 // One diagnostic as a caller sees it: where, how bad, and the text.
 struct TDiagnostic {
