@@ -3,7 +3,8 @@
 # runs the generator on each and compares its wall time with the time `cp`
 # takes to copy the unit it wrote (the I/O floor), in the same run.  Then
 # files shaped to make the checks work hard (make_adversarial.py), each at
-# two sizes ten times apart: the larger may cost at most 11 times as much.
+# two sizes ten times apart, timed in turn: the larger may cost at most 11
+# times as much.
 #
 #   bench/run.sh                 # from anywhere
 #
@@ -101,24 +102,33 @@ times_us() {  # "1m2.345s" -> 62345000
   echo $(((10#$m * 60 + 10#$whole) * 1000000 + 10#${frac:0:3} * 1000))
 }
 
-# best_of CLEAN_FILE COMMAND...: runs COMMAND $RUNS times, each time after
-# removing CLEAN_FILE (outside the timed span) so that every run creates its
-# output afresh.  BEST is the shortest wall time, BEST_CPU the smallest CPU
-# time (user + system) of a run, both in microseconds.
-best_of() {
+# time_once CLEAN_FILE COMMAND...: runs COMMAND once, after removing
+# CLEAN_FILE (outside the timed span) so that the run creates its output
+# afresh.  ELAPSED is its wall time, ELAPSED_CPU its CPU time (user +
+# system), both in microseconds.
+time_once() {
   local clean=$1
   shift
-  local i t0 c0 elapsed
+  local t0 c0
+  rm -f "$clean"
+  children_cpu_us; c0=$CPU
+  now_us; t0=$NOW
+  "$@" >/dev/null || die "failed to run: $*"
+  now_us; ELAPSED=$((NOW - t0))
+  children_cpu_us; ELAPSED_CPU=$((CPU - c0))
+}
+
+# min_us CURRENT NEW: the smaller of the two, CURRENT empty at first.
+min_us() { if [[ -z $1 ]] || (($2 < $1)); then echo "$2"; else echo "$1"; fi; }
+
+# best_of CLEAN_FILE COMMAND...: time_once $RUNS times.  BEST is the
+# shortest wall time, BEST_CPU the smallest CPU time of a run.
+best_of() {
+  local i
   BEST= BEST_CPU=
   for ((i = 0; i < RUNS; i++)); do
-    rm -f "$clean"
-    children_cpu_us; c0=$CPU
-    now_us; t0=$NOW
-    "$@" >/dev/null || die "failed to run: $*"
-    now_us; elapsed=$((NOW - t0))
-    children_cpu_us
-    if [[ -z $BEST ]] || ((elapsed < BEST)); then BEST=$elapsed; fi
-    if [[ -z $BEST_CPU ]] || ((CPU - c0 < BEST_CPU)); then BEST_CPU=$((CPU - c0)); fi
+    time_once "$@"
+    BEST=$(min_us "$BEST" "$ELAPSED") BEST_CPU=$(min_us "$BEST_CPU" "$ELAPSED_CPU")
   done
 }
 
@@ -230,28 +240,33 @@ if [[ -n $ADVERSARIAL ]]; then
   row2 file count "input B" "gen ms" "gen cpu" scaling "peak KiB"
   for spec in $ADVERSARIAL; do
     kind=${spec%%:*} small=${spec#*:}
-    prev_time=
-    for count in "$small" "$((small * 10))"; do
+    large=$((small * 10))
+    for count in "$small" "$large"; do
       in=$WORK/Hard_${kind}_$count.txt
       python3 "$ROOT/bench/make_adversarial.py" "$kind" "$count" "$in" || die "could not write $in"
-      if [[ -n ${COMPARE_WITH:-} && $count == "$small" ]]; then
-        compare_with_ref "Hard_${kind}_$count" "$kind $count"
-      fi
       gen_any "$in"  # warm-up
-      best_of "${in%.txt}.pas" gen_any "$in"
-      scaling=-
-      if [[ -n $prev_time ]]; then
-        scaling=$(div "$BEST" "$prev_time")
-        if awk -v s="$scaling" -v k="$GOAL_SCALING_SLACK" 'BEGIN { exit !(s > 10 * k) }'; then
-          hard_ok=0
-          hard_notes+=" $kind: ${scaling}x time for 10x input;"
-        fi
-      fi
-      row2 "$kind" "$count" "$(wc -c <"$in")" "$(ms "$BEST")" "$(ms "$BEST_CPU")" "$scaling" \
-        "$(peak_kib "$GEN" "$in")"
-      prev_time=$BEST
-      rm -f "$in" "${in%.txt}.pas"
     done
+    [[ -z ${COMPARE_WITH:-} ]] || compare_with_ref "Hard_${kind}_$small" "$kind $small"
+    # The two sizes in turn, so that a drift of the machine's speed
+    # touches both alike.
+    small_in=$WORK/Hard_${kind}_$small.txt large_in=$WORK/Hard_${kind}_$large.txt
+    best_small= cpu_small= best_large= cpu_large=
+    for ((i = 0; i < RUNS; i++)); do
+      time_once "${small_in%.txt}.pas" gen_any "$small_in"
+      best_small=$(min_us "$best_small" "$ELAPSED") cpu_small=$(min_us "$cpu_small" "$ELAPSED_CPU")
+      time_once "${large_in%.txt}.pas" gen_any "$large_in"
+      best_large=$(min_us "$best_large" "$ELAPSED") cpu_large=$(min_us "$cpu_large" "$ELAPSED_CPU")
+    done
+    scaling=$(div "$best_large" "$best_small")
+    if awk -v s="$scaling" -v k="$GOAL_SCALING_SLACK" 'BEGIN { exit !(s > 10 * k) }'; then
+      hard_ok=0
+      hard_notes+=" $kind: ${scaling}x time for 10x input;"
+    fi
+    row2 "$kind" "$small" "$(wc -c <"$small_in")" "$(ms "$best_small")" "$(ms "$cpu_small")" - \
+      "$(peak_kib "$GEN" "$small_in")"
+    row2 "$kind" "$large" "$(wc -c <"$large_in")" "$(ms "$best_large")" "$(ms "$cpu_large")" \
+      "$scaling" "$(peak_kib "$GEN" "$large_in")"
+    rm -f "$small_in" "$large_in" "${small_in%.txt}.pas" "${large_in%.txt}.pas"
   done
   echo
   echo "scaling: wall time / that of the size ten times smaller."
