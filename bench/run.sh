@@ -103,14 +103,16 @@ times_us() {  # "1m2.345s" -> 62345000
 }
 
 # time_once CLEAN_FILE COMMAND...: runs COMMAND once, after removing
-# CLEAN_FILE (outside the timed span) so that the run creates its output
-# afresh.  ELAPSED is its wall time, ELAPSED_CPU its CPU time (user +
-# system), both in microseconds.
+# CLEAN_FILE so that the run creates its output afresh, and after `sync`,
+# so that no earlier run's output is still being written out meanwhile
+# (both outside the timed span).  ELAPSED is its wall time, ELAPSED_CPU its
+# CPU time (user + system), both in microseconds.
 time_once() {
   local clean=$1
   shift
   local t0 c0
   rm -f "$clean"
+  sync
   children_cpu_us; c0=$CPU
   now_us; t0=$NOW
   "$@" >/dev/null || die "failed to run: $*"
