@@ -76,8 +76,8 @@ void TTyperList::AddField(std::string_view name, std::string_view typeName,
   const bool automatic = line == 0;
   FCurrent->AddField(
       TFielder(name, typeName, initialText, false, automatic || FIniClassSeen, line));
-  FFieldSites.push_back({automatic ? FClassSites.back().FLine : line,
-                         TNameIndex::ItemHash(name), hasSemicolon, automatic});
+  FFieldSites.push_back({automatic ? FClassSites.back().FLine : line, TNameIndex::ItemHash(name),
+                         hasSemicolon, automatic});
 }
 
 void TTyperList::MarkRedeclared(size_t firstField) {

@@ -208,8 +208,10 @@ void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) 
       const TNearest* nearest = items.Value(ItemName(name), model.FFieldSites[f].FItemHash);
       const uint32_t item = nearest ? nearest->FSetter : kNone;
       uint32_t seen = kNone;
-      if (nearest && nearest->FFirstLetter == Lower(name[0])) seen = nearest->FField;
-      else if (const uint32_t* other = nearest ? otherNames.Value(name) : nullptr) seen = *other;
+      if (nearest && nearest->FFirstLetter == Lower(name[0]))
+        seen = nearest->FField;
+      else if (const uint32_t* other = nearest ? otherNames.Value(name) : nullptr)
+        seen = *other;
       // The read passes the field's type to the setter of that item; the
       // write passes the field of that name as the field's type.
       if (item != kNone && seen != kNone &&

@@ -16,17 +16,17 @@ struct TPass {
   TFieldCheckMaker FPerField = nullptr;
 };
 constexpr TPass kPasses[] = {
-    {WorkOutFacts},             // parents, class names and variables, the INI class
-    {CheckLineShapes},          // header lines that are no class header
-    {CheckClasses},             // class names, parents, variables
-    {nullptr, FieldNameCheck},  // field names and their methods; gives the duplicates,
-                                // and the fields that CheckHiddenNames looks at
-    {nullptr, TypeAndValueCheck},    // type words and initial values
-    {CheckParentsBelow},        // parents declared further down, or nowhere
-    {CheckOverrides},           // "override" and the ancestors' fields
-    {CheckIniReach},            // the fields the INI class saves
-    {CheckAccessorReach},       // what Inherited Get/SetSelf and the INI write's names find
-    {CheckHiddenNames},         // names the unit's code uses
+    {WorkOutFacts},                // parents, class names and variables, the INI class
+    {CheckLineShapes},             // header lines that are no class header
+    {CheckClasses},                // class names, parents, variables
+    {nullptr, FieldNameCheck},     // field names and their methods; gives the duplicates,
+                                   // and the fields that CheckHiddenNames looks at
+    {nullptr, TypeAndValueCheck},  // type words and initial values
+    {CheckParentsBelow},           // parents declared further down, or nowhere
+    {CheckOverrides},              // "override" and the ancestors' fields
+    {CheckIniReach},               // the fields the INI class saves
+    {CheckAccessorReach},          // what Inherited Get/SetSelf and the INI write's names find
+    {CheckHiddenNames},            // names the unit's code uses
 };
 
 // Does the header line have a message of its own (so that its class's name
@@ -115,7 +115,8 @@ void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics&) {
     if (info.FHeaderReported || !IsIdentifier(name) || IsReservedWord(name)) continue;
     const int32_t index = static_cast<int32_t>(c);
     using TName = TFacts::TClass::TName;
-    TFacts::TGlobalName& named = facts.FGlobalNames.At(facts.FGlobalNames.Add(name, hashes[2 * c], {}).first);
+    TFacts::TGlobalName& named =
+        facts.FGlobalNames.At(facts.FGlobalNames.Add(name, hashes[2 * c], {}).first);
     if (named.FClass >= 0) {
       info.FNameFate = TName::Twice;
       info.FOther = named.FClass;
@@ -136,7 +137,8 @@ void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics&) {
     char* kept = static_cast<char*>(facts.FMemory->allocate(variable.size(), 1));
     variable.copy(kept, variable.size());
     TFacts::TGlobalName& varNamed = facts.FGlobalNames.At(
-        facts.FGlobalNames.Add(std::string_view(kept, variable.size()), hashes[2 * c + 1], {}).first);
+        facts.FGlobalNames.Add(std::string_view(kept, variable.size()), hashes[2 * c + 1], {})
+            .first);
     if (varNamed.FClass >= 0) {
       info.FNameFate = TName::VariableIsClass;
       info.FOther = varNamed.FClass;
