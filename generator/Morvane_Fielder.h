@@ -16,11 +16,10 @@ namespace morvane {
 class TFielder {
  public:
   TFielder(std::string_view name, std::string_view typeName, std::string_view initialText,
-           bool redeclared, bool notPersisted, size_t line = 0)
+           bool notPersisted, size_t line = 0)
       : FName(name),
         FTypeName(typeName),
         FInitialText(initialText),
-        FRedeclared(redeclared),
         FNotPersisted(notPersisted),
         FKind(KindOfType(typeName)),
         FLine(static_cast<uint32_t>(line)) {}
@@ -76,7 +75,7 @@ class TFielder {
   std::string_view FName;
   std::string_view FTypeName;
   std::string_view FInitialText;
-  bool FRedeclared;
+  bool FRedeclared = false;
   bool FNotPersisted;
   TTypeKind FKind;
   uint32_t FLine;

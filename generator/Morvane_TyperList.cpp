@@ -74,8 +74,7 @@ void TTyperList::AddField(std::string_view name, std::string_view typeName,
   // No field from the INI-persisting class on is persisted.  Whether it is
   // redeclared is told when the file is read (MarkRedeclared).
   const bool automatic = line == 0;
-  FCurrent->AddField(
-      TFielder(name, typeName, initialText, false, automatic || FIniClassSeen, line));
+  FCurrent->AddField(TFielder(name, typeName, initialText, automatic || FIniClassSeen, line));
   FFieldSites.push_back({automatic ? FClassSites.back().FLine : line, TNameIndex::ItemHash(name),
                          hasSemicolon, automatic});
 }
