@@ -237,7 +237,7 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
   X(CompanionOpenRecord, Warning, "the record or class declared here has no \"end\": add \"end;\"") \
   X(CompanionOpenParen, Warning, "a parenthesis or bracket opened here is not closed")            \
   X(CompanionTwice, Warning, "{1} is declared twice (first on line {2}): rename one")             \
-  /* The settings ({1}={s2}: a key and its value, shown as ShownText does). */                                               \
+  /* The settings ({1}={s2}: a key and its value, shown as ShownText does). */                     \
   X(SettingNotUnit, Warning, "{1}={s2} is not a unit name: use letters, digits and \"_\"")         \
   X(SettingNotPart, Warning, "{1}={s2} is part of generated names: use letters, digits and \"_\"") \
   X(SettingEmptyPart, Warning,                                                                     \
