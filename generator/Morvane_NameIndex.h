@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Morvane_NameTable.h"
+
 namespace morvane {
 
 class TNameIndex {
@@ -42,7 +44,7 @@ class TNameIndex {
   // Asks for the slot of `itemHash` ahead of its insertion (see
   // TNameTable::Prefetch).
   void Prefetch(uint32_t itemHash) const {
-    if (!FSlots.empty()) __builtin_prefetch(&FSlots[itemHash & (FSlots.size() - 1)], 1);
+    if (!FSlots.empty()) PrefetchForWrite(&FSlots[itemHash & (FSlots.size() - 1)]);
   }
   bool Contains(std::string_view name) const;
 

@@ -50,6 +50,14 @@ inline uint32_t NameHash(std::string_view name) {
 // far enough for memory to answer, near enough for the slots to stay.
 inline constexpr size_t kPrefetchAhead = 16;
 
+// Asks for the cache line at `address` to be brought in ahead of a write;
+// changes nothing (and does nothing where the compiler has no way to ask).
+inline void PrefetchForWrite([[maybe_unused]] const void* address) {
+#if defined(__GNUC__)
+  __builtin_prefetch(address, 1);
+#endif
+}
+
 template <typename T>
 class TNameTable {
  public:
@@ -108,7 +116,7 @@ class TNameTable {
   // kPrefetchAhead names before it reaches them.  (On a million-class chain
   // this takes a quarter off the run.)
   void Prefetch(uint32_t hash) const {
-    if (!FSlots.empty()) __builtin_prefetch(&FSlots[hash & (FSlots.size() - 1)], 1);
+    if (!FSlots.empty()) PrefetchForWrite(&FSlots[hash & (FSlots.size() - 1)]);
   }
 
   // Forgets every name, in a few steps per name there was (the room stays).
