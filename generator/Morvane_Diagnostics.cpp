@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstring>
 
@@ -149,6 +150,7 @@ void TDiagnostics::FormatText(TWriter& out, const TStored& d) const {
     out.Put(text.substr(from, place.FAt - from));
     from = place.FAt + place.FSize;
     const char form = place.FForm;
+    assert(place.FArg < d.FArgCount);  // the kind's text and the report agree
     const TArg& arg = args[place.FArg];
     // Whatever an argument holds, the message stays one line, safe to print
     // (nearly always, the argument shows as it is).
@@ -198,7 +200,6 @@ std::vector<TDiagnostic> TDiagnostics::Sorted() const {
   for (const TStored& d : InOrder()) {
     TDiagnostic& shown = sorted.emplace_back();
     shown.FLine = d.FLine;
-    shown.FError = SeverityOf(d.FKind) != TSeverity::Warning;
     shown.FMalformed = SeverityOf(d.FKind) == TSeverity::Malformed;
     FormatText(shown.FText, d);
   }

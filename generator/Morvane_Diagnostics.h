@@ -289,7 +289,6 @@ class TArg {
 // One diagnostic as a caller sees it: where, how bad, and the text.
 struct TDiagnostic {
   size_t FLine = 0;  // 1-based
-  bool FError = false;
   bool FMalformed = false;  // an error of the line grammar
   std::string FText;
 };

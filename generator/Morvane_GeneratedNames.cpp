@@ -15,10 +15,6 @@ std::string SelfSetterPrefix(const TNameParts& parts) {
   return std::string(kSetPrefix) + std::string(parts.FSelf);
 }
 
-std::string SelfSetterName(std::string_view item) {
-  return std::string(kSetPrefix) + cSelf + std::string(item);
-}
-
 std::string AllSetterTail(const TNameParts& parts) {
   return std::string(parts.FAll) + std::string(parts.FSelf);
 }

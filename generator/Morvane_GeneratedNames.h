@@ -22,10 +22,6 @@ struct TNameParts {
 // The name values in force.
 TNameParts NamePartsInForce();
 
-// A field's item: its name less the first letter; it names the field's
-// parameter and, after a prefix, its accessors.
-inline std::string_view ItemOf(std::string_view fieldName) { return ItemName(fieldName); }
-
 // The accessors' prefixes: Set/Get + item (the virtual ones) and
 // Set/Get + cSelf + item (the per-class ones).
 inline constexpr std::string_view kSetPrefix = "Set";
@@ -36,8 +32,6 @@ inline constexpr std::string_view kConstructor = "Create";
 inline constexpr std::string_view kDestructor = "Destroy";
 // "Set" + cSelf, the per-class setter's prefix.
 std::string SelfSetterPrefix(const TNameParts& parts);
-// "Set" + cSelf + item, the per-class setter of a field.
-std::string SelfSetterName(std::string_view item);
 // cAll + cSelf: the all-fields setter is "Set" + this.
 std::string AllSetterTail(const TNameParts& parts);
 

@@ -84,6 +84,8 @@ class TWriterScope {
 };
 
 // A name without its first character: "Fxxx" -> "xxx"; "" for "" or "F".
+// Of a field, its item: it names the field's parameter and, after a prefix,
+// its accessors.
 inline std::string_view ItemName(std::string_view text) {
   return text.empty() ? text : text.substr(1);
 }

@@ -16,10 +16,6 @@ namespace morvane {
 
 namespace {
 
-bool StartsWithName(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
-}
-
 // Can the field named `raw` (as written) start like an accessor ("Set...",
 // "Get...") or have an item that starts with `self` (cSelf)?  One look at
 // its first two letters lets most fields go.
@@ -67,7 +63,7 @@ void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& 
         if (std::ranges::any_of(fields, [&](size_t k) { return SameName(model.NameOf(k), name); }))
           break;
         const auto method = std::ranges::find_if(fields, [&](size_t k) {
-          const std::string_view item = ItemOf(model.NameOf(k));
+          const std::string_view item = ItemName(model.NameOf(k));
           return SameName(item, rest) || (!less.empty() && SameName(item, less));
         });
         if (method == fields.end()) continue;
@@ -99,8 +95,8 @@ void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& 
     };
     if (StartsWithName(name, kGetPrefix)) add(name.substr(kGetPrefix.size()), GetField);
     if (StartsWithName(name, setSelf)) add(name.substr(setSelf.size()), SetField);
-    if (!self.empty() && StartsWithName(ItemOf(name), self))
-      add(ItemOf(name).substr(self.size()), SelfItem);
+    if (!self.empty() && StartsWithName(ItemName(name), self))
+      add(ItemName(name).substr(self.size()), SelfItem);
   }
   if (likes.Size() == 0) return;
   std::vector<uint32_t> owner(model.FFields.size());
@@ -108,7 +104,7 @@ void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& 
     for (const size_t f : model.FieldsOf(c)) owner[f] = static_cast<uint32_t>(c);
   auto hasItem = [&](size_t c, std::string_view item) {
     for (const size_t k : model.FieldsOf(c))
-      if (!facts.FDuplicate[k] && SameName(ItemOf(model.NameOf(k)), item)) return true;
+      if (!facts.FDuplicate[k] && SameName(ItemName(model.NameOf(k)), item)) return true;
     return false;
   };
   // The first class from `from` upwards with a member of that name for
@@ -135,7 +131,7 @@ void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& 
     if (facts.FClasses[c].FParentIndex < 0) continue;
     for (const size_t f : model.FieldsOf(c)) {
       if (facts.FDuplicate[f] || !model.FFields[f].Redeclared()) continue;
-      const std::string_view item = ItemOf(model.NameOf(f));
+      const std::string_view item = ItemName(model.NameOf(f));
       const std::vector<TLike>* candidates = likes.Value(item);
       if (!candidates) continue;
       if (const TLike* like = nearest(facts.FClasses[c].FParentIndex, item, *candidates, false))
@@ -152,7 +148,7 @@ void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& 
   const std::string_view setSelfKept = out.Keep(setSelf);
   for (size_t f = 0; f < model.FClasses[ini].FFirstField; ++f) {
     if (facts.FDuplicate[f] || model.FFields[f].NotPersisted()) continue;
-    const std::string_view item = ItemOf(model.NameOf(f));
+    const std::string_view item = ItemName(model.NameOf(f));
     const std::vector<TLike>* candidates = likes.Value(item);
     if (!candidates) continue;
     const TLike* like = nearest(facts.FClasses[ini].FParentIndex, item, *candidates, true);
@@ -164,7 +160,7 @@ void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& 
                model.NameOf(f), model.FFieldSites[f].FLine});
     } else if (!Assignable(model.FFields[f].TypeName(), model.FFields[like->FField].TypeName())) {
       out.Add(TDiag::InheritedSetOtherType, line,
-              {model.NameOf(like->FField), ItemOf(model.NameOf(like->FField)), setSelfKept, item,
+              {model.NameOf(like->FField), ItemName(model.NameOf(like->FField)), setSelfKept, item,
                cIniRead, model.ClassName(ini), model.NameOf(f), model.FFieldSites[f].FLine});
     }
   }

@@ -12,10 +12,6 @@ namespace morvane {
 
 namespace {
 
-inline bool StartsWithName(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
-}
-
 // The fields of one class so far, and what each has claimed.
 class TClassFields : public TFieldCheck {
  public:
@@ -86,7 +82,7 @@ class TClassFields : public TFieldCheck {
 bool TClassFields::Duplicate(size_t f, std::string_view name, const TKnownNames::TFound& known) {
   const TFieldSite& site = FModel.FFieldSites[f];
   const size_t line = site.FLine;
-  const std::string_view item = ItemOf(name);
+  const std::string_view item = ItemName(name);
   // The automatic fields' names come from the settings, checked there.
   if (site.FAutomatic && (!IsIdentifier(name) || known.FReservedInClass || !IsIdentifier(item) ||
                           IsReservedAsParameter(item)))

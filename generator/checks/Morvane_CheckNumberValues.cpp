@@ -16,10 +16,6 @@ namespace morvane {
 
 namespace {
 
-bool StartsWithName(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
-}
-
 // What a name in an initial value means in the class of the value: its
 // methods, the unit's own names (classes, variables, fields and what they
 // make, the companion file's), then the units of the uses clause.  The
@@ -43,7 +39,7 @@ class TModelNames : public TValueNames {
       const char kind = FOwn.At(own);
       if (kind == kObject) return {TNameMeaning::NoNumber};
       // A field is seen in its class and the classes below.
-      if (kind != kField || Declares(FClass, ItemOf(name), name)) return {TNameMeaning::Unknown};
+      if (kind != kField || Declares(FClass, ItemName(name), name)) return {TNameMeaning::Unknown};
     }
     if (SameName(name, "Self")) return {TNameMeaning::NoNumber};
     // The INI methods' local variable: an object there, unknown elsewhere.
@@ -101,7 +97,7 @@ class TModelNames : public TValueNames {
       if (!MembersKnown(k)) return true;
       for (size_t steps = 0; k >= 0 && steps <= FModel.FClasses.size(); k = ParentOf(k), ++steps)
         for (const size_t f : FModel.FieldsOf(static_cast<size_t>(k)))
-          if (SameName(ItemOf(FModel.NameOf(f)), item) &&
+          if (SameName(ItemName(FModel.NameOf(f)), item) &&
               (name.empty() || SameName(FModel.NameOf(f), name)))
             return true;
       return false;
@@ -139,7 +135,7 @@ class TModelNames : public TValueNames {
     for (size_t f = 0; f < FModel.FFields.size(); ++f) {
       const std::string_view name = FModel.NameOf(f);
       add(name, kField);
-      if (!ItemOf(name).empty()) FItems.Add(ItemOf(name), 0);
+      if (!ItemName(name).empty()) FItems.Add(ItemName(name), 0);
     }
     // (An enumeration's values are no numbers.)
     for (const TCompanionName& n : FModel.FCompanion)

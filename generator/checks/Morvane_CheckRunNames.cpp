@@ -78,7 +78,7 @@ void CheckSettings(const TOption& values, const std::function<size_t(std::string
     if (!IsIdentifier(value) || IsReservedWord(value)) warn(TDiag::SettingNotName, key, value);
   };
   auto field = [&](std::string_view key, const std::string& value) {
-    const std::string_view item = ItemOf(value);
+    const std::string_view item = ItemName(value);
     if (!IsIdentifier(value) || IsReservedInClass(value) || !IsIdentifier(item) ||
         IsReservedAsParameter(item))
       warn(TDiag::SettingNotField, key, value);
