@@ -6,6 +6,16 @@
 
 namespace morvane {
 
+THeaderShape HeaderShapeOf(std::string_view text) {
+  if (text.empty()) return THeaderShape::Empty;
+  if (text[0] == '\t') return THeaderShape::Tab;
+  if (text.starts_with("\xE3\x80\x80") || text.starts_with("\x81\x40"))
+    return THeaderShape::FullWidthSpace;
+  if (text.starts_with("//") || text.starts_with("{") || text.starts_with("(*"))
+    return THeaderShape::Comment;
+  return THeaderShape::Header;
+}
+
 // Lines read as class headers that were meant as something else.
 void CheckLineShapes(const TDefinitions& model, TFacts&, TDiagnostics& out) {
   if (model.FNoClass) out.Add(TDiag::NoClass, 1);
@@ -14,16 +24,23 @@ void CheckLineShapes(const TDefinitions& model, TFacts&, TDiagnostics& out) {
   for (const TClassSite& site : model.FClasses) {
     if (site.FLine == 0) continue;
     const std::string_view text = site.FHeader;
-    if (text.empty()) {
-      if (!model.FNoClass) out.Add(TDiag::EmptyLine, site.FLine);
-    } else if (text[0] == '\t') {
-      out.Add(TDiag::TabHeader, site.FLine, {width, spaces});
-    } else if (text.starts_with("\xE3\x80\x80") || text.starts_with("\x81\x40")) {
-      out.Add(TDiag::FullWidthHeader, site.FLine, {width, spaces});
-    } else if (text.starts_with("//") || text.starts_with("{") || text.starts_with("(*")) {
-      out.Add(TDiag::CommentLine, site.FLine);
-    } else if (text.find('(') != std::string_view::npos && text.back() != ')') {
-      out.Add(TDiag::HeaderNoParen, site.FLine);
+    switch (HeaderShapeOf(text)) {
+      case THeaderShape::Empty:
+        if (!model.FNoClass) out.Add(TDiag::EmptyLine, site.FLine);
+        break;
+      case THeaderShape::Tab:
+        out.Add(TDiag::TabHeader, site.FLine, {width, spaces});
+        break;
+      case THeaderShape::FullWidthSpace:
+        out.Add(TDiag::FullWidthHeader, site.FLine, {width, spaces});
+        break;
+      case THeaderShape::Comment:
+        out.Add(TDiag::CommentLine, site.FLine);
+        break;
+      case THeaderShape::Header:
+        if (text.find('(') != std::string_view::npos && text.back() != ')')
+          out.Add(TDiag::HeaderNoParen, site.FLine);
+        break;
     }
   }
 }

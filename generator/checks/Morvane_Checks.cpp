@@ -29,14 +29,6 @@ constexpr TPass kPasses[] = {
     {CheckHiddenNames},            // names the unit's code uses
 };
 
-// Does the header line have a message of its own (so that its class's name
-// is not reported again)?
-bool HeaderHasItsOwnMessage(std::string_view text) {
-  return text.empty() || text[0] == '\t' || text.starts_with("\xE3\x80\x80") ||
-         text.starts_with("\x81\x40") || text.starts_with("//") || text.starts_with("{") ||
-         text.starts_with("(*");
-}
-
 }  // namespace
 
 std::string_view TDefinitions::NameOf(size_t f) const { return TrimBlanks(FFields[f].Name()); }
@@ -100,7 +92,9 @@ void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics&) {
     const TClassSite& site = model.FClasses[c];
     TFacts::TClass& info = facts.FClasses[c];
     const std::string_view parent = model.ParentName(c);
-    info.FHeaderReported = site.FLine > 0 && HeaderHasItsOwnMessage(site.FHeader);
+    // A header line with a message of its own: its class's name is not
+    // reported again.
+    info.FHeaderReported = site.FLine > 0 && HeaderShapeOf(site.FHeader) != THeaderShape::Header;
     if (site.FIsIni && facts.FIniClass < 0) facts.FIniClass = static_cast<int32_t>(c);
     if (!parent.empty() && IsIdentifier(parent)) {
       if (const int32_t found = facts.ClassNamed(parent); found >= 0) {

@@ -132,6 +132,11 @@ class TFieldCheck {
 using TFieldCheckMaker = std::unique_ptr<TFieldCheck> (*)(const TDefinitions&, TFacts&,
                                                           TDiagnostics&);
 
+// What a header line is by its first characters: a class header, or a line
+// meant as something else (each has a message of its own).
+enum class THeaderShape : uint8_t { Header, Empty, Tab, FullWidthSpace, Comment };
+THeaderShape HeaderShapeOf(std::string_view text);
+
 // The passes, in the order kPasses runs them.
 void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
 void CheckLineShapes(const TDefinitions& model, TFacts& facts, TDiagnostics& out);
