@@ -98,15 +98,17 @@ bool IsUnitUsed(std::string_view name) {
   return false;
 }
 
+bool IsShippedUnit(std::string_view useUnit) { return SameName(useUnit, kShippedUnit); }
+
 bool IsKnownParent(std::string_view name, std::string_view useUnit) {
   if (SameName(name, cTIniFileMine)) return true;
   const TUnitName* unit = FindUnitName(name);
   return unit && unit->FKind == TUnitNameKind::Class &&
-         (!unit->FShippedOnly || SameName(useUnit, "Morvane_common"));
+         (!unit->FShippedOnly || IsShippedUnit(useUnit));
 }
 
 bool UsesOtherUnit(std::string_view useUnit) {
-  return !useUnit.empty() && !SameName(useUnit, "Morvane_common");
+  return !useUnit.empty() && !IsShippedUnit(useUnit);
 }
 
 }  // namespace morvane

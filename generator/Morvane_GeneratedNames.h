@@ -108,6 +108,10 @@ class TKnownNames {
 inline constexpr std::string_view kUsedUnits[] = {"SysUtils", "IniFiles"};
 inline constexpr std::string_view kSystemUnit = "System";
 bool IsUnitUsed(std::string_view name);
+// The unit shipped with the generator, which the uses clause names unless
+// the settings name another.
+inline constexpr std::string_view kShippedUnit = "Morvane_common";
+bool IsShippedUnit(std::string_view useUnit);
 // The classes that the uses clause provides to derive from (System,
 // SysUtils, IniFiles, and the shipped unit when `useUnit` names it).
 bool IsKnownParent(std::string_view name, std::string_view useUnit);

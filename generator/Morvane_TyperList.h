@@ -23,6 +23,7 @@
 #include "Morvane_Diagnostics.h"
 #include "checks/Morvane_Checks.h"
 #include "Morvane_FielderList.h"
+#include "Morvane_GeneratedNames.h"
 #include "Morvane_NameIndex.h"
 #include "Morvane_Typer.h"
 
@@ -42,10 +43,10 @@ class TTyperList {
   // companion file beside it (".const") is read too.  `useUnit`: the extra
   // unit of the unit's uses clause ("" for none), whose names the checks
   // cannot see unless it is the shipped one.
-  bool ReadDefinitions(const std::string& path, std::string_view useUnit = "Morvane_common");
+  bool ReadDefinitions(const std::string& path, std::string_view useUnit = kShippedUnit);
   // The same, from the file's bytes (the list keeps a copy), with the
   // companion file's text.
-  bool ReadDefinitionsText(std::string_view text, std::string_view useUnit = "Morvane_common",
+  bool ReadDefinitionsText(std::string_view text, std::string_view useUnit = kShippedUnit,
                            std::string_view companion = {});
   // What reading found: malformed lines (errors), initial values that no
   // unit can take (errors), and warnings, with their line numbers.
@@ -122,7 +123,7 @@ class TTyperList {
   bool FNoClass = false;     // the file has no line that is not empty
   // On the heap, so that its growing arrays give their old room back.
   TDiagnostics FDiagnostics;
-  std::string FUseUnit = "Morvane_common";
+  std::string FUseUnit{kShippedUnit};
   std::pmr::string FCompanionText{&FArena};
   TCompanionScan FCompanion;
   TDiagnostics FCompanionDiagnostics;

@@ -50,7 +50,7 @@ class TModelNames : public TValueNames {
                   : TNameMeaning::Unknown};
     const std::string_view useUnit = FModel.FUseUnit;
     if (const TUnitName* unit = FindUnitName(name);
-        unit && (!unit->FShippedOnly || SameName(useUnit, "Morvane_common")))
+        unit && (!unit->FShippedOnly || IsShippedUnit(useUnit)))
       return {TNameMeaning::FromUnits, unit};
     // Another unit may declare anything; so may the ancestors that come
     // from a unit.

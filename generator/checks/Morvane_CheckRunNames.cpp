@@ -131,7 +131,7 @@ void CheckSettings(const TOption& values, const std::function<size_t(std::string
     if (SameName(values.GetUseUnit(), unit))
       warn(TDiag::UseUnitAnyway, "UseUnit", values.GetUseUnit());
   // The shipped INI file class writes with CheckWrite<Type>.
-  if (withIniClass && SameName(values.GetUseUnit(), "Morvane_common") &&
+  if (withIniClass && IsShippedUnit(values.GetUseUnit()) &&
       SameName(values.GetcTIniFileMine(), "TIniFileMine") &&
       !SameName(values.GetcCheck(), "Check"))
     warn(TDiag::CheckPrefix, "cCheck", values.GetcCheck());
