@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane::platform {
 
@@ -165,6 +166,26 @@ class TFolderLock {
 // FreePages.
 void* AllocatePages(size_t size, bool populate = true);
 void FreePages(void* pages, size_t size);
+
+// --- Other programs ------------------------------------------------------
+
+// What running a program came to: its exit status (128 + the signal's
+// number when a signal ended it) and everything it wrote to its standard
+// output and error; `FStarted` false, with why, when it could not be run.
+struct TProgramRun {
+  bool FStarted = false;
+  int FStatus = 0;
+  std::string FOutput;
+  std::string FWhy;  // "not found" when there is no such program
+};
+// Runs the program `args[0]` (looked up on the PATH when it names no
+// folder) with the arguments that follow, each passed as it is, without a
+// shell; its standard input is empty.
+TProgramRun RunProgram(const std::vector<std::string>& args);
+
+// A new, empty folder of the process's own under the system's temporary
+// folder, its name starting with `prefix`; "" when none can be made.
+std::string MakeTempFolder(std::string_view prefix);
 
 // --- Console -------------------------------------------------------------
 

@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,12 +16,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <memory>
 
 #include "Morvane_Error.h"
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
+
+extern char** environ;
 
 namespace morvane::platform {
 
@@ -657,6 +662,65 @@ void* AllocatePages(size_t size, bool populate) {
 }
 
 void FreePages(void* pages, size_t size) { munmap(pages, size); }
+
+// --- Other programs ------------------------------------------------------
+
+TProgramRun RunProgram(const std::vector<std::string>& args) {
+  TProgramRun run;
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) {
+    run.FWhy = std::strerror(errno);
+    return run;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  if (failed != 0) {
+    close(pipeEnds[0]);
+    run.FWhy = failed == ENOENT ? "not found" : std::strerror(failed);
+    return run;
+  }
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+    if (n > 0) {
+      run.FOutput.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  run.FStarted = true;
+  run.FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // The child found no program to run after all (an old C library).
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && run.FOutput.empty()) {
+    run.FStarted = false;
+    run.FWhy = "not found";
+  }
+  return run;
+}
+
+std::string MakeTempFolder(std::string_view prefix) {
+  std::error_code error;
+  std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  if (error) base = ".";
+  std::string pattern = (base / (std::string(prefix) + "XXXXXX")).string();
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
 
 // --- Console -------------------------------------------------------------
 

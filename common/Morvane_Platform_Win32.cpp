@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <process.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "Morvane_Error.h"
 #include "Morvane_FileName.h"
@@ -363,6 +368,95 @@ void* AllocatePages(size_t size, bool) {
 }
 
 void FreePages(void* pages, size_t) { VirtualFree(pages, 0, MEM_RELEASE); }
+
+// --- Other programs ------------------------------------------------------
+
+namespace {
+
+// `arg` as the C runtime of the program started reads it back from its
+// command line: in quotes when it holds a blank or a quote (or is empty),
+// the backslashes before a quote and at the end doubled, each quote after
+// a backslash.
+void AppendArgument(std::string& line, const std::string& arg) {
+  if (!line.empty()) line += ' ';
+  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) {
+    line += arg;
+    return;
+  }
+  line += '"';
+  size_t backslashes = 0;
+  for (const char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    line.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    line += c;
+  }
+  line.append(2 * backslashes, '\\');
+  line += '"';
+}
+
+}  // namespace
+
+TProgramRun RunProgram(const std::vector<std::string>& args) {
+  TProgramRun run;
+  std::string line;
+  for (const std::string& arg : args) AppendArgument(line, arg);
+  SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) {
+    run.FWhy = "cannot make a pipe";
+    return run;
+  }
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  HANDLE nothing = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                               OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nothing;
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = writeEnd;
+  PROCESS_INFORMATION process = {};
+  const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  const DWORD error = started ? 0 : GetLastError();
+  CloseHandle(writeEnd);
+  if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
+  if (!started) {
+    CloseHandle(readEnd);
+    run.FWhy = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                   ? "not found"
+                   : "cannot be started (error " + std::to_string(error) + ")";
+    return run;
+  }
+  char buffer[4096];
+  for (DWORD n; ::ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0;)
+    run.FOutput.append(buffer, n);
+  CloseHandle(readEnd);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  run.FStarted = true;
+  run.FStatus = static_cast<int>(status);
+  return run;
+}
+
+std::string MakeTempFolder(std::string_view prefix) {
+  std::error_code error;
+  std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  if (error) base = ".";
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path candidate =
+        base / (std::string(prefix) + std::to_string(_getpid()) + "-" + std::to_string(attempt));
+    if (std::filesystem::create_directory(candidate, error) && !error) return candidate.string();
+  }
+  return {};
+}
 
 // --- Console -------------------------------------------------------------
 

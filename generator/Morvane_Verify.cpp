@@ -12,16 +12,6 @@
 #include "Morvane_Pascal.h"
 #include "Morvane_Platform.h"
 
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-extern char** environ;
-#endif
-
 namespace morvane {
 
 namespace {
@@ -32,113 +22,11 @@ size_t Number(std::string_view digits) {
   return n;
 }
 
-// The outcome of running a program: its exit status and everything it
-// wrote; `started` false when it could not be run at all.
-struct TRun {
-  bool FStarted = false;
-  int FStatus = 0;
-  std::string FOutput;
-  std::string FWhy;  // why it could not be run
-};
-
-#ifdef _WIN32
-std::string Quote(const std::string& arg) {
-  std::string quoted = "\"";
-  for (char c : arg) {
-    if (c == '"') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-TRun RunProgram(const std::vector<std::string>& args) {
-  TRun run;
-  std::string command;
-  for (const std::string& arg : args) command += (command.empty() ? "" : " ") + Quote(arg);
-  command = "\"" + command + " 2>&1\"";
-  std::FILE* pipe = _popen(command.c_str(), "rb");
-  if (!pipe) {
-    run.FWhy = std::strerror(errno);
-    return run;
-  }
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.FOutput.append(buffer, n);
-  run.FStatus = _pclose(pipe);
-  // cmd.exe says so when there is no such program.
-  run.FStarted = !(run.FStatus == 1 && run.FOutput.find("is not recognized") != std::string::npos);
-  if (!run.FStarted) run.FWhy = "not found";
-  return run;
-}
-#else
-TRun RunProgram(const std::vector<std::string>& args) {
-  TRun run;
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) {
-    run.FWhy = std::strerror(errno);
-    return run;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  if (failed != 0) {
-    close(pipeEnds[0]);
-    run.FWhy = failed == ENOENT ? "not found" : std::strerror(failed);
-    return run;
-  }
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
-    if (n > 0) {
-      run.FOutput.append(buffer, static_cast<size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  run.FStarted = true;
-  run.FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  // The child found no program to run after all (an old C library).
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && run.FOutput.empty()) {
-    run.FStarted = false;
-    run.FWhy = "not found";
-  }
-  return run;
-}
-#endif
-
 // A folder of its own under the system's temporary folder, removed with
 // everything in it when the scope ends.
 class TTempFolder {
  public:
-  TTempFolder() {
-    std::error_code error;
-    std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    if (error) base = ".";
-#ifdef _WIN32
-    for (unsigned attempt = 0; attempt < 100 && FPath.empty(); ++attempt) {
-      const std::filesystem::path candidate =
-          base / ("morvane-verify-" + std::to_string(_getpid()) + "-" + std::to_string(attempt));
-      if (std::filesystem::create_directory(candidate, error) && !error) FPath = candidate;
-    }
-#else
-    std::string pattern = (base / "morvane-verify-XXXXXX").string();
-    if (mkdtemp(pattern.data())) FPath = pattern;
-#endif
-  }
+  TTempFolder() : FPath(platform::MakeTempFolder("morvane-verify-")) {}
   ~TTempFolder() {
     std::error_code ignored;
     if (!FPath.empty()) std::filesystem::remove_all(FPath, ignored);
@@ -263,7 +151,7 @@ int VerifyUnit(const std::string& unitPath, const std::string& input, const TLin
   args.push_back("-Fu" + (beside.empty() ? std::string(".") : beside));
   args.insert(args.end(), options.FOptions.begin(), options.FOptions.end());
   args.push_back(unitPath);
-  const TRun run = RunProgram(args);
+  const platform::TProgramRun run = platform::RunProgram(args);
   if (!run.FStarted) {
     platform::WriteStderr("Morvane: cannot run the compiler " + options.FCompiler + ": " +
                           run.FWhy + "\r\n");

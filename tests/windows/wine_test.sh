@@ -432,6 +432,20 @@ pair malformed bad.txt
 said malformed 不思議な対象データがある。
 report_case "malformed"
 
+# --verify starts the compiler without a shell: a program that is not
+# there is exit status 2; one that runs (here the generator itself, handed
+# the compiler's arguments, the unit's path among them) refuses the unit
+# with the same exit status on both sides.
+new_case verify_no_compiler
+put verify_no_compiler S.txt $'TA\r\n  Fx:integer;1\r\n'
+pair verify_no_compiler --verify --fpc=nosuchfpc S.txt
+report_case "verify_no_compiler (exit status 2)"
+
+new_case verify_runs
+put verify_runs S.txt $'TA\r\n  Fx:integer;1\r\n'
+pair verify_runs --verify --fpc=../gen/gen S.txt
+report_case "verify_runs (a program started with the compiler's arguments)"
+
 new_case bad_boolean
 put bad_boolean bad.txt $'TA\r\n  Fb:boolean;x\r\n'
 pair bad_boolean bad.txt
