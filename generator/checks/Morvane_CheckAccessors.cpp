@@ -55,8 +55,7 @@ void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& 
       const std::string_view rest = name.substr(kSetPrefix.size());
       const std::string_view less =
           !self.empty() && StartsWithName(rest, self) ? rest.substr(self.size()) : std::string_view{};
-      size_t steps = 0;
-      for (int32_t c = facts.FIniClass; c >= 0 && steps <= classes; c = parentOf(c), ++steps) {
+      for (int32_t c = facts.FIniClass; c >= 0; c = parentOf(c)) {
         const auto fields = model.FieldsOf(static_cast<size_t>(c));
         if (fields.size() > budget) return;
         budget -= fields.size();
@@ -113,8 +112,7 @@ void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& 
   size_t budget = 16 * model.FFields.size() + 1024;
   auto nearest = [&](int32_t from, std::string_view item, const std::vector<TLike>& candidates,
                      bool setter) -> const TLike* {
-    size_t steps = 0;
-    for (int32_t c = from; c >= 0 && steps <= classes; c = parentOf(c), ++steps) {
+    for (int32_t c = from; c >= 0; c = parentOf(c)) {
       const size_t size = model.FieldsOf(static_cast<size_t>(c)).size();
       if (size + candidates.size() > budget) return nullptr;
       budget -= size + candidates.size();

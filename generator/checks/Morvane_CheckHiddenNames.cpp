@@ -52,13 +52,9 @@ void CheckHiddenNames(const TDefinitions& model, TFacts& facts, TDiagnostics& ou
     for (const size_t g : model.FieldsOf(k))
       if (model.FFields[g].Kind() == TTypeKind::Boolean) booleanBelow[k] = true;
     const int32_t parent = facts.FClasses[k].FParentIndex;
-    if (booleanBelow[k] && parent >= 0 && static_cast<size_t>(parent) < k)
-      booleanBelow[parent] = true;
+    if (booleanBelow[k] && parent >= 0) booleanBelow[parent] = true;
   }
-  for (int32_t k = facts.FIniClass; k >= 0; k = facts.FClasses[k].FParentIndex) {
-    if (iniChain[k]) break;  // a loop through a parent declared further down
-    iniChain[k] = true;
-  }
+  for (int32_t k = facts.FIniClass; k >= 0; k = facts.FClasses[k].FParentIndex) iniChain[k] = true;
   size_t c = 0;
   for (const size_t f : facts.FNamedLikeUsed) {
     while (c + 1 < n && model.FClasses[c + 1].FFirstField <= f) ++c;

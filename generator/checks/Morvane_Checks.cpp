@@ -1,5 +1,6 @@
 #include "Morvane_Checks.h"
 
+#include <cassert>
 #include <iterator>
 
 #include "Morvane_Fielder.h"
@@ -98,6 +99,7 @@ void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics&) {
     if (site.FIsIni && facts.FIniClass < 0) facts.FIniClass = static_cast<int32_t>(c);
     if (!parent.empty() && IsIdentifier(parent)) {
       if (const int32_t found = facts.ClassNamed(parent); found >= 0) {
+        assert(found < static_cast<int32_t>(c));  // so every walk up the parents ends
         info.FParentIndex = found;
         info.FFieldedAncestor =
             model.FClasses[found].FWithFields || facts.FClasses[found].FFieldedAncestor;
