@@ -517,6 +517,24 @@ group_damaged_settings() {
   expect_file Morvane.ini expected.ini
   finish
 
+  # Comments holding "=" are whole lines: no key is read from them (Tab=8
+  # after the first "=" is no Tab), and the missing keys go after the last
+  # of them, on lines of their own.
+  begin "comments holding equals signs"
+  cp "$fixtures/defs/Sample.txt" .
+  printf '[Morvane]\r\n; old=Tab=8\r\n;cSelf=\r\n\r\n[Other]\r\nk=1\r\n' >Morvane.ini
+  gen Sample.txt
+  expect_status 0
+  expect_stderr ""
+  expect_file Sample.pas "$fixtures/units/Sample.pas"
+  {
+    printf '[Morvane]\r\n; old=Tab=8\r\n;cSelf=\r\n'
+    sed -n '2,$p' "$first_run"
+    printf '\r\n[Other]\r\nk=1\r\n'
+  } >expected.ini
+  expect_file Morvane.ini expected.ini
+  finish
+
   # Blanks and tabs around names, "=" and values, keys in other letter case:
   # all understood, and the file needs no change.
   begin "blanks around the equals sign"
