@@ -1016,6 +1016,7 @@ random_kills() {
   # The whole unit and settings, and how long a run takes (in ms).
   mkdir "$work/whole"
   cp Morvane Big.txt "$work/whole/"
+  earlier_unit "$work/earlier.pas"
   chown -R "$other_id:$other_id" "$work"
   took=$(cd "$work/whole" && { TIMEFORMAT=%R; time "${named_temporaries[@]}" ./Morvane Big.txt; } 2>&1)
   took=$(awk -v t="$took" 'BEGIN { printf "%d", t * 1000 + 1 }')
@@ -1042,7 +1043,7 @@ random_kills() {
     else
       ended_by=$((ended_by + 1))
       expect_status $((128 + number))
-      cmp -s Big.pas "$work/whole/Big.pas" || [ "$(head -c 12 Big.pas)" = "unit Sample;" ] ||
+      cmp -s Big.pas "$work/whole/Big.pas" || cmp -s Big.pas "$work/earlier.pas" ||
         fail "run $i (SIG$signal after $delay ms): the unit is neither the earlier one nor whole"
       [ ! -e Morvane.ini ] || cmp -s Morvane.ini "$work/whole/Morvane.ini" ||
         fail "run $i (SIG$signal after $delay ms): the settings file is not whole"
