@@ -18,9 +18,10 @@ struct TVerifyOptions {
   std::string FExecutable;              // the generator's own path, for its Pascal units
 };
 
-// The folder of the shipped Pascal units for a generator at `exePath`:
-// "pascal" beside a built generator, "../share/morvane/pascal" from an
-// installed one; empty when neither holds Morvane_common.pas.
+// The folder of the shipped Pascal units for a generator at `exePath`, the
+// first that holds Morvane_common.pas of: "pascal" beside a built generator,
+// "../share/morvane/pascal" from an installed one, the generator's own
+// folder; empty when none does.
 std::string ShippedPascalFolder(std::string_view exePath);
 
 // One error of the compiler: the file it names (as printed), its line and
