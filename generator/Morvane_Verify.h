@@ -47,7 +47,7 @@ std::string MapCompilerErrors(std::span<const TCompilerError> errors, std::strin
 // Compiles the unit at `unitPath` in a temporary folder that is removed
 // afterwards, and reports each error on standard error.  Returns 0 when the
 // unit compiles, 1 when the compiler refuses it, 2 when no compiler runs
-// (one line on standard error).
+// or no temporary folder can be made (one line on standard error).
 int VerifyUnit(const std::string& unitPath, const std::string& input, const TLineMap& map,
                const TVerifyOptions& options);
 
