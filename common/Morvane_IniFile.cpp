@@ -106,11 +106,14 @@ std::optional<TKeyLine> KeyLineAt(std::string_view text, size_t start, size_t en
   const char* const keyBegin = p;
   const bool candidate = *p != ';' && *p != '[';
   while (p < stop && *p != '=' && *p != '\n') ++p;
-  if (p < stop && *p == '=' && candidate) {
-    const char* keyEnd = p;
-    while (keyEnd > keyBegin && (keyEnd[-1] == ' ' || keyEnd[-1] == '\t')) --keyEnd;
-    line.FIsKey = true;
-    line.FKey = std::string_view(keyBegin, static_cast<size_t>(keyEnd - keyBegin));
+  if (p < stop && *p == '=') {
+    if (candidate) {
+      const char* keyEnd = p;
+      while (keyEnd > keyBegin && (keyEnd[-1] == ' ' || keyEnd[-1] == '\t')) --keyEnd;
+      line.FIsKey = true;
+      line.FKey = std::string_view(keyBegin, static_cast<size_t>(keyEnd - keyBegin));
+    }
+    // The rest of the line, '=' or not, belongs to it (a comment holds any).
     const void* lf = std::memchr(p, '\n', static_cast<size_t>(stop - p));
     p = lf ? static_cast<const char*>(lf) : stop;
   }

@@ -23,6 +23,7 @@ void TTextSink::Write(std::string_view bytes) {
     // Larger than the buffer (a settings file kept as it was read): passed
     // on as it is, rather than through a buffer of its size.
     Flush();
+    FDrained += bytes.size();
     Drain(bytes);
     return;
   }

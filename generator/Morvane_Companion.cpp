@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "Morvane_FileName.h"
 #include "Morvane_Pascal.h"
 
 namespace morvane {
@@ -78,8 +79,7 @@ std::vector<TToken> Tokens(std::string_view text, size_t& openString) {
       push(start);
     } else if (IsLetter(c) || IsDigit(c) || c == '&' || c == '$' || c == '%') {
       const size_t start = at++;
-      while (at < text.size() && (IsLetter(text[at]) || IsDigit(text[at]) || text[at] == '.' ||
-                                  (text[at] == '.' && at + 1 < text.size() && text[at + 1] != '.'))) {
+      while (at < text.size() && (IsLetter(text[at]) || IsDigit(text[at]) || text[at] == '.')) {
         if (text[at] == '.' && (at + 1 >= text.size() || text[at + 1] == '.' || !IsDigit(text[start])))
           break;
         ++at;
@@ -175,7 +175,6 @@ TCompanionScan ScanCompanion(std::string_view text) {
       }
       // (After ":" or "=", a procedural type.)
       if ((Is(t, "procedure") || Is(t, "function")) && phase == Start) {
-        if (phase != Start) fault(declarationLine, TCompanionFault::NoSemicolon);
         const size_t headerLine = token.FLine;
         if (i + 1 < tokens.size() && IsName(next))
           scan.FNames.push_back({next, tokens[i + 1].FLine, TCompanionName::Routine});
@@ -333,9 +332,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
   for (const TCompanionName& name : scan.FNames) {
     // (A class may be declared ahead, "TFoo = class;".)
     if (name.FKind == TCompanionName::Routine || name.FKind == TCompanionName::Type) continue;
-    std::string lower(name.FName);
-    for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    const auto [at, added] = seen.emplace(std::move(lower), name.FLine);
+    const auto [at, added] = seen.emplace(AnsiLowerCase(name.FName), name.FLine);
     if (!added) fault(name.FLine, TCompanionFault::Twice, name.FName, at->second);
   }
   return scan;

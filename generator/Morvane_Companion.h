@@ -57,9 +57,4 @@ struct TCompanionScan {
 
 TCompanionScan ScanCompanion(std::string_view text);
 
-// The names alone.
-inline std::vector<TCompanionName> ScanCompanionNames(std::string_view text) {
-  return ScanCompanion(text).FNames;
-}
-
 }  // namespace morvane

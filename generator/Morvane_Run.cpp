@@ -1,7 +1,6 @@
 #include "Morvane_Run.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 #include "Morvane_CompareSink.h"
@@ -61,12 +60,6 @@ void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
   list.WriteIniRead();
   list.WriteIniWrite();
   WritePas->WriteLine("end.");
-}
-
-std::string SettingsFileOf(const TRunOptions& options) {
-  if (!options.settingsFile.empty()) return options.settingsFile;
-  if (const char* fromEnvironment = std::getenv("MORVANE_SETTINGS")) return fromEnvironment;
-  return "";  // the default: DefaultSettingsFile
 }
 
 namespace {

@@ -32,10 +32,6 @@ namespace morvane {
 // the unit as it was.
 int GenerationRun(const TRunOptions& options);
 
-// The settings file of a run: --settings, else $MORVANE_SETTINGS, else empty
-// (the default file: DefaultSettingsFile).
-std::string SettingsFileOf(const TRunOptions& options);
-
 class TTextSink;
 class TTyperList;
 class TLineMap;

@@ -1,12 +1,25 @@
 #include "Morvane_RunPaths.h"
 
+#include <cstdlib>
+
 #include "Morvane_Error.h"
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
-#include "Morvane_Run.h"
 #include "Morvane_ini.h"
 
 namespace morvane {
+
+namespace {
+
+// The settings file of a run: --settings, else $MORVANE_SETTINGS, else empty
+// (the default file: DefaultSettingsFile).
+std::string SettingsFileOf(const TRunOptions& options) {
+  if (!options.settingsFile.empty()) return options.settingsFile;
+  if (const char* fromEnvironment = std::getenv("MORVANE_SETTINGS")) return fromEnvironment;
+  return "";
+}
+
+}  // namespace
 
 TRunPaths UnitPathsOf(std::string_view input, std::string_view outDir) {
   TRunPaths paths;

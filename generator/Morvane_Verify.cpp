@@ -140,7 +140,7 @@ int VerifyUnit(const std::string& unitPath, const std::string& input, const TLin
   TTempFolder folder;
   if (folder.Path().empty()) {
     platform::WriteStderr(unitPath + ": cannot create a temporary folder to compile it in\r\n");
-    return 1;
+    return 2;
   }
   const std::string out = folder.Path().string();
   std::vector<std::string> args = {options.FCompiler, "-Mdelphi", "-ve", "-FU" + out, "-FE" + out};

@@ -18,9 +18,10 @@ struct TVerifyOptions {
   std::string FExecutable;              // the generator's own path, for its Pascal units
 };
 
-// The folder of the shipped Pascal units for a generator at `exePath`:
-// "pascal" beside a built generator, "../share/morvane/pascal" from an
-// installed one; empty when neither holds Morvane_common.pas.
+// The folder of the shipped Pascal units for a generator at `exePath`, the
+// first that holds Morvane_common.pas of: "pascal" beside a built generator,
+// "../share/morvane/pascal" from an installed one, the generator's own
+// folder; empty when none does.
 std::string ShippedPascalFolder(std::string_view exePath);
 
 // One error of the compiler: the file it names (as printed), its line and
@@ -46,7 +47,7 @@ std::string MapCompilerErrors(std::span<const TCompilerError> errors, std::strin
 // Compiles the unit at `unitPath` in a temporary folder that is removed
 // afterwards, and reports each error on standard error.  Returns 0 when the
 // unit compiles, 1 when the compiler refuses it, 2 when no compiler runs
-// (one line on standard error).
+// or no temporary folder can be made (one line on standard error).
 int VerifyUnit(const std::string& unitPath, const std::string& input, const TLineMap& map,
                const TVerifyOptions& options);
 

@@ -47,7 +47,11 @@ def unit_dir(fpc):
 
 
 def dump(ppu):
-    text = subprocess.run(["ppudump", "-Fj", ppu], capture_output=True, text=True).stdout
+    try:
+        text = subprocess.run(["ppudump", "-Fj", ppu], capture_output=True, text=True,
+                              check=True).stdout
+    except subprocess.CalledProcessError as failed:
+        sys.exit(f"make_unit_names.py: ppudump {ppu} failed:\n{failed.stdout}{failed.stderr}")
     return json.loads(text)[0]
 
 

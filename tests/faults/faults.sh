@@ -517,6 +517,24 @@ group_damaged_settings() {
   expect_file Morvane.ini expected.ini
   finish
 
+  # Comments holding "=" are whole lines: no key is read from them (Tab=8
+  # after the first "=" is no Tab), and the missing keys go after the last
+  # of them, on lines of their own.
+  begin "comments holding equals signs"
+  cp "$fixtures/defs/Sample.txt" .
+  printf '[Morvane]\r\n; old=Tab=8\r\n;cSelf=\r\n\r\n[Other]\r\nk=1\r\n' >Morvane.ini
+  gen Sample.txt
+  expect_status 0
+  expect_stderr ""
+  expect_file Sample.pas "$fixtures/units/Sample.pas"
+  {
+    printf '[Morvane]\r\n; old=Tab=8\r\n;cSelf=\r\n'
+    sed -n '2,$p' "$first_run"
+    printf '\r\n[Other]\r\nk=1\r\n'
+  } >expected.ini
+  expect_file Morvane.ini expected.ini
+  finish
+
   # Blanks and tabs around names, "=" and values, keys in other letter case:
   # all understood, and the file needs no change.
   begin "blanks around the equals sign"
@@ -998,6 +1016,7 @@ random_kills() {
   # The whole unit and settings, and how long a run takes (in ms).
   mkdir "$work/whole"
   cp Morvane Big.txt "$work/whole/"
+  earlier_unit "$work/earlier.pas"
   chown -R "$other_id:$other_id" "$work"
   took=$(cd "$work/whole" && { TIMEFORMAT=%R; time "${named_temporaries[@]}" ./Morvane Big.txt; } 2>&1)
   took=$(awk -v t="$took" 'BEGIN { printf "%d", t * 1000 + 1 }')
@@ -1024,7 +1043,7 @@ random_kills() {
     else
       ended_by=$((ended_by + 1))
       expect_status $((128 + number))
-      cmp -s Big.pas "$work/whole/Big.pas" || [ "$(head -c 12 Big.pas)" = "unit Sample;" ] ||
+      cmp -s Big.pas "$work/whole/Big.pas" || cmp -s Big.pas "$work/earlier.pas" ||
         fail "run $i (SIG$signal after $delay ms): the unit is neither the earlier one nor whole"
       [ ! -e Morvane.ini ] || cmp -s Morvane.ini "$work/whole/Morvane.ini" ||
         fail "run $i (SIG$signal after $delay ms): the settings file is not whole"

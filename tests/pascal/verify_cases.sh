@@ -3,7 +3,8 @@
 # Free Pascal and reports each compiler error at the line of the definition
 # or companion file that made the offending unit line.  Cases: an error from
 # a value, from a companion declaration, from a companion syntax error, a
-# clean unit, no compiler at all; nothing is left in the temporary folder.
+# clean unit, no compiler at all, no temporary folder; nothing is left in
+# the temporary folder.
 #
 #   verify_cases.sh --fpc FPC --generator MORVANE --work DIR
 #
@@ -91,6 +92,24 @@ run Option 'TWindow\n  FLeft:integer;{$IFDEF BREAK}x{$ENDIF}1\n' '' 1 \
 # No compiler: one line, exit status 2, the unit written.
 run Missing 'TWindow\n  FLeft:integer;1\n' '' 2 \
   'Morvane: cannot run the compiler /nonexistent/fpc: not found\n' --fpc=/nonexistent/fpc
+
+# No temporary folder can be made: one line, exit status 2 (the check could
+# not run; 1 is the compiler's refusal), the unit written.  A folder where
+# nothing can be made: a read-only one, or /proc when permissions do not hold.
+mkdir -p "$work/closed" && chmod 555 "$work/closed"
+closed=""
+if ! mktemp -d -p "$work/closed" >/dev/null 2>&1; then
+  closed="$work/closed"
+elif [ -d /proc ] && ! mktemp -d -p /proc >/dev/null 2>&1; then
+  closed=/proc
+fi
+if [ -n "$closed" ]; then
+  TMPDIR="$closed" run NoTemp 'TWindow\n  FLeft:integer;1\n' '' 2 \
+    'NoTemp.pas: cannot create a temporary folder to compile it in\n'
+else
+  echo "note: no folder where nothing can be made; the case without a temporary folder is left out"
+fi
+chmod 755 "$work/closed"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"

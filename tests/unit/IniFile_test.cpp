@@ -190,6 +190,38 @@ TEST(IniFile, ExpectedKeysAndKeyLinesAgreeWithTheIndex) {
   }
 }
 
+// A comment may hold '=' anywhere: it is no key, and the line after it is
+// read and written whole, with the keys asked about announced or not.
+TEST(IniFile, CommentsHoldingEqualsSignsAreWholeLines) {
+  struct TCase {
+    std::string text;
+    std::string_view key;  // read from [S]: not there
+    std::string saved;     // after S's "new" was written and saved
+  };
+  const TCase cases[] = {
+      {"[S]\n;a=b=c\n", "b", "[S]\n;a=b=c\nnew=v\r\n"},
+      {"[S]\n; note = k=1\n", "k", "[S]\n; note = k=1\nnew=v\r\n"},
+      {"[S]\nk=1\n;a=\n\n[T]\n", ";a", "[S]\nk=1\n;a=\nnew=v\r\n\n[T]\n"},
+      {"[S]\nk=1\n;a=", "a", "[S]\nk=1\n;a=\r\nnew=v\r\n"},
+      {"[S]\n;a=\r\nx\n", "x", "[S]\n;a=\r\nx\nnew=v\r\n"},
+  };
+  for (const TCase& c : cases) {
+    for (const bool expect : {false, true}) {
+      SCOPED_TRACE(c.text + (expect ? " (expected keys)" : " (index of every key)"));
+      TempDir dir;
+      const std::string path = dir / "a.ini";
+      WriteBytes(path, c.text);
+      TIniFile ini(path);
+      if (expect) ini.ExpectKeys({c.key, "new"});
+      EXPECT_EQ(ini.ReadString("S", c.key, "-"), "-");
+      EXPECT_EQ(ini.ReadString("S", "new", "-"), "-");
+      ini.WriteString("S", "new", "v");
+      EXPECT_EQ(ReadBytes(path), c.saved);
+      EXPECT_EQ(TIniFile(path).ReadString("S", "new", "-"), "v");
+    }
+  }
+}
+
 TEST(IniFile, FailedWriteNamesTheFile) {
   TempDir dir;
   test::WriteBytes(dir / "plain", "x");

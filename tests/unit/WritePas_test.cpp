@@ -66,6 +66,22 @@ TEST_F(WritePasTest, IndentUnitIsTabSpacesAndNoneForTabZeroOrLess) {
   }
 }
 
+// The place in the text counts every byte, whether it went through the
+// buffer or, larger than the buffer, straight on.
+TEST(TextSink, PositionCountsPiecesLargerThanTheBuffer) {
+  TStringSink sink;
+  sink.Write("ab");
+  const std::string large(1024 * 1024, 'x');
+  sink.Write(large);
+  EXPECT_EQ(sink.Position(), 2 + large.size());
+  sink.Write("c");
+  EXPECT_EQ(sink.Position(), 3 + large.size());
+  sink.Write(large);
+  EXPECT_EQ(sink.Position(), 3 + 2 * large.size());
+  EXPECT_EQ(sink.Text(), "ab" + large + "c" + large);
+  EXPECT_EQ(sink.Position(), 3 + 2 * large.size());
+}
+
 TEST(ItemName, DropsExactlyTheFirstCharacter) {
   EXPECT_EQ(ItemName("Fxxx"), "xxx");
   EXPECT_EQ(ItemName("TOption"), "Option");
