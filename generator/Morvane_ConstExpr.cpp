@@ -458,8 +458,22 @@ class TJudge {
     return OrdValue(0, false);
   }
 
+  // Signs, "not", "@", parentheses and arguments nest operands in one
+  // another; past this depth the value is not judged (and the stack is
+  // spared).
+  static constexpr int kMaxDepth = 256;
+  struct TDeeper {
+    explicit TDeeper(int& depth) : FDepth(depth) { ++FDepth; }
+    ~TDeeper() { --FDepth; }
+    TDeeper(const TDeeper&) = delete;
+    TDeeper& operator=(const TDeeper&) = delete;
+    int& FDepth;
+  };
+
   TValue Factor() {
     if (Done()) return {};
+    if (FDepth >= kMaxDepth) return StopUnknown();
+    const TDeeper deeper(FDepth);
     const char c = Peek();
     if (Done()) return {};
     if (c == '\0') return Stop(TValueFault::NotANumber);  // an operand is missing
@@ -898,6 +912,7 @@ class TJudge {
   const TValuePlace& FPlace;
   const TValueNames& FNames;
   size_t FAt = 0;
+  int FDepth = 0;  // operands open around the current one
   bool FLineComment = false;
   bool FStop = false;
   TValueJudgement FResult;

@@ -130,7 +130,24 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"nul_is_a_blank", std::string("1\0", 2), W, Ok},
         TValueCase{"missing_operand", "5 +", W, No, TValueFault::NotANumber},
         TValueCase{"open_parenthesis", "(5", W, No, TValueFault::NotANumber},
-        TValueCase{"reserved_word", "end", W, No, TValueFault::NotANumber}));
+        TValueCase{"reserved_word", "end", W, No, TValueFault::NotANumber},
+        // Nesting beyond what is judged: no verdict, and no crash.
+        TValueCase{"many_signs", std::string(50000, '-') + "1", W, Unsure},
+        TValueCase{"many_parentheses",
+                   std::string(20000, '(') + "1" + std::string(20000, ')'), W, Unsure},
+        TValueCase{"many_nots", [] {
+                     std::string s;
+                     for (int i = 0; i < 20000; ++i) s += "not ";
+                     return s + "1";
+                   }(), W, Unsure},
+        TValueCase{"many_addresses", std::string(50000, '@') + "Dunno", W, Unsure},
+        TValueCase{"many_calls", [] {
+                     std::string s;
+                     for (int i = 0; i < 20000; ++i) s += "Abs(";
+                     return s + "1" + std::string(20000, ')');
+                   }(), W, Unsure},
+        TValueCase{"nesting_within_bounds",
+                   std::string(100, '(') + "-1" + std::string(100, ')'), W, Ok}));
 
 TEST(UnitNames, KnowWhatTheUsedUnitsDeclare) {
   const TUnitName* maxInt = FindUnitName("MAXINT");
