@@ -191,6 +191,11 @@ struct TNumberValueCheck::TState {
   TModelNames FNames;
   bool FLooked = false;
   size_t FOpenComment = SIZE_MAX;  // the first field whose value leaves a comment open
+  // The "}" and "*)" in the unit's text from the definition file (names,
+  // type words, values, class headers), counted the first time a value
+  // holds a comment.
+  bool FClosersCounted = false;
+  size_t FBraces = 0, FParenStars = 0;
 };
 
 TNumberValueCheck::TNumberValueCheck(const TDefinitions& model, const TFacts& facts)
@@ -223,19 +228,21 @@ void TNumberValueCheck::Judge(size_t c, size_t f, TDiagnostics& out) {
       (value.find('{') != std::string_view::npos || value.find("(*") != std::string_view::npos)) {
     // Is there a "}" (a "*)") anywhere else in the unit's text from the
     // definition file, which could close a comment left open?
-    size_t braces = 0, parenStars = 0;
-    for (size_t g = 0; g < FModel.FFields.size(); ++g)
-      for (std::string_view text : {FModel.FFields[g].Name(), FModel.FFields[g].TypeName(),
-                                    FModel.FFields[g].InitialText()}) {
-        braces += Count(text, "}");
-        parenStars += Count(text, "*)");
+    if (!state.FClosersCounted) {
+      state.FClosersCounted = true;
+      for (size_t g = 0; g < FModel.FFields.size(); ++g)
+        for (std::string_view text : {FModel.FFields[g].Name(), FModel.FFields[g].TypeName(),
+                                      FModel.FFields[g].InitialText()}) {
+          state.FBraces += Count(text, "}");
+          state.FParenStars += Count(text, "*)");
+        }
+      for (size_t k = 0; k < FModel.FClasses.size(); ++k) {
+        state.FBraces += Count(FModel.FClasses[k].FHeader, "}");
+        state.FParenStars += Count(FModel.FClasses[k].FHeader, "*)");
       }
-    for (size_t k = 0; k < FModel.FClasses.size(); ++k) {
-      braces += Count(FModel.FClasses[k].FHeader, "}");
-      parenStars += Count(FModel.FClasses[k].FHeader, "*)");
     }
-    place.FBraceLater = braces > Count(value, "}");
-    place.FParenStarLater = parenStars > Count(value, "*)");
+    place.FBraceLater = state.FBraces > Count(value, "}");
+    place.FParenStarLater = state.FParenStars > Count(value, "*)");
   }
   const int32_t ini = FFacts.FIniClass;
   place.FInReadCall = ini >= 0 && !field.NotPersisted() &&
