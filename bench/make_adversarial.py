@@ -14,7 +14,13 @@ Kinds:
   and each check of saved fields runs), and the INI-persisting class below
   the last;
 - mistakes: COUNT lines, nearly every one a mistake of some kind (names,
-  duplicates, types, values, parents, malformed lines).
+  duplicates, types, values, parents, malformed lines);
+- comment_values: COUNT number fields in classes of ten, each value holding
+  a closed comment ("1{x}"), so that each asks whether something later in
+  the unit closes a comment;
+- named_values: a chain of COUNT classes, each with a field whose value
+  names the field of the first class, so that each name is looked up
+  along the whole line of ancestors.
 
 Numbers in names and values are written seven digits wide, so that a file
 of ten times the count is ten times the bytes (the scaling that bench/run.sh
@@ -73,13 +79,28 @@ def mistakes(n, out):
         k += 1
 
 
+def comment_values(n, out):
+    for f in range(n):
+        if f % 10 == 0:
+            out.append(("T" + N + "\n") % (f // 10))
+        out.append(("  Fi" + N + ":integer;1{x}\n") % f)
+
+
+def named_values(n, out):
+    out.append(("T" + N + "\n  Fv" + N + ":integer;1\n") % (0, 0))
+    for c in range(1, n):
+        out.append(("T" + N + "(T" + N + ")\n  Fv" + N + ":integer;Fv" + N + "+1\n")
+                   % (c, c - 1, c, 0))
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     kind, count, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     out = []
     {"chain_redeclare": chain_redeclare, "typeword_classes": typeword_classes,
-     "chain": chain, "mistakes": mistakes}[kind](count, out)
+     "chain": chain, "mistakes": mistakes, "comment_values": comment_values,
+     "named_values": named_values}[kind](count, out)
     with open(path, "w", newline="") as f:
         f.write("".join(out))
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "Morvane_Pascal.h"
@@ -458,8 +459,22 @@ class TJudge {
     return OrdValue(0, false);
   }
 
+  // Signs, "not", "@", parentheses and arguments nest operands in one
+  // another; past this depth the value is not judged (and the stack is
+  // spared).
+  static constexpr int kMaxDepth = 256;
+  struct TDeeper {
+    explicit TDeeper(int& depth) : FDepth(depth) { ++FDepth; }
+    ~TDeeper() { --FDepth; }
+    TDeeper(const TDeeper&) = delete;
+    TDeeper& operator=(const TDeeper&) = delete;
+    int& FDepth;
+  };
+
   TValue Factor() {
     if (Done()) return {};
+    if (FDepth >= kMaxDepth) return StopUnknown();
+    const TDeeper deeper(FDepth);
     const char c = Peek();
     if (Done()) return {};
     if (c == '\0') return Stop(TValueFault::NotANumber);  // an operand is missing
@@ -580,27 +595,48 @@ class TJudge {
       return Stop(TValueFault::NotANumber);  // "1..2" (a range), "1e5x"
     }
     const std::string_view digits = FText.substr(start, FAt - start);
-    if (real) {
-      // strtold needs its text ended: a copy on the stack, or no value.
-      std::array<char, 64> buffer{};
-      if (digits.size() >= buffer.size()) return RealValue(0, false);
-      digits.copy(buffer.data(), digits.size());
-      return RealValue(std::strtold(buffer.data(), nullptr), true);
-    }
+    if (real) return RealValue(ReadReal(digits), true);
     TWide value = 0;
     for (char d : digits) {
       value = value * 10 + (d - '0');
-      if (value > kQWordMax) {
-        // Beyond 64 bits the compiler reads a real number.
-        std::array<char, 64> buffer{};
-        if (digits.size() >= buffer.size()) return RealValue(0, false);
-        digits.copy(buffer.data(), digits.size());
-        return RealValue(std::strtold(buffer.data(), nullptr), true);
-      }
+      // Beyond 64 bits the compiler reads a real number.
+      if (value > kQWordMax) return RealValue(ReadReal(digits), true);
     }
     TValue v = OrdValue(value, true);
     v.FLiteral = true;
     return v;
+  }
+
+  // The value of a decimal literal ("12", "1.5", "1.", "2E-3"), read the
+  // same whatever locale the process runs in.  Beyond the range of long
+  // double: infinity, or zero.
+  static long double ReadReal(std::string_view digits) {
+    long double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range)
+      return AtLeastOne(digits) ? std::numeric_limits<long double>::infinity() : 0.0L;
+    return value;
+  }
+  // Is the decimal literal `digits` 1 or more: does its first significant
+  // digit stand at or left of the units?
+  static bool AtLeastOne(std::string_view digits) {
+    const size_t e = std::min(digits.find_first_of("eE"), digits.size());
+    int64_t exponent = 0;
+    if (e < digits.size()) {
+      size_t at = e + 1;
+      const bool negative = at < digits.size() && digits[at] == '-';
+      if (at < digits.size() && (digits[at] == '-' || digits[at] == '+')) ++at;
+      for (; at < digits.size(); ++at)
+        exponent = std::min<int64_t>(exponent * 10 + (digits[at] - '0'), int64_t{1} << 40);
+      if (negative) exponent = -exponent;
+    }
+    const std::string_view mantissa = digits.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return false;
+    const int64_t place = first < point ? static_cast<int64_t>(point - first - 1)
+                                        : -static_cast<int64_t>(first - point);
+    return place + exponent >= 0;
   }
 
   // "$FF" or "&17".
@@ -898,6 +934,7 @@ class TJudge {
   const TValuePlace& FPlace;
   const TValueNames& FNames;
   size_t FAt = 0;
+  int FDepth = 0;  // operands open around the current one
   bool FLineComment = false;
   bool FStop = false;
   TValueJudgement FResult;

@@ -3,6 +3,7 @@
 // INI class saves, as the default of a read.  What a name in a value means
 // is told by the model (its classes, fields and the methods they make),
 // the companion file, and the units of the uses clause.
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -72,11 +73,8 @@ class TModelNames : public TValueNames {
     return false;
   }
   bool DescendsFromIni(size_t c) const {
-    size_t steps = 0;
-    for (int32_t k = static_cast<int32_t>(c); k >= 0 && steps <= FModel.FClasses.size();
-         k = ParentOf(k), ++steps)
-      if (k == FFacts.FIniClass) return true;
-    return false;
+    BuildChains();
+    return FBelowIni[c];
   }
   // The item of Set..., Get..., SetSelf..., GetSelf... of some field of
   // the file; empty for other names.
@@ -92,29 +90,116 @@ class TModelNames : public TValueNames {
   // Does class `c` (or, for a read, the INI class) have a field of this
   // item (and, unless empty, this name), itself or through an ancestor?
   // A class whose line of ancestors leaves the file may have anything.
+  // (The caller's item is that of the name, when it gives one.)
   bool Declares(size_t c, std::string_view item, std::string_view name) const {
     auto inChain = [&](int32_t k) {
       if (!MembersKnown(k)) return true;
-      for (size_t steps = 0; k >= 0 && steps <= FModel.FClasses.size(); k = ParentOf(k), ++steps)
-        for (const size_t f : FModel.FieldsOf(static_cast<size_t>(k)))
-          if (SameName(ItemName(FModel.NameOf(f)), item) &&
-              (name.empty() || SameName(FModel.NameOf(f), name)))
-            return true;
-      return false;
+      return name.empty() ? InChain(FByItem, FItemClasses, item, k)
+                          : InChain(FByName, FNameClasses, name, k);
     };
     return inChain(static_cast<int32_t>(c)) || (FInRead && inChain(FFacts.FIniClass));
   }
   // Are all the members of class `c` known: does its line of ancestors end
   // in TObject, or in a class without parent?
   bool MembersKnown(int32_t c) const {
-    for (size_t steps = 0; c >= 0 && steps <= FModel.FClasses.size(); ++steps) {
-      if (ParentOf(c) < 0) {
-        const std::string_view parent = FModel.ParentName(static_cast<size_t>(c));
-        return parent.empty() || SameName(parent, "TObject");
+    if (c < 0) return false;
+    BuildChains();
+    return FMembersKnown[static_cast<size_t>(c)];
+  }
+
+  // The classes that declare a field of one name (or item), in the order
+  // of a walk of the tree of classes: each with its place in the walk and
+  // the last place reached by its own descendants or by those of a class
+  // before it in the list.
+  struct TDeclarer {
+    uint32_t FPlace;
+    uint32_t FReach;
+  };
+  struct TDeclarers {
+    std::vector<uint32_t> FStart;  // per key, where its classes begin; one more at the end
+    std::vector<TDeclarer> FClasses;
+  };
+  // Does class `c` or an ancestor declare a field keyed `key`?  An
+  // ancestor's place in the walk is at most the class's, and its
+  // descendants reach the class's.
+  bool InChain(const TNameTable<char>& keys, const TDeclarers& declarers, std::string_view key,
+               int32_t c) const {
+    BuildDeclarers();
+    const uint32_t k = keys.Find(key);
+    if (k == keys.kNone) return false;
+    const uint32_t place = FPlace[static_cast<size_t>(c)];
+    const auto begin = declarers.FClasses.begin() + declarers.FStart[k];
+    const auto end = declarers.FClasses.begin() + declarers.FStart[k + 1];
+    const auto after = std::upper_bound(
+        begin, end, place, [](uint32_t p, const TDeclarer& d) { return p < d.FPlace; });
+    return after != begin && std::prev(after)->FReach >= place;
+  }
+  // What each class's line of ancestors makes of it, worked out once per
+  // class: a parent comes before its classes in the file.
+  void BuildChains() const {
+    if (FChainsBuilt) return;
+    FChainsBuilt = true;
+    const size_t n = FModel.FClasses.size();
+    FMembersKnown.assign(n, false);
+    FBelowIni.assign(n, false);
+    for (size_t c = 0; c < n; ++c) {
+      const int32_t p = ParentOf(static_cast<int32_t>(c));
+      if (p < 0) {
+        const std::string_view parent = FModel.ParentName(c);
+        FMembersKnown[c] = parent.empty() || SameName(parent, "TObject");
+      } else {
+        FMembersKnown[c] = FMembersKnown[static_cast<size_t>(p)];
       }
-      c = ParentOf(c);
+      FBelowIni[c] = static_cast<int32_t>(c) == FFacts.FIniClass ||
+                     (p >= 0 && FBelowIni[static_cast<size_t>(p)]);
     }
-    return false;
+  }
+  // The classes that declare each field name and each item, made the
+  // first time a value names a field or an accessor.
+  void BuildDeclarers() const {
+    if (FDeclarersBuilt) return;
+    FDeclarersBuilt = true;
+    const size_t n = FModel.FClasses.size();
+    std::vector<uint32_t> size(n, 1), next(n);
+    // Places in a walk of the tree: a class, then its descendants.
+    for (size_t c = n; c-- > 0;)
+      if (const int32_t p = ParentOf(static_cast<int32_t>(c)); p >= 0)
+        size[static_cast<size_t>(p)] += size[c];
+    FPlace.assign(n, 0);
+    std::vector<uint32_t> byPlace(n);
+    uint32_t roots = 0;
+    for (size_t c = 0; c < n; ++c) {
+      const int32_t p = ParentOf(static_cast<int32_t>(c));
+      uint32_t& from = p < 0 ? roots : next[static_cast<size_t>(p)];
+      FPlace[c] = from;
+      from += size[c];
+      next[c] = FPlace[c] + 1;
+      byPlace[FPlace[c]] = static_cast<uint32_t>(c);
+    }
+    auto index = [&](TNameTable<char>& keys, TDeclarers& declarers, auto keyOf) {
+      std::vector<uint32_t> keyOfField(FModel.FFields.size(), TNameTable<char>::kNone);
+      for (size_t f = 0; f < FModel.FFields.size(); ++f)
+        if (const std::string_view key = keyOf(f); !key.empty())
+          keyOfField[f] = keys.Add(key, 0).first;
+      declarers.FStart.assign(keys.Size() + 1, 0);
+      for (const uint32_t k : keyOfField)
+        if (k != keys.kNone) ++declarers.FStart[k + 1];
+      for (size_t k = 0; k < keys.Size(); ++k) declarers.FStart[k + 1] += declarers.FStart[k];
+      declarers.FClasses.resize(declarers.FStart.back());
+      std::vector<uint32_t> fill(declarers.FStart.begin(), declarers.FStart.end() - 1);
+      for (const uint32_t c : byPlace)
+        for (const size_t f : FModel.FieldsOf(c))
+          if (const uint32_t k = keyOfField[f]; k != keys.kNone) {
+            const uint32_t reach = FPlace[c] + size[c] - 1;
+            const uint32_t at = fill[k]++;
+            declarers.FClasses[at] = {FPlace[c],
+                                      at > declarers.FStart[k]
+                                          ? std::max(reach, declarers.FClasses[at - 1].FReach)
+                                          : reach};
+          }
+    };
+    index(FByName, FNameClasses, [&](size_t f) { return FModel.NameOf(f); });
+    index(FByItem, FItemClasses, [&](size_t f) { return ItemOf(FModel.NameOf(f)); });
   }
   void Build() const {
     if (FBuilt) return;
@@ -148,7 +233,11 @@ class TModelNames : public TValueNames {
   const std::vector<TMethodName> FMethods;
   size_t FClass = 0;
   bool FInRead = false;
-  mutable bool FBuilt = false;
+  mutable bool FBuilt = false, FChainsBuilt = false, FDeclarersBuilt = false;
+  mutable std::vector<bool> FMembersKnown, FBelowIni;
+  mutable std::vector<uint32_t> FPlace;
+  mutable TNameTable<char> FByName, FByItem;
+  mutable TDeclarers FNameClasses, FItemClasses;
   mutable TNameTable<char> FOwn, FItems;
   mutable std::deque<std::string> FVars;
 };
@@ -187,6 +276,11 @@ struct TNumberValueCheck::TState {
   TModelNames FNames;
   bool FLooked = false;
   size_t FOpenComment = SIZE_MAX;  // the first field whose value leaves a comment open
+  // The "}" and "*)" in the unit's text from the definition file (names,
+  // type words, values, class headers), counted the first time a value
+  // holds a comment.
+  bool FClosersCounted = false;
+  size_t FBraces = 0, FParenStars = 0;
 };
 
 TNumberValueCheck::TNumberValueCheck(const TDefinitions& model, const TFacts& facts)
@@ -219,19 +313,21 @@ void TNumberValueCheck::Judge(size_t c, size_t f, TDiagnostics& out) {
       (value.find('{') != std::string_view::npos || value.find("(*") != std::string_view::npos)) {
     // Is there a "}" (a "*)") anywhere else in the unit's text from the
     // definition file, which could close a comment left open?
-    size_t braces = 0, parenStars = 0;
-    for (size_t g = 0; g < FModel.FFields.size(); ++g)
-      for (std::string_view text : {FModel.FFields[g].Name(), FModel.FFields[g].TypeName(),
-                                    FModel.FFields[g].InitialText()}) {
-        braces += Count(text, "}");
-        parenStars += Count(text, "*)");
+    if (!state.FClosersCounted) {
+      state.FClosersCounted = true;
+      for (size_t g = 0; g < FModel.FFields.size(); ++g)
+        for (std::string_view text : {FModel.FFields[g].Name(), FModel.FFields[g].TypeName(),
+                                      FModel.FFields[g].InitialText()}) {
+          state.FBraces += Count(text, "}");
+          state.FParenStars += Count(text, "*)");
+        }
+      for (size_t k = 0; k < FModel.FClasses.size(); ++k) {
+        state.FBraces += Count(FModel.FClasses[k].FHeader, "}");
+        state.FParenStars += Count(FModel.FClasses[k].FHeader, "*)");
       }
-    for (size_t k = 0; k < FModel.FClasses.size(); ++k) {
-      braces += Count(FModel.FClasses[k].FHeader, "}");
-      parenStars += Count(FModel.FClasses[k].FHeader, "*)");
     }
-    place.FBraceLater = braces > Count(value, "}");
-    place.FParenStarLater = parenStars > Count(value, "*)");
+    place.FBraceLater = state.FBraces > Count(value, "}");
+    place.FParenStarLater = state.FParenStars > Count(value, "*)");
   }
   const int32_t ini = FFacts.FIniClass;
   place.FInReadCall = ini >= 0 && !field.NotPersisted() &&

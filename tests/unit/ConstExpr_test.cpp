@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 namespace morvane {
@@ -90,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"currency_whole_beyond", "922337203685478", C, No, TValueFault::OutOfRange},
         TValueCase{"currency_of_an_expression", "1e20", C, No, TValueFault::OutOfRange},
         TValueCase{"currency_infinite", "1/0", C, No, TValueFault::OutOfRange},
+        TValueCase{"beyond_long_double", "1e5000", C, No, TValueFault::OutOfRange},
+        TValueCase{"below_long_double", "1e-5000 + 922337203685477", C, Ok},
+        TValueCase{"literal_of_many_digits", std::string(70, '9') + ".5", C, No,
+                   TValueFault::OutOfRange},
         // Routines the compiler folds, and names of the used units.
         TValueCase{"ord_and_length", "Ord('Z') - Ord('A') + Length('abc')", W, Ok},
         TValueCase{"ord_of_a_text", "Ord('AB')", W, No, TValueFault::NotANumber},
@@ -130,7 +135,53 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"nul_is_a_blank", std::string("1\0", 2), W, Ok},
         TValueCase{"missing_operand", "5 +", W, No, TValueFault::NotANumber},
         TValueCase{"open_parenthesis", "(5", W, No, TValueFault::NotANumber},
-        TValueCase{"reserved_word", "end", W, No, TValueFault::NotANumber}));
+        TValueCase{"reserved_word", "end", W, No, TValueFault::NotANumber},
+        // Nesting beyond what is judged: no verdict, and no crash.
+        TValueCase{"many_signs", std::string(50000, '-') + "1", W, Unsure},
+        TValueCase{"many_parentheses",
+                   std::string(20000, '(') + "1" + std::string(20000, ')'), W, Unsure},
+        TValueCase{"many_nots", [] {
+                     std::string s;
+                     for (int i = 0; i < 20000; ++i) s += "not ";
+                     return s + "1";
+                   }(), W, Unsure},
+        TValueCase{"many_addresses", std::string(50000, '@') + "Dunno", W, Unsure},
+        TValueCase{"many_calls", [] {
+                     std::string s;
+                     for (int i = 0; i < 20000; ++i) s += "Abs(";
+                     return s + "1" + std::string(20000, ')');
+                   }(), W, Unsure},
+        TValueCase{"nesting_within_bounds",
+                   std::string(100, '(') + "-1" + std::string(100, ')'), W, Ok}));
+
+// The generator runs in the user's locale; a literal still reads with a
+// point.  Needs a locale with a decimal comma installed.
+TEST(JudgeNumberValueLocale, ReadsRealsWithAPointUnderADecimalComma) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  bool comma = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8",
+                           "ru_RU.UTF-8", "nl_NL.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8"})
+    if (std::setlocale(LC_NUMERIC, name) &&
+        std::string_view(std::localeconv()->decimal_point) == ",") {
+      comma = true;
+      break;
+    }
+  if (!comma) {
+    std::setlocale(LC_NUMERIC, before.c_str());
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  }
+  TValuePlace place;
+  const TValueJudgement currency =
+      JudgeNumberValue("1.5e20", TNumberTarget::Currency, place, TTestNames());
+  const TValueJudgement whole =
+      JudgeNumberValue("Round(2.5e19)", TNumberTarget::Whole, place, TTestNames());
+  const TValueJudgement justBeyond =
+      JudgeNumberValue("9.3e14", TNumberTarget::Currency, place, TTestNames());
+  std::setlocale(LC_NUMERIC, before.c_str());
+  EXPECT_EQ(currency.FFault, TValueFault::OutOfRange);
+  EXPECT_EQ(whole.FFault, TValueFault::OutOfRange);
+  EXPECT_EQ(justBeyond.FFault, TValueFault::OutOfRange);
+}
 
 TEST(UnitNames, KnowWhatTheUsedUnitsDeclare) {
   const TUnitName* maxInt = FindUnitName("MAXINT");
