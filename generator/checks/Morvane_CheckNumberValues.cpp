@@ -199,7 +199,7 @@ class TModelNames : public TValueNames {
           }
     };
     index(FByName, FNameClasses, [&](size_t f) { return FModel.NameOf(f); });
-    index(FByItem, FItemClasses, [&](size_t f) { return ItemOf(FModel.NameOf(f)); });
+    index(FByItem, FItemClasses, [&](size_t f) { return ItemName(FModel.NameOf(f)); });
   }
   void Build() const {
     if (FBuilt) return;
