@@ -35,12 +35,16 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# A Shift-JIS locale, so the tests can see the console texts in code page 932.
-make_sjis_locale() {
-  locale -a 2>/dev/null | grep -qi '^ja_JP\.sjis$' && return 0
+# A Shift-JIS locale, so the tests can see the console texts in code page
+# 932; and one with a decimal comma, so that they can see real numbers read
+# the same whatever the user's locale.
+make_test_locales() {
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo localedef -f SHIFT_JIS -i ja_JP ja_JP.SJIS 2>/dev/null || true
+  locale -a 2>/dev/null | grep -qi '^ja_JP\.sjis$' ||
+    $sudo localedef -f SHIFT_JIS -i ja_JP ja_JP.SJIS 2>/dev/null || true
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' ||
+    $sudo localedef -f UTF-8 -i de_DE de_DE.UTF-8 2>/dev/null || true
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -70,7 +74,7 @@ case "${1:-}" in
     ;;
   test | test-asan)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    make_sjis_locale
+    make_test_locales
     if [ "$1" = test ]; then
       dir=build/test
       flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
