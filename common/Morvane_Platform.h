@@ -52,6 +52,16 @@ bool SamePlace(const std::string& a, const std::string& b);
 // name ("part.ini (deleted)").
 bool LeadsToUnnamedFile(const std::string& path);
 
+// True when `path`, or a link it leads through, names a device or a
+// process's file (/dev/stdout, /proc/self/fd/1): what is written there goes
+// to whatever the caller opened it as, a log file perhaps, which a file
+// written beside it and renamed over it would replace.
+bool LeadsToDeviceName(const std::string& path);
+
+// Sets the time of the last change of `path` to now (the folder holding it
+// keeps its own); raises Error when it cannot.
+void TouchFile(const std::string& path);
+
 // Creates `folder` and every missing folder above it; raises Error naming
 // `folder` and the system's reason when one cannot be made.
 void CreateFolders(const std::string& folder);

@@ -253,6 +253,31 @@ bool LeadsToUnnamedFile(const std::string& path) {
   }
 }
 
+bool LeadsToDeviceName(const std::string& path) {
+  auto device = [](const std::string& name) {
+    return name.starts_with("/dev/") || name.starts_with("/proc/");
+  };
+  std::string at = ExpandFileName(path);
+  // A loop of links ends somewhere: 40 links, as the system follows.
+  for (int links = 0; links < 40; ++links) {
+    const std::string folder = RealPath(FolderOf(at));
+    if (device(at) || device(folder + "/")) return true;
+    struct stat st;
+    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t n = readlink(at.c_str(), target.data(), target.size());
+    if (n < 0) return false;
+    target.resize(static_cast<size_t>(n));
+    at = target.starts_with('/') ? target : (folder.empty() ? FolderOf(at) : folder) + "/" + target;
+  }
+  return false;
+}
+
+void TouchFile(const std::string& path) {
+  if (utimensat(AT_FDCWD, path.c_str(), nullptr, 0) != 0)
+    ThrowIoError(path, "cannot set the time of", errno);
+}
+
 void CreateFolders(const std::string& folder) {
   if (folder.empty() || DirectoryExists(folder)) return;
   // The folders from the top down; each one that is there already is fine.

@@ -172,6 +172,17 @@ bool SamePlace(const std::string& a, const std::string& b) {
 
 bool LeadsToUnnamedFile(const std::string&) { return false; }
 
+bool LeadsToDeviceName(const std::string&) { return false; }
+
+void TouchFile(const std::string& path) {
+  THandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) ThrowLastError(path, "cannot set the time of");
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  if (!SetFileTime(file.Get(), nullptr, nullptr, &now)) ThrowLastError(path, "cannot set the time of");
+}
+
 void CreateFolders(const std::string& folder) {
   if (folder.empty() || DirectoryExists(folder)) return;
   // The folders from the top down; each one that is there already is fine.

@@ -189,7 +189,7 @@ void TDiagnostics::Format(TWriter& writer, std::string_view file, const TStored&
   writer.Put(file);
   writer.Put(":");
   writer.Put(d.FLine);
-  writer.Put(SeverityOf(d.FKind) == TSeverity::Warning ? ": warning: " : ": ");
+  writer.Put(SeverityOf(d.FKind) == TSeverity::Warning ? ": warning: " : ": error: ");
   FormatText(writer, d);
   writer.Put("\r\n");
 }

@@ -1,7 +1,7 @@
 // Diagnostics of a definition file (and of the settings that shape the
 // unit): every kind declared once, in MORVANE_DIAGNOSTICS below, and reported
 // the way compilers report, "FILE:LINE: warning: text" (the unit is still
-// written) or "FILE:LINE: text" (an error: no unit).
+// written) or "FILE:LINE: error: text" (no unit).
 //
 // A check reports a kind, a line and the kind's arguments; the text is made
 // only when the report is written.  A stored diagnostic is a kind, a line and
@@ -48,13 +48,13 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
   X(FieldBeforeClass, Malformed, "field line before the first class header")                      \
   /* The shape of lines. */                                                                        \
   X(NoClass, Warning, "the file has no class: write a class name on the first line")              \
-  X(EmptyLine, Warning, "an empty line makes a class with an empty name: remove the line")       \
   X(TabHeader, Warning,                                                                            \
     "the line starts with a tab, so it is read as a class header: indent field lines with {1} {2}") \
   X(FullWidthHeader, Warning,                                                                      \
     "the line starts with a full-width space, so it is read as a class header: indent field "      \
     "lines with {1} {2}")                                                                          \
-  X(CommentLine, Warning, "a definition file has no comments: remove the line")                   \
+  X(CommentLine, Warning,                                                                          \
+    "a comment in a definition file is a line that starts with \"//\": write // before it")       \
   X(HeaderNoParen, Warning, "the class header does not end with \")\": write TName(TParent)")     \
   /* Classes: names, parents, variables. */                                                        \
   X(ClassNotIdentifier, Warning,                                                                   \
@@ -144,6 +144,12 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
   X(NoNumber, Warning, "{1} field {2} has no initial value: write a number")                      \
   X(NotNumber, Warning,                                                                            \
     "the initial value {q1} of {2} field {3} is not a {4} or constant expression: write a number") \
+  X(InvalidDate, Warning,                                                                          \
+    "the initial value {q1} of TDateTime field {2} is no date or time of day (a day, month, hour, " \
+    "minute or second beyond its range): write a valid one, such as 2026-12-14T10:30:00")         \
+  X(DateNotIso, Warning,                                                                           \
+    "the initial value {q1} of TDateTime field {2} is a date that the compiler reads as "           \
+    "arithmetic or not at all: write it as ISO 8601, year-month-day: {3}")                         \
   X(NotOneCharacter, Warning,                                                                      \
     "the initial value {q1} of {2} field {3} is not one character: write one character (an "       \
     "apostrophe twice)")                                                                           \
@@ -338,7 +344,7 @@ class TDiagnostics {
   // FItems in line order, stably (sorted in place the first time).
   std::span<const TStored> InOrder() const;
   class TWriter;
-  // Appends "FILE:LINE: [warning: ]text\r\n".
+  // Appends "FILE:LINE: warning: text\r\n" (or "error: ").
   void Format(TWriter& out, std::string_view file, const TStored& d) const;
   // Appends the text of `d`.
   void FormatText(std::string& out, const TStored& d) const;

@@ -16,7 +16,14 @@ std::optional<bool> TFielder::BooleanValue() const {
   return std::nullopt;
 }
 
-TFielder::TValueText TFielder::InitialValue() const {
+TFielder::TValueText TFielder::InitialValue(std::string& date) const {
+  if (FKind == TTypeKind::Real && IsDateTime()) {
+    const TDateValue value = ReadDateValue(FInitialText);
+    if (value.FForm == TDateValue::Iso || value.FForm == TDateValue::IsoInvalid) {
+      date = DateExpression(value);
+      return {"", date, ""};
+    }
+  }
   if (FKind == TTypeKind::Whole || FKind == TTypeKind::Real) return {"", FInitialText, ""};
   if (FKind == TTypeKind::Boolean) {
     auto value = BooleanValue();
@@ -60,7 +67,8 @@ void TFielder::WriteParameter() const { WritePas->Write(Item(), ":", FTypeName);
 // --- Statements --------------------------------------------------------------
 
 void TFielder::WriteInitialSelfStatement() const {
-  const TValueText value = InitialValue();
+  std::string date;
+  const TValueText value = InitialValue(date);
   WritePas->WriteLineAt(1, FName, " := ", value.FOpen, value.FText, value.FClose, ";");
 }
 
@@ -111,7 +119,8 @@ void TFielder::WriteGetBody(std::string_view className) const {
 // field's initial value.
 void TFielder::WriteIniReadStatement() const {
   if (FNotPersisted) return;
-  const TValueText value = InitialValue();
+  std::string date;
+  const TValueText value = InitialValue(date);
   WritePas->WriteLineAt(1, "Inherited ", kSetPrefix, cSelf, Item(), "(", kIniFileVariable, ".Read",
                         FTypeName, "(", cSection, ",'", Item(), "',", value.FOpen, value.FText,
                         value.FClose, "));");

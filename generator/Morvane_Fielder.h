@@ -38,6 +38,8 @@ class TFielder {
 
   // The kind of the type word (letter case ignored).
   TTypeKind Kind() const { return FKind; }
+  // Is the type word TDateTime (letter case ignored)?
+  bool IsDateTime() const { return FKind == TTypeKind::Real && SameName(FTypeName, "TDateTime"); }
   // The value of a boolean's initial text: a whole number (0 is False) or
   // True or False in any letter case; empty when it is none of these.
   std::optional<bool> BooleanValue() const;
@@ -49,7 +51,10 @@ class TFielder {
   struct TValueText {
     std::string_view FOpen, FText, FClose;
   };
-  TValueText InitialValue() const;
+  // A TDateTime's date or time written as ISO 8601 ("2026-12-14T10:30")
+  // gives the expression of that moment (EncodeDate and EncodeTime, see
+  // DateExpression), kept in `date`.
+  TValueText InitialValue(std::string& date) const;
   // "override" for a redeclared field, else "virtual".
   std::string_view DirectiveText() const { return FRedeclared ? "override" : "virtual"; }
 

@@ -103,6 +103,11 @@ class TKnownNames {
   TWordSet<kMost> FSet{{}};
 };
 
+// The line after the unit's name: Free Pascal reads the unit in Delphi
+// mode whatever the project's mode or the command line say; Delphi itself
+// skips it.
+inline constexpr std::string_view kModeDirective = "{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}";
+
 // The units of the uses clause besides the settings' extra one (IsUnitUsed:
 // and those that the compiler brings in with them).
 inline constexpr std::string_view kUsedUnits[] = {"SysUtils", "IniFiles"};

@@ -1,5 +1,8 @@
 #include "Morvane_Pascal.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -132,6 +135,190 @@ const TTypeWord& TypeWordOf(std::string_view typeWord) {
 
 bool IsOneCharacter(std::string_view value) {
   return (value.size() == 1 && value[0] != '\'') || value == "''";
+}
+
+namespace {
+
+// The length of the UTF-8 sequence at text[at] and its code point; 0 when
+// no valid sequence starts there (overlong forms, surrogates and code
+// points beyond U+10FFFF are none).
+size_t Utf8Sequence(std::string_view text, size_t at, uint32_t& code) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+  const uint8_t lead = byte(at);
+  size_t length;
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(at + i) & 0x3F);
+  }
+  static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+}  // namespace
+
+bool IsOneWideCharacter(std::string_view value) {
+  if (IsOneCharacter(value)) return true;
+  uint32_t code = 0;
+  return value.size() >= 2 && Utf8Sequence(value, 0, code) == value.size() && code <= 0xFFFF;
+}
+
+TTextEncoding EncodingOf(std::string_view text) {
+  // Nearly every file is ASCII: eight bytes at a time up to the first byte
+  // with its high bit set.
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  size_t at = 0;
+  for (uint64_t word; at + 8 <= text.size(); at += 8) {
+    std::memcpy(&word, text.data() + at, 8);
+    if (word & kHigh) break;
+  }
+  bool other = false;
+  for (uint32_t code; at < text.size();) {
+    if (static_cast<uint8_t>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    other = true;
+    const size_t length = Utf8Sequence(text, at, code);
+    if (length == 0) return TTextEncoding::Other;
+    at += length;
+  }
+  return other ? TTextEncoding::Utf8 : TTextEncoding::Ascii;
+}
+
+namespace {
+
+// Reads `count` digits at `at` into `number`; false when there are fewer.
+bool Digits(std::string_view text, size_t& at, size_t count, int& number) {
+  if (at + count > text.size()) return false;
+  number = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (!IsDigit(text[at + i])) return false;
+    number = number * 10 + (text[at + i] - '0');
+  }
+  at += count;
+  return true;
+}
+
+// "hh:mm", then ":ss" and ".f" to ".fff" optional, up to the end of `text`.
+bool ReadTime(std::string_view text, size_t at, TDateValue& value) {
+  if (!Digits(text, at, 2, value.FHour) || at >= text.size() || text[at] != ':' ||
+      !Digits(text, ++at, 2, value.FMinute))
+    return false;
+  const bool seconds = at < text.size() && text[at] == ':';
+  if (seconds && !Digits(text, ++at, 2, value.FSecond)) return false;
+  if (seconds && at < text.size() && text[at] == '.') {
+    size_t digits = 0;
+    value.FMilli = 0;
+    for (++at; at < text.size() && IsDigit(text[at]) && digits < 3; ++at, ++digits)
+      value.FMilli = value.FMilli * 10 + (text[at] - '0');
+    if (digits == 0) return false;
+    for (; digits < 3; ++digits) value.FMilli *= 10;
+  }
+  value.FHasTime = true;
+  return at == text.size();
+}
+
+bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+bool ValidDate(int year, int month, int day) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  return day <= kDays[month - 1] + (month == 2 && LeapYear(year) ? 1 : 0);
+}
+
+std::string IsoDate(int year, int month, int day) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+  return text;
+}
+
+// A date of three numbers with "/", "." or "-" between them that is not
+// ISO 8601: the year (four digits) first or last.
+TDateValue OtherDateForm(std::string_view text) {
+  TDateValue none;
+  const size_t first = text.find_first_of("/.-");
+  if (first == std::string_view::npos || first == 0) return none;
+  const char separator = text[first];
+  const size_t second = text.find(separator, first + 1);
+  if (second == std::string_view::npos || text.find(separator, second + 1) != std::string_view::npos)
+    return none;
+  const std::string_view parts[] = {text.substr(0, first),
+                                    text.substr(first + 1, second - first - 1),
+                                    text.substr(second + 1)};
+  int numbers[3];
+  for (size_t i = 0; i < 3; ++i) {
+    if (parts[i].empty() || parts[i].size() > 4) return none;
+    size_t at = 0;
+    if (!Digits(parts[i], at, parts[i].size(), numbers[i])) return none;
+  }
+  TDateValue value;
+  value.FForm = TDateValue::OtherForm;
+  int year, a, b;
+  if (parts[0].size() == 4 && parts[1].size() <= 2 && parts[2].size() <= 2) {
+    year = numbers[0], a = numbers[1], b = numbers[2];  // year, month, day
+    if (ValidDate(year, a, b)) value.FIso = IsoDate(year, a, b);
+    return value;
+  }
+  if (parts[2].size() != 4 || parts[0].size() > 2 || parts[1].size() > 2) return none;
+  year = numbers[2], a = numbers[0], b = numbers[1];
+  // Day first with points (14.12.2026); else whichever order is the only
+  // valid one (12/14/2026 is month first).
+  const bool dayMonth = ValidDate(year, b, a), monthDay = ValidDate(year, a, b);
+  if (separator == '.' && dayMonth) value.FIso = IsoDate(year, b, a);
+  else if (dayMonth != monthDay || a == b) value.FIso = dayMonth ? IsoDate(year, b, a) : IsoDate(year, a, b);
+  return value;
+}
+
+}  // namespace
+
+TDateValue ReadDateValue(std::string_view text) {
+  TDateValue value;
+  size_t at = 0;
+  if (text.size() >= 10 && text[4] == '-' && text[7] == '-') {
+    if (!Digits(text, at, 4, value.FYear) || !Digits(text, ++at, 2, value.FMonth) ||
+        !Digits(text, ++at, 2, value.FDay))
+      return OtherDateForm(text);
+    value.FHasDate = true;
+    if (at < text.size()) {
+      if ((text[at] != 'T' && text[at] != ' ') || !ReadTime(text, at + 1, value)) return {};
+    }
+  } else if (!(text.size() >= 5 && text[2] == ':' && ReadTime(text, 0, value))) {
+    return OtherDateForm(text);
+  }
+  const bool valid =
+      (!value.FHasDate || ValidDate(value.FYear, value.FMonth, value.FDay)) &&
+      (!value.FHasTime || (value.FHour < 24 && value.FMinute < 60 && value.FSecond < 60));
+  value.FForm = valid ? TDateValue::Iso : TDateValue::IsoInvalid;
+  return value;
+}
+
+std::string DateExpression(const TDateValue& value) {
+  std::string text;
+  if (value.FHasDate)
+    text = "EncodeDate(" + std::to_string(value.FYear) + "," + std::to_string(value.FMonth) + "," +
+           std::to_string(value.FDay) + ")";
+  if (value.FHasDate && value.FHasTime) text += "+";
+  if (value.FHasTime)
+    text += "EncodeTime(" + std::to_string(value.FHour) + "," + std::to_string(value.FMinute) + "," +
+            std::to_string(value.FSecond) + "," + std::to_string(value.FMilli) + ")";
+  return text;
 }
 
 std::string CanonicalType(std::string_view typeWord) {

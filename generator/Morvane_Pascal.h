@@ -57,6 +57,41 @@ inline TTypeKind KindOfType(std::string_view typeWord) {
 // byte other than an apostrophe, or an apostrophe written twice?
 bool IsOneCharacter(std::string_view value);
 
+// Is `value` one character as a WideChar field's initial value takes it in
+// a unit marked as UTF-8: one character of one UTF-16 unit (U+0080 to U+FFFF
+// as one UTF-8 sequence) or what IsOneCharacter takes.
+bool IsOneWideCharacter(std::string_view value);
+
+// What a text is written in, as far as the unit's source must say: nothing
+// but ASCII; UTF-8 with other characters too; or anything else (Shift-JIS,
+// another code page), which is copied as it is and read by the compiler in
+// its own code page.
+enum class TTextEncoding { Ascii, Utf8, Other };
+TTextEncoding EncodingOf(std::string_view text);
+
+// A TDateTime field's initial value read as a date or time:
+// - Iso: an ISO 8601 date ("2026-12-14"), date and time ("2026-12-14T10:30",
+//   a blank instead of the "T", seconds and up to three digits of their
+//   fraction optional) or time of day ("10:30", "10:30:00.250"), with every
+//   part in its range;
+// - IsoInvalid: one of those shapes whose parts are no date or time
+//   ("2026-02-30", "25:00");
+// - OtherForm: a date in another order or with other separators
+//   ("12/14/2026", "14.12.2026", "2026/12/14"), for which FIso holds the ISO
+//   spelling when the order of day and month can be told, else "";
+// - None: anything else (a number, an expression).
+struct TDateValue {
+  enum TForm { None, Iso, IsoInvalid, OtherForm };
+  TForm FForm = None;
+  bool FHasDate = false, FHasTime = false;
+  int FYear = 0, FMonth = 0, FDay = 0, FHour = 0, FMinute = 0, FSecond = 0, FMilli = 0;
+  std::string FIso;
+};
+TDateValue ReadDateValue(std::string_view text);
+// The Pascal expression of an Iso or IsoInvalid value:
+// "EncodeDate(2026,12,14)+EncodeTime(10,30,0,0)", or either part alone.
+std::string DateExpression(const TDateValue& value);
+
 // The type as the compiler sees it, for comparing two type words: "integer"
 // and "LongInt" are one type, "string" and "AnsiString" too.  Lower case.
 std::string CanonicalType(std::string_view typeWord);

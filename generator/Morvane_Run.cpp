@@ -21,12 +21,17 @@ namespace morvane {
 
 namespace {
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 // The companion file's lines, copied as read.  Read-then-test, so an empty
 // companion file gives one empty line.
 void CopyCompanion(const std::string& path) {
   TWorkingOn working(path, "cannot read");
   const std::pmr::string text = platform::ReadFile(path);
-  TTextReader reader(text);
+  // Its own byte order mark is the unit's, at the unit's start.
+  TTextReader reader(std::string_view(text).starts_with(kUtf8Mark)
+                         ? std::string_view(text).substr(kUtf8Mark.size())
+                         : std::string_view(text));
   size_t line = 0;
   do {
     WritePas->Source(TSourceFile::Companion, ++line);
@@ -41,7 +46,12 @@ void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
                const std::string& useUnit, TLineMap* map) {
   TWritePas writer(sink, map);
   TWriterScope scope(writer);
+  // UTF-8 texts are marked as such, in the one way that every Pascal
+  // compiler reads; others are read in the compiler's code page.
+  if (list.Utf8Source()) WritePas->Write(kUtf8Mark);
   WritePas->WriteLine("unit ", paths.FUnitName, ";");
+  // The unit's own mode, whatever the project's or the command line's.
+  WritePas->WriteLine(kModeDirective);
   WritePas->WriteLine("interface");
   WritePas->WriteLine("uses");
   WritePas->WriteLineAt(1, kUsedUnits[0], ",");
@@ -179,8 +189,14 @@ int GenerationRun(const TRunOptions& options) {
   // The map of unit lines to their sources is kept for --verify alone.
   TLineMap map;
   WriteUnit(*output, list, paths, settings.GetUseUnit(), options.verify ? &map : nullptr);
+  // Without a companion, the input's folder is named too, so that one that
+  // is added there makes the build tool run the generator again; not when
+  // the unit is written there (the build's own files would change it).
+  const bool withCompanion = platform::FileExists(paths.FCompanion);
+  const bool withFolder = depFile && !withCompanion && !paths.FOutDir.empty() &&
+                          !platform::SameFile(InputFolder(paths), paths.FOutDir);
   const std::string rule =
-      depFile ? DependencyRule(paths, platform::FileExists(paths.FCompanion)) : std::string();
+      depFile ? DependencyRule(paths, withCompanion, withFolder) : std::string();
   // The unit first: settings that cannot be saved do not cost the unit.
   output->Commit();
   working.reset();
@@ -191,6 +207,9 @@ int GenerationRun(const TRunOptions& options) {
     depFile->Write(rule);
     depFile->Commit();
   }
+  // The unit is at least as new as the folder it depends on, whatever of
+  // this run's files (the dependency file, the settings) went there.
+  if (withFolder) platform::TouchFile(paths.FUnit);
   if (options.verify) {
     TVerifyOptions verify;
     verify.FCompiler = options.fpc;

@@ -1,5 +1,7 @@
 #include "Morvane_RunPaths.h"
 
+#include <vector>
+
 #include <cstdlib>
 
 #include "Morvane_Error.h"
@@ -78,24 +80,53 @@ void CheckRunPaths(const TRunPaths& paths) {
   CheckOwnFile(paths.FSettings, "settings file", paths, false);
   if (!paths.FDepFile.empty()) {
     CheckOwnFile(paths.FDepFile, "dependency file", paths, true);
-    DependencyRule(paths, true);  // every name can be written in it
+    DependencyRule(paths, true, true);  // every name can be written in it
+    if (platform::LeadsToDeviceName(paths.FDepFile))
+      throw Error("%s", paths.FDepFile +
+                            ": cannot be the dependency file: it names a device or a process's "
+                            "file, which a file written beside it would replace: name a file");
   }
 }
 
 namespace {
 
-// One file name as Make and ninja read it in a rule: a blank, "#" and ":"
-// behind a backslash (the backslashes right before it doubled), "$" doubled;
-// other bytes as they are.
-void AppendEscaped(std::string& rule, const std::string& path) {
-  if (path.find_first_of("\r\n") != std::string::npos || path.ends_with('\\'))
-    throw Error("%s", path + ": cannot be named in a dependency file (" +
-                          (path.ends_with('\\') ? "it ends with a backslash" : "a line end in it") +
-                          ")");
+// Why make 4.3 or ninja 1.11 cannot read `path` back from a dependency
+// file, whatever the escapes; empty when they can.  Make takes ";" as the
+// start of a recipe, "=" as an assignment, "|" as the start of order-only
+// prerequisites, "*", "?" and "[" as patterns it matches against other
+// files, "~" at the start as a home folder and "(...)" at the end as a
+// library member; ninja ends a name at a quote, "&", ";", "|", "*", "?",
+// "<", ">", "`", "^" or a tab, and keeps the backslash of any escape of
+// them.  A backslash before "#", ":" or "%" and at the end is read
+// differently by the two.
+std::string WhyNotInRule(std::string_view path) {
+  if (path.find_first_of("\r\n") != std::string_view::npos) return "a line end in it";
+  if (path.ends_with('\\')) return "it ends with a backslash";
+  if (path.find('\t') != std::string_view::npos) return "make and ninja cannot read a tab in a name";
+  if (const size_t bad = path.find_first_of("'\";|&*?<>`^=["); bad != std::string_view::npos)
+    return std::string("make or ninja cannot read \"") + path[bad] + "\" in a name";
+  for (const std::string_view pair : {"\\#", "\\:", "\\%"})
+    if (path.find(pair) != std::string_view::npos)
+      return "make and ninja read \"" + std::string(pair) + "\" in a name differently";
+  if (path.starts_with('~')) return "make reads \"~\" at its start as a home folder";
+  if (path.ends_with(')') && path.find('(') != std::string_view::npos)
+    return "make reads \"(...)\" at its end as a member of a library";
+  return {};
+}
+
+// One file name as make and ninja read it in a rule: a blank, "#" and ":"
+// behind a backslash (the backslashes right before a blank doubled), "$"
+// doubled, and in a target (`target`) "%" behind a backslash, so that make
+// takes no pattern; other bytes as they are.
+void AppendEscaped(std::string& rule, const std::string& path, bool target) {
+  if (const std::string why = WhyNotInRule(path); !why.empty())
+    throw Error("%s", path + ": cannot be named in a dependency file (" + why + ")");
   size_t backslashes = 0;
   for (const char c : path) {
-    if (c == ' ' || c == '\t' || c == '#' || c == ':') {
+    if (c == ' ') {
       rule.append(backslashes, '\\');
+      rule += '\\';
+    } else if (c == '#' || c == ':' || (c == '%' && target)) {
       rule += '\\';
     } else if (c == '$') {
       rule += '$';
@@ -107,18 +138,32 @@ void AppendEscaped(std::string& rule, const std::string& path) {
 
 }  // namespace
 
-std::string DependencyRule(const TRunPaths& paths, bool withCompanion) {
+std::string InputFolder(const TRunPaths& paths) {
+  std::string folder(ExtractFilePath(paths.FInput));
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  return folder.empty() ? std::string(".") : folder;
+}
+
+std::string DependencyRule(const TRunPaths& paths, bool withCompanion, bool withFolder) {
+  std::vector<const std::string*> prerequisites = {&paths.FInput};
+  if (withCompanion && paths.FCompanion != paths.FInput) prerequisites.push_back(&paths.FCompanion);
+  prerequisites.push_back(&paths.FSettings);
+  const std::string folder = withFolder ? InputFolder(paths) : std::string();
+  if (withFolder) prerequisites.push_back(&folder);
   std::string rule;
-  AppendEscaped(rule, paths.FUnit);
-  rule += ": ";
-  AppendEscaped(rule, paths.FInput);
-  if (withCompanion && paths.FCompanion != paths.FInput) {
+  AppendEscaped(rule, paths.FUnit, true);
+  rule += ':';
+  for (const std::string* name : prerequisites) {
     rule += ' ';
-    AppendEscaped(rule, paths.FCompanion);
+    AppendEscaped(rule, *name, false);
   }
-  rule += ' ';
-  AppendEscaped(rule, paths.FSettings);
   rule += '\n';
+  // An empty rule for each, so that make goes on when one is gone (it is
+  // made again from what is there then).
+  for (const std::string* name : prerequisites) {
+    AppendEscaped(rule, *name, true);
+    rule += ":\n";
+  }
   return rule;
 }
 

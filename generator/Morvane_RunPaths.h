@@ -43,10 +43,16 @@ void CheckRunPaths(const TRunPaths& paths);
 // ignores letter case, a link, an output folder that holds the input).
 bool UnitIsInput(const TRunPaths& paths);
 
-// The run's file names in a Make rule, `unit: input [companion] settings`,
-// each escaped as Make and ninja (deps = gcc) read them; the companion only
-// when `withCompanion`.  Raises Error naming a path that no rule can hold
-// (a line end in it).
-std::string DependencyRule(const TRunPaths& paths, bool withCompanion);
+// The run's file names in a make rule, `unit: input [companion] settings
+// [folder]`, then an empty rule for each of them (so that make goes on when
+// one is deleted), each escaped as make 4.3 and ninja 1.11 (deps = gcc)
+// read them.  The companion only when `withCompanion`; the input's folder
+// when `withFolder` (a companion that appears there changes the folder).
+// Raises Error naming a path that make or ninja cannot read back (see
+// WhyNotInRule in the source).
+std::string DependencyRule(const TRunPaths& paths, bool withCompanion, bool withFolder = false);
+
+// The folder of the input as a dependency file names it ("." for none).
+std::string InputFolder(const TRunPaths& paths);
 
 }  // namespace morvane

@@ -43,7 +43,22 @@ TLineCounts CountLines(std::string_view text) {
   return counts;
 }
 
+// A line that makes nothing: empty, blanks only, or a comment ("//" after
+// any blanks).  Most lines start with a letter or an indent and a letter:
+// one look settles them.
+bool IsSkippedLine(std::string_view line) {
+  if (!line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '/') return false;
+  const size_t first = line.find_first_not_of(" \t");
+  return first == std::string_view::npos || line.substr(first).starts_with("//");
+}
+
 }  // namespace
+
+bool TTyperList::Utf8Source() const {
+  const TTextEncoding definition = FUtf8, companion = FCompanionEncoding;
+  return (definition == TTextEncoding::Utf8 || companion == TTextEncoding::Utf8) &&
+         definition != TTextEncoding::Other && companion != TTextEncoding::Other;
+}
 
 void TTyperList::AddClass(std::string_view className, std::string_view parentName,
                           std::optional<std::string_view> firstFieldName, size_t line,
@@ -94,6 +109,7 @@ void TTyperList::MarkRedeclared(size_t firstField) {
 
 void TTyperList::SetCompanion(std::string_view text) {
   FCompanionText.assign(text);
+  FCompanionEncoding = EncodingOf(text);
   FCompanion = ScanCompanion(FCompanionText);
 }
 
@@ -157,28 +173,22 @@ bool TTyperList::Read() {
   FClasses.reserve(FClasses.size() + counts.FLineEnds + 1 - counts.FFieldLines);
   FClassSites.reserve(FClassSites.size() + counts.FLineEnds + 1 - counts.FFieldLines);
   FFieldSites.reserve(FFieldSites.size() + counts.FFieldLines + 2);
-  // Empty lines after the last line that is not empty are no classes.
-  std::string_view lines = text;
-  while (lines.ends_with('\n')) {
-    lines.remove_suffix(1);
-    if (lines.ends_with('\r')) lines.remove_suffix(1);
-  }
-  if (lines.empty()) {
-    FNoClass = true;
-    lines = text;
-  }
+  FUtf8 = EncodingOf(text);
+  const size_t firstClass = FClasses.size();
 
   bool result = true;
   size_t lineNumber = 0;
   // The first line is always read (an empty file is one empty line); the
   // end test follows each line, so a last line without line end counts.
   // Every line is read, so that every malformed one is reported.
-  TTextReader reader(lines);
+  TTextReader reader(text);
   do {
     const std::string_view line = reader.ReadLine();
     ++lineNumber;
+    // Blank lines and "//" comments stand anywhere and make nothing.
+    if (IsSkippedLine(line)) continue;
 
-    if (line.empty() || line[0] != ' ') {
+    if (line[0] != ' ') {
       // A class header: "TName" or "TName(TParent)"; the parent is what
       // follows the first "(" less the line's last character.
       if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt, FPending->line,
@@ -198,6 +208,7 @@ bool TTyperList::Read() {
   if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt, FPending->line,
                          FPending->header);
   FPending.reset();
+  FNoClass = FClasses.size() == firstClass;
   MarkRedeclared(firstField);
   // The model is complete: the checks read it.
   CheckDefinitions(Definitions(), FDiagnostics);

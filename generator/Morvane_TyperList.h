@@ -39,7 +39,7 @@ class TTyperList {
   // Reads the definition file at `path` (raising Error when it cannot be
   // read), then checks the model (see Diagnostics()); false when it has
   // malformed lines.  A UTF-8 byte order mark at the start is skipped, and
-  // empty lines after the last line that is not empty make no class.  The
+  // so are blank lines and comment lines ("//") wherever they stand.  The
   // companion file beside it (".const") is read too.  `useUnit`: the extra
   // unit of the unit's uses clause ("" for none), whose names the checks
   // cannot see unless it is the shipped one.
@@ -58,7 +58,8 @@ class TTyperList {
   // The model as the checks see it.
   TDefinitions Definitions() const {
     return {FFields,  FClasses, FClassSites,       FFieldSites,            FNoClass,
-            FUseUnit, FCompanion.FNames, FCompanion.FDirectives, FCompanion.FIncludes};
+            FUseUnit, FCompanion.FNames, FCompanion.FDirectives, FCompanion.FIncludes,
+            Utf8Source()};
   }
   std::span<const TFielder> Fields() const { return FFields; }
 
@@ -74,6 +75,11 @@ class TTyperList {
                 std::string_view header = {});
 
   bool HasIniClass() const { return FIniClassSeen; }
+  // Is the text that goes into the unit UTF-8 with other characters than
+  // ASCII (the definition file's, the companion file's, or both), and none
+  // of it in another encoding?  Then the unit says so (a UTF-8 byte order
+  // mark), so that the compiler reads its texts as written.
+  bool Utf8Source() const;
 
   void WriteTypeSection() const;
   void WriteImplementations() const;
@@ -120,7 +126,9 @@ class TTyperList {
   // Where each class and field came from, for the checks.
   std::pmr::vector<TClassSite> FClassSites{&FArena};
   std::pmr::vector<TFieldSite> FFieldSites{&FArena};
-  bool FNoClass = false;     // the file has no line that is not empty
+  bool FNoClass = false;     // the file has no class header
+  TTextEncoding FUtf8 = TTextEncoding::Ascii;  // of the definition file
+  TTextEncoding FCompanionEncoding = TTextEncoding::Ascii;
   // On the heap, so that its growing arrays give their old room back.
   TDiagnostics FDiagnostics;
   std::string FUseUnit{kShippedUnit};

@@ -11,7 +11,7 @@ THeaderShape HeaderShapeOf(std::string_view text) {
   if (text[0] == '\t') return THeaderShape::Tab;
   if (text.starts_with("\xE3\x80\x80") || text.starts_with("\x81\x40"))
     return THeaderShape::FullWidthSpace;
-  if (text.starts_with("//") || text.starts_with("{") || text.starts_with("(*"))
+  if (text.starts_with("{") || text.starts_with("(*"))
     return THeaderShape::Comment;
   return THeaderShape::Header;
 }
@@ -25,8 +25,7 @@ void CheckLineShapes(const TDefinitions& model, TFacts&, TDiagnostics& out) {
     if (site.FLine == 0) continue;
     const std::string_view text = site.FHeader;
     switch (HeaderShapeOf(text)) {
-      case THeaderShape::Empty:
-        if (!model.FNoClass) out.Add(TDiag::EmptyLine, site.FLine);
+      case THeaderShape::Empty:  // (the reader skips empty lines)
         break;
       case THeaderShape::Tab:
         out.Add(TDiag::TabHeader, site.FLine, {width, spaces});

@@ -85,7 +85,22 @@ void TTypeAndValueCheck::Field(size_t f, std::string_view name) {
       break;
     case TTypeKind::Whole:
     case TTypeKind::Real:
-      if (IsPlainNumber(value)) break;  // (the most common value, taken by any number type)
+      if (IsPlainNumber(value)) break;
+      if (field.IsDateTime()) {
+        // A date or time as a date: ISO 8601 is taken, another order or
+        // separator would be arithmetic or no Pascal at all.
+        const TDateValue date = ReadDateValue(value);
+        if (date.FForm == TDateValue::Iso) break;
+        if (date.FForm == TDateValue::IsoInvalid) {
+          out.Add(TDiag::InvalidDate, line, {value, name});
+          break;
+        }
+        if (date.FForm == TDateValue::OtherForm) {
+          out.Add(TDiag::DateNotIso, line,
+                  {value, name, date.FIso.empty() ? std::string_view("YYYY-MM-DD") : out.Keep(date.FIso)});
+          break;
+        }
+      }  // (the most common value, taken by any number type)
       if (TrimBlanks(value).empty()) {
         out.Add(TDiag::NoNumber, line,
                 {kind == TTypeKind::Whole ? "whole-number" : "real-number", name});
@@ -94,7 +109,11 @@ void TTypeAndValueCheck::Field(size_t f, std::string_view name) {
       }
       break;
     case TTypeKind::Char:
-      if (!IsOneCharacter(value))
+      // In a unit marked as UTF-8 a WideChar takes one UTF-16 unit; a Char
+      // or AnsiChar one byte whatever the mark says.
+      if (FModel.FUtf8Source && SameName(TrimBlanks(type), "WideChar")
+              ? !IsOneWideCharacter(value)
+              : !IsOneCharacter(value))
         out.Add(TDiag::NotOneCharacter, line, {value, TrimBlanks(type), name});
       break;
     case TTypeKind::Boolean:

@@ -55,7 +55,7 @@ struct TDefinitions {
   std::span<TTyper* const> FTypers;
   std::span<const TClassSite> FClasses;  // one per class
   std::span<const TFieldSite> FFieldSites;  // one per field
-  bool FNoClass;     // the file has no line that is not empty
+  bool FNoClass;     // the file has no class header
   // The extra unit of the uses clause ("" for none): another than the
   // shipped one may declare any name.
   std::string_view FUseUnit;
@@ -64,6 +64,8 @@ struct TDefinitions {
   std::span<const TCompanionName> FCompanion;
   bool FCompanionDirectives = false;
   bool FCompanionIncludes = false;
+  // The unit is marked as UTF-8 (its texts are read as such).
+  bool FUtf8Source = false;
 
   // The numbers of the fields of class `c`, in their order.
   auto FieldsOf(size_t c) const {
