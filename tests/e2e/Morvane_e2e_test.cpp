@@ -598,10 +598,10 @@ TEST_F(Generator, EveryMalformedLineIsReportedInOneRun) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "不思議な対象データがある。\r\n");
   EXPECT_EQ(r.err,
-            "Sample.txt:2: a field line must start with exactly 2 spaces\r\n"
+            "Sample.txt:2: error: a field line must start with exactly 2 spaces\r\n"
             "Sample.txt:3: warning: the line starts with a tab, so it is read as a class header: "
             "indent field lines with 2 spaces\r\n"
-            "Sample.txt:4: a field line must start with exactly 2 spaces\r\n");
+            "Sample.txt:4: error: a field line must start with exactly 2 spaces\r\n");
   EXPECT_EQ(Listing(), "Morvane Morvane.ini Sample.txt");
 }
 
@@ -652,9 +652,9 @@ TEST_F(Generator, MalformedDefinitionsKeepTheEarlierUnit) {
     const char* FErr;
   } cases[] = {
       {"TA\n  Fa:string;1\n   Fb:string;2\n",
-       "Sample.txt:3: a field line must start with exactly 2 spaces\r\n"},
-      {"  Fa:string;1\n", "Sample.txt:1: field line before the first class header\r\n"},
-      {"TA\n  Fa string\n", "Sample.txt:2: no ':' in the field line\r\n"},
+       "Sample.txt:3: error: a field line must start with exactly 2 spaces\r\n"},
+      {"  Fa:string;1\n", "Sample.txt:1: error: field line before the first class header\r\n"},
+      {"TA\n  Fa string\n", "Sample.txt:2: error: no ':' in the field line\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.FErr);
@@ -675,7 +675,7 @@ TEST_F(Generator, RunTimeErrorsChangeNoFile) {
   RunResult r = Morvane({"Sample.txt"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Sample.txt:2: the initial value \"abc\" of boolean field Fzzz is not a whole "
+  EXPECT_EQ(r.err, "Sample.txt:2: error: the initial value \"abc\" of boolean field Fzzz is not a whole "
                    "number, True or False: write 0 or 1\r\n");
   EXPECT_EQ(Listing(), "Morvane Sample.txt") << "no unit, no settings saved";
 

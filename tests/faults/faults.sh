@@ -294,7 +294,7 @@ group_settings_path() {
   gen def.txt
   expect_status 1
   expect_stdout "$malformed"
-  expect_stderr $'def.txt:2: a field line must start with exactly 2 spaces\r\n'
+  expect_stderr $'def.txt:2: error: a field line must start with exactly 2 spaces\r\n'
   expect_kept def.pas
   expect_file Morvane.ini "$fixtures/settings/first_run.ini"
   finish
@@ -306,7 +306,7 @@ group_settings_path() {
   gen def.txt
   expect_status 1
   expect_stdout ""
-  expect_stderr $'def.txt:2: the initial value "yes" of boolean field Fb is not a whole number, True or False: write 0 or 1\r\n'
+  expect_stderr $'def.txt:2: error: the initial value "yes" of boolean field Fb is not a whole number, True or False: write 0 or 1\r\n'
   expect_kept def.pas
   expect_absent Morvane.ini
   finish
@@ -364,7 +364,7 @@ group_definitions() {
   gen def.txt
   expect_status 1
   expect_stdout "$malformed"
-  expect_stderr $'def.txt:2: a field line must start with exactly 2 spaces\r\n'
+  expect_stderr $'def.txt:2: error: a field line must start with exactly 2 spaces\r\n'
   expect_kept def.pas
   finish
 
@@ -449,7 +449,7 @@ M.txt:6: warning: class name \"T-$(printf 'x%.0s' $(seq 62))...\" ($((big + 2)) 
   gen def.txt
   expect_status 1
   expect_stdout "$malformed"
-  expect_stderr $'def.txt:2: a field line must start with exactly 2 spaces\r\n'
+  expect_stderr $'def.txt:2: error: a field line must start with exactly 2 spaces\r\n'
   expect_kept def.pas
   finish
 

@@ -149,8 +149,9 @@ search=()
 for dir in "${unit_dirs[@]+"${unit_dirs[@]}"}"; do
   search+=("-Fu$dir")
 done
-echo "== fpc -Mdelphi defs.pas"
-(cd "$work" && "$fpc" -Mdelphi -vewn "${search[@]+"${search[@]}"}" \
+# Without a mode on the command line: the unit sets its own.
+echo "== fpc defs.pas"
+(cd "$work" && "$fpc" -vewn "${search[@]+"${search[@]}"}" \
   "-FU$work/out" "-FE$work/out" "$gen/$input.pas") > "$work/compile.log" 2>&1
 compiled=$?
 grep -E 'Error|Fatal' "$work/compile.log" | head -5

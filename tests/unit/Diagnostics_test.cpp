@@ -62,18 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "word: choose another field name\r\n"
                        "d.txt:3: warning: the text value \"Bob's\" has a single apostrophe, which "
                        "would end the Pascal string: write each apostrophe twice ('')\r\n"
-                       "d.txt:4: warning: an empty line makes a class with an empty name: remove "
-                       "the line\r\n"
                        "d.txt:5: warning: parent class TC is declared further down (line 7): "
                        "declare it above TB\r\n"
                        "d.txt:6: warning: the initial value \"C:\\x\" of double field Fx is not a "
                        "number or constant expression: write a number\r\n"},
         DiagnosticCase{"malformed_lines_all_reported_with_the_warnings",
                        "TA\n Fa:integer;1\n\tFb:integer;2\n  Fc integer\n",
-                       "d.txt:2: a field line must start with exactly 2 spaces\r\n"
+                       "d.txt:2: error: a field line must start with exactly 2 spaces\r\n"
                        "d.txt:3: warning: the line starts with a tab, so it is read as a class "
                        "header: indent field lines with 2 spaces\r\n"
-                       "d.txt:4: no ':' in the field line\r\n",
+                       "d.txt:4: error: no ':' in the field line\r\n",
                        false},
         DiagnosticCase{"indent_message_names_the_tab_setting", "TA\n\tFb:integer;2\n",
                        "d.txt:2: warning: the line starts with a tab, so it is read as a class "
@@ -83,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "d.txt:2: warning: the line starts with a full-width space, so it is read "
                        "as a class header: indent field lines with 2 spaces\r\n"},
         DiagnosticCase{"bad_boolean_is_an_error", "TA\n  Fb:boolean;yes\n",
-                       "d.txt:2: the initial value \"yes\" of boolean field Fb is not a whole "
+                       "d.txt:2: error: the initial value \"yes\" of boolean field Fb is not a whole "
                        "number, True or False: write 0 or 1\r\n"},
         DiagnosticCase{"only_empty_lines", "\r\n\r\n",
                        "d.txt:1: warning: the file has no class: write a class name on the first "

@@ -80,18 +80,22 @@ using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(
     Grammar, ReadDefinitionsTest,
     ::testing::Values(
-        TReadCase{"empty file: one nameless class", "", "class ()"},
+        TReadCase{"empty file: no class", "", ""},
+        TReadCase{"only comments and blanks: no class", "// a\n  \n\t\n", ""},
         TReadCase{"line end after the last line adds nothing", "TA\n", "class TA()"},
         TReadCase{"empty lines at the end make no class", "TA\n\n\r\n", "class TA()"},
-        TReadCase{"an empty line between classes is a nameless class", "TA\n\nTB",
-                  "class TA() / class () / class TB()"},
+        TReadCase{"blank and comment lines make nothing wherever they stand",
+                  "// window\n\nTA\n  // its size\n\n  Fa:s;1\n \t \n// next\nTB\n\t// x\n",
+                  "fields TA(){Fa|s|1|--} / class TB()"},
+        TReadCase{"a skipped line keeps the line numbers of the rest", "TA\n\n// x\n Fa:s;1\n",
+                  "class TA()", "4: a field line must start with exactly 2 spaces"},
         TReadCase{"a UTF-8 byte order mark is skipped", "\xEF\xBB\xBFTA\n", "class TA()"},
         TReadCase{"last line without line end", "TA\nTB", "class TA() / class TB()"},
         TReadCase{"CR LF line ends", "TA\r\n  Fa:string;x\r\n", "fields TA(){Fa|string|x|--}"},
         TReadCase{"a lone CR is no line end", "TA\r  Fa\r", "class TA\r  Fa\r()"},
         TReadCase{"CR before CR LF stays", "TA\n  Fa:s;1\r\r\n", "fields TA(){Fa|s|1\r|--}"},
-        TReadCase{"fields of the nameless class",
-                  "TA\n\n  Fa:s;1\n", "class TA() / fields (){Fa|s|1|--}"},
+        TReadCase{"a comment is no field's value", "TA\n  Fa:s;1 // one\n",
+                  "fields TA(){Fa|s|1 // one|--}"},
         TReadCase{"parents", "TX()\nTX(TY\nTZ(TW)\nT(\n",
                   "class TX() / class TX(T) / class TZ(TW) / class T()"},
         TReadCase{"names are not trimmed", " TA\n", "",
@@ -155,12 +159,12 @@ TEST(TyperList, EveryMalformedLineAndBadBooleanIsReportedInLineOrder) {
   EXPECT_FALSE(list.ReadDefinitionsText(
       "TA\n  Fok:boolean; -1\n  Fzzz:boolean;abc\n   Fx:s;1\n  Fn:boolean;\n  Fy s\n"));
   EXPECT_EQ(list.Diagnostics().Report("dir/Sample.txt"),
-            "dir/Sample.txt:3: the initial value \"abc\" of boolean field Fzzz is not a whole "
+            "dir/Sample.txt:3: error: the initial value \"abc\" of boolean field Fzzz is not a whole "
             "number, True or False: write 0 or 1\r\n"
-            "dir/Sample.txt:4: a field line must start with exactly 2 spaces\r\n"
-            "dir/Sample.txt:5: the initial value \"\" of boolean field Fn is not a whole number, "
+            "dir/Sample.txt:4: error: a field line must start with exactly 2 spaces\r\n"
+            "dir/Sample.txt:5: error: the initial value \"\" of boolean field Fn is not a whole number, "
             "True or False: write 0 or 1\r\n"
-            "dir/Sample.txt:6: no ':' in the field line\r\n");
+            "dir/Sample.txt:6: error: no ':' in the field line\r\n");
 }
 
 }  // namespace
