@@ -174,9 +174,9 @@ bool TTyperList::Read() {
   FClassSites.reserve(FClassSites.size() + counts.FLineEnds + 1 - counts.FFieldLines);
   FFieldSites.reserve(FFieldSites.size() + counts.FFieldLines + 2);
   FUtf8 = EncodingOf(text);
-  const size_t firstClass = FClasses.size();
 
   bool result = true;
+  bool anyLine = false;
   size_t lineNumber = 0;
   // The first line is always read (an empty file is one empty line); the
   // end test follows each line, so a last line without line end counts.
@@ -187,6 +187,7 @@ bool TTyperList::Read() {
     ++lineNumber;
     // Blank lines and "//" comments stand anywhere and make nothing.
     if (IsSkippedLine(line)) continue;
+    anyLine = true;
 
     if (line[0] != ' ') {
       // A class header: "TName" or "TName(TParent)"; the parent is what
@@ -208,7 +209,7 @@ bool TTyperList::Read() {
   if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt, FPending->line,
                          FPending->header);
   FPending.reset();
-  FNoClass = FClasses.size() == firstClass;
+  FNoClass = !anyLine;
   MarkRedeclared(firstField);
   // The model is complete: the checks read it.
   CheckDefinitions(Definitions(), FDiagnostics);

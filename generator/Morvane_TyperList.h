@@ -126,7 +126,7 @@ class TTyperList {
   // Where each class and field came from, for the checks.
   std::pmr::vector<TClassSite> FClassSites{&FArena};
   std::pmr::vector<TFieldSite> FFieldSites{&FArena};
-  bool FNoClass = false;     // the file has no class header
+  bool FNoClass = false;     // the file has nothing but blank and comment lines
   TTextEncoding FUtf8 = TTextEncoding::Ascii;  // of the definition file
   TTextEncoding FCompanionEncoding = TTextEncoding::Ascii;
   // On the heap, so that its growing arrays give their old room back.

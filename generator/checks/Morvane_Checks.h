@@ -55,7 +55,7 @@ struct TDefinitions {
   std::span<TTyper* const> FTypers;
   std::span<const TClassSite> FClasses;  // one per class
   std::span<const TFieldSite> FFieldSites;  // one per field
-  bool FNoClass;     // the file has no class header
+  bool FNoClass;     // the file has nothing but blank and comment lines
   // The extra unit of the uses clause ("" for none): another than the
   // shipped one may declare any name.
   std::string_view FUseUnit;

@@ -54,7 +54,8 @@ std::string CrLf(std::initializer_list<std::string_view> lines) {
 // lines) copied in after the variables; default settings but for UseUnit.
 std::string OneClassUnit(std::string_view unit, const std::string& companion = "",
                          std::string_view useUnit = "Morvane_common") {
-  return CrLf({"unit " + std::string(unit) + ";", "interface", "uses", "  SysUtils,",
+  return CrLf({"unit " + std::string(unit) + ";", "{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}", "interface",
+               "uses", "  SysUtils,",
                "  " + std::string(useUnit) + ",", "  IniFiles;", "type", "  TSample = class",
                "    private", "    protected", "    published", "    public", "  end;", "var",
                "  OSample:TSample;"}) +
@@ -413,7 +414,8 @@ TEST_F(Generator, DepfileNamesWhatTheUnitIsMadeOf) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(ReadBytes(Path("deps/Sample.d")),
-            "build/Sample.pas: work/Sample.txt work/Sample.const " + beside + "\n");
+            "build/Sample.pas: work/Sample.txt work/Sample.const " + beside +
+                "\nwork/Sample.txt:\nwork/Sample.const:\n" + beside + ":\n");
   EXPECT_EQ(ListDir(Path("deps")), "Sample.d");
 
   // No companion; a settings file whose name Make and ninja would misread
@@ -422,7 +424,18 @@ TEST_F(Generator, DepfileNamesWhatTheUnitIsMadeOf) {
   r = Morvane({"--depfile=deps/Sample.d", "--settings", "conf/my set#1$:.ini", "work/Sample.txt"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(ReadBytes(Path("deps/Sample.d")),
-            "work/Sample.pas: work/Sample.txt conf/my\\ set\\#1$$\\:.ini\n");
+            "work/Sample.pas: work/Sample.txt conf/my\\ set\\#1$$\\:.ini\n"
+            "work/Sample.txt:\nconf/my\\ set\\#1$$\\:.ini:\n");
+
+  // No companion and the unit elsewhere: the input's folder is named too,
+  // where a companion would appear, and the unit is no older than it.
+  r = Morvane({"--depfile", "work/Sample.d", "-o", "build", "work/Sample.txt"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(ReadBytes(Path("work/Sample.d")),
+            "build/Sample.pas: work/Sample.txt " + beside + " work\nwork/Sample.txt:\n" + beside +
+                ":\nwork:\n");
+  EXPECT_GE(fs::last_write_time(Path("build/Sample.pas")), fs::last_write_time(Path("work")));
+  fs::remove(Path("work/Sample.d"));
 
   // Not with --check, nor when no unit is written.
   WriteBytes(Path("deps/Sample.d"), "earlier");

@@ -1372,6 +1372,30 @@ group_targets() {
     fail "unit is $(stat -c '%a %u:%g' Sample.pas), expected 775 $owner"
   finish
 
+  # A dependency file named through a process's own file (/dev/stdout
+  # into a log): a file written beside the log and renamed over it would
+  # replace the log.  Refused before anything is written, and the log keeps
+  # what it had.
+  begin "dependency file through /dev/stdout keeps the log"
+  echo "TSample" >Sample.txt
+  printf 'earlier lines\n' >log
+  keep log
+  local path
+  for path in /dev/stdout /proc/self/fd/1; do
+    ./Morvane --depfile "$path" Sample.txt >>log 2>"$cap/err"
+    status=$?
+    expect_status 1
+    expect_stderr "$path: cannot be the dependency file: it names a device or a process's file, which a file written beside it would replace: name a file"$'\r\n'
+    expect_kept log
+    expect_absent Sample.pas
+  done
+  ln -s /dev/stdout out.d
+  ./Morvane --depfile out.d Sample.txt >>log 2>"$cap/err"
+  status=$?
+  expect_status 1
+  expect_kept log
+  finish
+
   # The same for a settings file that needs a key repaired.
   begin "rewritten settings keep mode and owner, not setgid"
   echo "TSample" >Sample.txt

@@ -119,6 +119,7 @@ const char* const kTypeWords =
 
 // A nameless class, a class without parent or fields, a class with fields
 // but no parent; no INI class.
+// (The empty first line makes nothing.)
 const char* const kNoParents = "\nX\nTB\n  Fa:s;1\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "  FSection := ChangeFileExt(ExtractFileName(ParamStr(0)),'');",
                     "  FFileName := 'x';", "end;"}},
         TBlockCase{"classes without fields declare nothing", kNoParents, "type", "  TB = class",
-                   {"type", "   = class", "    private", "    protected", "    published",
-                    "    public", "  end;", "  X = class", "    private", "    protected",
+                   {"type", "  X = class", "    private", "    protected",
                     "    published", "    public", "  end;", "  TB = class"}},
         TBlockCase{"a class without parent has a virtual Initial", kNoParents, "  TB = class",
                    "  end;",
@@ -144,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "      procedure SetSelfa(a:s);", "      procedure Seta(a:s);virtual;",
                     "      function GetSelfa:s;", "      function Geta:s;virtual;", "",
                     "      constructor Create;", "      destructor Destroy;override;", "  end;"}},
-        TBlockCase{"every class has its variable, nameless or not", kNoParents, "var", "",
-                   {"var", "  O:;", "  O:X;", "  OB:TB;", ""}},
+        TBlockCase{"every class has its variable", kNoParents, "var", "",
+                   {"var", "  O:X;", "  OB:TB;", ""}},
         TBlockCase{"no parent, no INI class: implementation", kNoParents,
                    "implementation", "end.",
                    {"implementation", "", "procedure TB.InitialSelf;", "begin", "  Fa := '1';",
@@ -183,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "  IniFile.CheckWritestring(FSection,'k',Fk);", "", "  IniFile.Free;",
                     "end;", "end."}},
         TBlockCase{"Tab 0 indents nothing", "TSample", "unit Sample;", "end.",
-                   {"unit Sample;", "interface", "uses", "SysUtils,", "Morvane_common,",
+                   {"unit Sample;", "{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}", "interface", "uses",
+                    "SysUtils,", "Morvane_common,",
                     "IniFiles;", "type", "TSample = class", "private", "protected", "published",
                     "public", "end;", "var", "OSample:TSample;", "", "implementation", "end."},
                    Tab0}),

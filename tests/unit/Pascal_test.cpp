@@ -122,5 +122,79 @@ TEST(Pascal, TextLiteralFaultAtEveryPlace) {
   EXPECT_EQ(TextLiteralFault("it''s\x1a\r"), TLiteralFault::LineEnd);
 }
 
+// A WideChar in a UTF-8 unit takes one UTF-16 unit: one UTF-8 sequence up
+// to U+FFFF; an emoji is two units, and bytes that are no UTF-8 are none.
+TEST(Pascal, OneWideCharacter) {
+  for (const char* value : {"x", "''", "\xC5\x82", "\xE6\x97\xA5", "\xEF\xBF\xBD"})
+    EXPECT_TRUE(IsOneWideCharacter(value)) << value;
+  for (const char* value : {"", "ab", "\xF0\x9F\x98\x80", "\x93\xFA", "\xC5\x82x",
+                            "\xED\xA0\x80", "\xC0\xAF"})
+    EXPECT_FALSE(IsOneWideCharacter(value)) << value;
+}
+
+// What a file is written in: ASCII, UTF-8 with more (at any place of an
+// eight-byte word), or something else (Shift-JIS, a cut sequence, overlong
+// forms, surrogates).
+TEST(Pascal, EncodingOfText) {
+  EXPECT_EQ(EncodingOf(""), TTextEncoding::Ascii);
+  EXPECT_EQ(EncodingOf("TA\n  Fx:string;plain text of some length\n"), TTextEncoding::Ascii);
+  for (size_t at = 0; at < 20; ++at) {
+    std::string text(20, 'a');
+    text.insert(at, "\xC5\x81");
+    EXPECT_EQ(EncodingOf(text), TTextEncoding::Utf8) << at;
+    text.replace(at, 2, "\x93\xFA");
+    EXPECT_EQ(EncodingOf(text), TTextEncoding::Other) << at;
+  }
+  EXPECT_EQ(EncodingOf("\xF0\x9F\x98\x80 \xE6\x97\xA5"), TTextEncoding::Utf8);
+  for (const char* text : {"ab\xE6\x97", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"})
+    EXPECT_EQ(EncodingOf(text), TTextEncoding::Other) << text;
+}
+
+// ISO 8601 dates, date-times and times of day are read as that moment;
+// invalid ones and other forms of a date are told apart, the latter with
+// the ISO spelling when the order of day and month shows.
+TEST(Pascal, DateValues) {
+  const struct {
+    const char* FText;
+    TDateValue::TForm FForm;
+    const char* FShown;  // DateExpression, or the ISO form of another form
+  } cases[] = {
+      {"2026-12-14", TDateValue::Iso, "EncodeDate(2026,12,14)"},
+      {"2026-12-14T10:30", TDateValue::Iso, "EncodeDate(2026,12,14)+EncodeTime(10,30,0,0)"},
+      {"2026-12-14 10:30:05", TDateValue::Iso, "EncodeDate(2026,12,14)+EncodeTime(10,30,5,0)"},
+      {"2026-12-14T10:30:00.25", TDateValue::Iso, "EncodeDate(2026,12,14)+EncodeTime(10,30,0,250)"},
+      {"10:30", TDateValue::Iso, "EncodeTime(10,30,0,0)"},
+      {"23:59:59.999", TDateValue::Iso, "EncodeTime(23,59,59,999)"},
+      {"2024-02-29", TDateValue::Iso, "EncodeDate(2024,2,29)"},
+      {"2026-02-29", TDateValue::IsoInvalid, "EncodeDate(2026,2,29)"},
+      {"2026-13-01", TDateValue::IsoInvalid, "EncodeDate(2026,13,1)"},
+      {"24:00", TDateValue::IsoInvalid, "EncodeTime(24,0,0,0)"},
+      {"10:60", TDateValue::IsoInvalid, "EncodeTime(10,60,0,0)"},
+      {"0000-01-01", TDateValue::IsoInvalid, "EncodeDate(0,1,1)"},
+      {"12/14/2026", TDateValue::OtherForm, "2026-12-14"},
+      {"14.12.2026", TDateValue::OtherForm, "2026-12-14"},
+      {"14/12/2026", TDateValue::OtherForm, "2026-12-14"},
+      {"2026/12/14", TDateValue::OtherForm, "2026-12-14"},
+      {"2026-1-5", TDateValue::OtherForm, "2026-01-05"},
+      {"01/02/2026", TDateValue::OtherForm, ""},
+      {"46000.5", TDateValue::None, ""},
+      {"46000 + 10.5 / 24", TDateValue::None, ""},
+      {"1-2-3", TDateValue::None, ""},
+      {"2026-12-14T10:30Z", TDateValue::None, ""},
+      {"2026-12-14T10:30:00.1234", TDateValue::None, ""},
+      {"10:30.5", TDateValue::None, ""},
+      {"", TDateValue::None, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FText);
+    const TDateValue value = ReadDateValue(c.FText);
+    EXPECT_EQ(value.FForm, c.FForm);
+    if (c.FForm == TDateValue::Iso || c.FForm == TDateValue::IsoInvalid)
+      EXPECT_EQ(DateExpression(value), c.FShown);
+    else
+      EXPECT_EQ(value.FIso, c.FShown);
+  }
+}
+
 }  // namespace
 }  // namespace morvane

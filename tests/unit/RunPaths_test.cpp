@@ -38,24 +38,37 @@ TEST(RunPaths, UnitNameAndPathsComeFromOnePlace) {
 }
 
 // Make and ninja (deps = gcc) read a blank, "#" and ":" behind a backslash
-// (the backslashes right before a blank doubled) and "$" doubled.
+// (the backslashes right before a blank doubled) and "$" doubled; make
+// reads "%" in a target behind a backslash.  Each name also gets an empty
+// rule, so that make goes on when it is deleted.
 TEST(RunPaths, DependencyRuleEscapesWhatMakeAndNinjaReadSpecially) {
-  TRunPaths paths = UnitPathsOf("my defs/Sample.txt", "out dir");
-  paths.FSettings = "/etc/a#b$c:d\\ e\\f.ini";
+  TRunPaths paths = UnitPathsOf("my defs/Sample.txt", "out%dir");
+  paths.FSettings = "/etc/a#b$c:d\\ e\\f%.ini";
+  const std::string settings = "/etc/a\\#b$$c\\:d\\\\\\ e\\f%.ini";
   EXPECT_EQ(DependencyRule(paths, true),
-            "out\\ dir/Sample.pas: my\\ defs/Sample.txt my\\ defs/Sample.const "
-            "/etc/a\\#b$$c\\:d\\\\\\ e\\f.ini\n");
-  EXPECT_EQ(DependencyRule(paths, false),
-            "out\\ dir/Sample.pas: my\\ defs/Sample.txt /etc/a\\#b$$c\\:d\\\\\\ e\\f.ini\n");
+            "out\\%dir/Sample.pas: my\\ defs/Sample.txt my\\ defs/Sample.const " + settings +
+                "\nmy\\ defs/Sample.txt:\nmy\\ defs/Sample.const:\n/etc/a\\#b$$c\\:d\\\\\\ e\\f\\%.ini:\n");
+  EXPECT_EQ(DependencyRule(paths, false, true),
+            "out\\%dir/Sample.pas: my\\ defs/Sample.txt " + settings +
+                " my\\ defs\nmy\\ defs/Sample.txt:\n/etc/a\\#b$$c\\:d\\\\\\ e\\f\\%.ini:\nmy\\ defs:\n");
   // An input that is its own companion is named once.
   paths = UnitPathsOf("X.const");
   paths.FSettings = "s.ini";
-  EXPECT_EQ(DependencyRule(paths, true), "X.pas: X.const s.ini\n");
+  EXPECT_EQ(DependencyRule(paths, true), "X.pas: X.const s.ini\nX.const:\ns.ini:\n");
+  EXPECT_EQ(InputFolder(paths), ".");
 
-  // What no rule can hold.
-  for (const char* settings : {"a\nb.ini", "a\rb.ini", "dir\\"}) {
+  // What make or ninja cannot read back: refused, whatever the escape.
+  for (const char* settings :
+       {"a\nb.ini", "a\rb.ini", "dir\\", "a\tb", "O'Brien", "a\"b", "a;b", "a|b", "a&b", "a*b",
+        "a?b", "a<b", "a>b", "a`b", "a^b", "a=b", "a[b]", "a\\#b", "a\\:b", "a\\%b", "~/s.ini",
+        "lib(member)"}) {
     paths.FSettings = settings;
     EXPECT_THROW(DependencyRule(paths, true), Error) << settings;
+  }
+  // What both read as written.
+  for (const char* settings : {"a(b).ini", "a!b,c+d@e~f{g}.ini", "a]b", "\xE6\x97\xA5.ini"}) {
+    paths.FSettings = settings;
+    EXPECT_NO_THROW(DependencyRule(paths, true)) << settings;
   }
 }
 
