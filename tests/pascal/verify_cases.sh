@@ -69,24 +69,24 @@ run() {
 # declares the name): both places of the value point at its line.
 run Value 'TWindow\n  FLeft:integer;Title\n  FTop:integer;10\nTIniter(TWindow)\n' \
   "const\n  Title = 'Main';\n" 1 \
-  'Value.txt:2: error: Incompatible types: got "Constant String" expected "LongInt" (Value.pas:72:12)\nValue.txt:2: error: Incompatible type for arg no. 3: Got "Constant String", expected "LongInt" (Value.pas:224:66)\n'
+  'Value.txt:2: error: Incompatible types: got "Constant String" expected "LongInt" (Value.pas:73:12)\nValue.txt:2: error: Incompatible type for arg no. 3: Got "Constant String", expected "LongInt" (Value.pas:225:66)\n'
 
 # A companion declaration that clashes with a class variable: warned, and
 # the compiler's error at the companion's line.
 run Clash 'TWindow\n  FLeft:integer;1\n' 'const\n  Margin = 8;\nvar\n  OWindow: Integer;\n' 1 \
-  'Clash.const:4: warning: OWindow is also the variable of class TWindow (line 1 of the definition file): rename one\nClash.const:4: error: Duplicate identifier "OWindow" (Clash.pas:32:10)\n'
+  'Clash.const:4: warning: OWindow is also the variable of class TWindow (line 1 of the definition file): rename one\nClash.const:4: error: Duplicate identifier "OWindow" (Clash.pas:33:10)\n'
 
 # A syntax error in the companion file: at its line, and what it leaves open
 # at the end of the companion.
 run Syntax 'TWindow\n  FLeft:integer;Margin\n' 'const\n  Margin = 8 +;\n' 1 \
-  'Syntax.const:2: error: Illegal expression (Syntax.pas:30:15)\nSyntax.const:2: error: Illegal expression (Syntax.pas:32:1)\nSyntax.const:2: error: Syntax error, ";" expected but "IMPLEMENTATION" found (Syntax.pas:32:1)\n'
+  'Syntax.const:2: error: Illegal expression (Syntax.pas:31:15)\nSyntax.const:2: error: Illegal expression (Syntax.pas:33:1)\nSyntax.const:2: error: Syntax error, ";" expected but "IMPLEMENTATION" found (Syntax.pas:33:1)\n'
 
 # A clean unit: nothing to say.
 run Clean 'TWindow\n  FLeft:integer;100\n  FTitle:string;Main\nTIniter(TWindow)\n' '' 0 ''
 
 # Options reach the compiler (a define that makes the unit fail).
 run Option 'TWindow\n  FLeft:integer;{$IFDEF BREAK}x{$ENDIF}1\n' '' 1 \
-  'Option.txt:2: error: Identifier not found "x" (Option.pas:33:26)\nOption.txt:2: error: Syntax error, ";" expected but "ordinal const" found (Option.pas:33:35)\n' \
+  'Option.txt:2: error: Identifier not found "x" (Option.pas:34:26)\nOption.txt:2: error: Syntax error, ";" expected but "ordinal const" found (Option.pas:34:35)\n' \
   --fpc-option=-dBREAK
 
 # No compiler: one line, exit status 2, the unit written.
