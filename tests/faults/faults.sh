@@ -219,17 +219,20 @@ group_output() {
   # settings file (234 bytes when whole) cannot be.  The unit comes first,
   # so it is there.  The keys are saved together, in one replacement of the
   # file, so none of them is there.
+  # (An executable of a longer name writes a longer section header, so
+  # that its first settings file is larger than the unit.)
   begin "file size limit while the settings are saved"
   echo "TSample" >Sample.txt
   earlier_unit Sample.pas
-  prefix=(prlimit --fsize=220)
-  gen Sample.txt
-  prefix=()
+  local long_exe=Morvane_of_a_much_longer_name_than_usual
+  mv Morvane "$long_exe"
+  prlimit --fsize=256 "./$long_exe" Sample.txt >"$cap/out" 2>"$cap/err"
+  status=$?
   expect_status 1
   expect_stdout ""
-  expect_stderr "$settings_error: File too large"$'\r\n'
+  expect_stderr "$work/$long_exe.ini に書き込めません: File too large"$'\r\n'
   expect_file Sample.pas "$fixtures/units/Sample_one_class.pas"
-  expect_absent Morvane.ini
+  expect_absent "$long_exe.ini"
   finish
 
   # The same with an existing settings file that needs a change.
@@ -390,7 +393,7 @@ group_definitions() {
   expect_stderr 'Sample.txt:1: warning: the class header does not end with ")": write TName(TParent)'$'\r\n''Sample.txt:1: warning: class name "TOption\r  Fxxx:string;123\r  Fyyy:integer;456\r  Fzzz:boolean;1\rTI..." (69 bytes) is not a Pascal identifier: use letters, digits and "_", starting with a letter'$'\r\n''Sample.txt:1: warning: parent class name "TOption)\rTParam(TIniter)\r  Fxxx:string;789" is not a Pascal identifier: write TName(TParent)'$'\r\n'
   local class=$'TOption\r  Fxxx:string;123\r  Fyyy:integer;456\r  Fzzz:boolean;1\rTIniter'
   local parent=$'TOption)\rTParam(TIniter)\r  Fxxx:string;789'
-  printf 'unit Sample;\r\ninterface\r\nuses\r\n  SysUtils,\r\n  Morvane_common,\r\n  IniFiles;\r\ntype\r\n  %s = class(%s)\r\n    private\r\n    protected\r\n    published\r\n    public\r\n  end;\r\nvar\r\n  O%s:%s;\r\n\r\nimplementation\r\nend.\r\n' \
+  printf 'unit Sample;\r\n{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}\r\ninterface\r\nuses\r\n  SysUtils,\r\n  Morvane_common,\r\n  IniFiles;\r\ntype\r\n  %s = class(%s)\r\n    private\r\n    protected\r\n    published\r\n    public\r\n  end;\r\nvar\r\n  O%s:%s;\r\n\r\nimplementation\r\nend.\r\n' \
     "$class" "$parent" "${class:1}" "$class" >expected.pas
   expect_file Sample.pas expected.pas
   finish
@@ -431,7 +434,7 @@ M.txt:6: warning: class name \"T-$(printf 'x%.0s' $(seq 62))...\" ($((big + 2)) 
   expect_stderr "def.txt:1: warning: class name T$(printf 'x%.0s' $(seq 31))... has $((big + 1)) characters, more than the 119 that the compiler takes for a class: choose a shorter name"$'\r\n'
   head -c $big /dev/zero | tr '\0' x >xs
   {
-    printf 'unit def;\r\ninterface\r\nuses\r\n  SysUtils,\r\n  Morvane_common,\r\n  IniFiles;\r\ntype\r\n  T'
+    printf 'unit def;\r\n{$IFDEF FPC}{$MODE DELPHI}{$ENDIF}\r\ninterface\r\nuses\r\n  SysUtils,\r\n  Morvane_common,\r\n  IniFiles;\r\ntype\r\n  T'
     cat xs
     printf ' = class\r\n    private\r\n    protected\r\n    published\r\n    public\r\n  end;\r\nvar\r\n  O'
     cat xs
