@@ -402,6 +402,41 @@ TEST_F(Generator, OutDirTakesTheUnit) {
   EXPECT_EQ(ListDir(Path("build")), "a.b.pas");
 }
 
+// A definition or companion file in UTF-8 with more than ASCII gives a unit
+// that starts with a UTF-8 byte order mark, which Free Pascal and Delphi
+// read; Shift-JIS, or UTF-8 beside Shift-JIS, is copied as it is, unmarked.
+// A companion's own mark is not copied into the middle of the unit.
+TEST_F(Generator, UnitIsMarkedAsUtf8WhenItsTextIsUtf8) {
+  const std::string bom = "\xEF\xBB\xBF", utf8 = "\xC5\x81\xC3\xB3" "d\xC5\xBA",
+                    sjis = "\x93\xFA\x96\x7B";
+  const struct {
+    const char* FWhat;
+    std::string FDefinition, FCompanion, FCopied;
+    bool FMarked;
+  } cases[] = {
+      {"ASCII", "TSample\n", "const\r\n  c = 'x';", "const\r\n  c = 'x';\r\n", false},
+      {"UTF-8 companion", "TSample\n", "const\r\n  c = '" + utf8 + "';",
+       "const\r\n  c = '" + utf8 + "';\r\n", true},
+      {"UTF-8 definition", "// " + utf8 + "\nTSample\n", "const\r\n  c = 'x';",
+       "const\r\n  c = 'x';\r\n", true},
+      {"companion with its own mark", "TSample\n", bom + "const\r\n  c = 'x';",
+       "const\r\n  c = 'x';\r\n", true},
+      {"Shift-JIS companion", "TSample\n", "const\r\n  c = '" + sjis + "';",
+       "const\r\n  c = '" + sjis + "';\r\n", false},
+      {"UTF-8 definition, Shift-JIS companion", "// " + utf8 + "\nTSample\n",
+       "const\r\n  c = '" + sjis + "';", "const\r\n  c = '" + sjis + "';\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FWhat);
+    WriteBytes(Path("Sample.txt"), c.FDefinition);
+    WriteBytes(Path("Sample.const"), c.FCompanion);
+    RunResult r = Morvane({"Sample.txt"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(ReadBytes(Path("Sample.pas")),
+              (c.FMarked ? bom : "") + OneClassUnit("Sample", c.FCopied));
+  }
+}
+
 // --depfile FILE: one Make rule, the unit and what it is made of, written
 // once the unit is.
 TEST_F(Generator, DepfileNamesWhatTheUnitIsMadeOf) {
