@@ -39,7 +39,7 @@ void CopyCompanion(const std::string& path) {
 
 void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
                const std::string& useUnit, TLineMap* map) {
-  TWritePas writer(sink, map);
+  TWritePas writer(sink, IndentUnit, map);
   TWriterScope scope(writer);
   WritePas->WriteLine("unit ", paths.FUnitName, ";");
   WritePas->WriteLine("interface");
