@@ -124,7 +124,8 @@ case "$mode" in
     prefix=$work/dest/usr/local
     expected=(bin/Morvane bin/Morvane.ini share/doc/morvane/Morvane10.txt
               share/doc/morvane/README.md share/doc/morvane/demo/myobj.pas
-              share/man/man1/Morvane.1 share/morvane/pascal/Morvane_common.pas)
+              share/man/man1/Morvane.1 share/morvane/pascal/Morvane_common.pas
+              share/morvane/pascal/morvane_runtime.lpk share/morvane/pascal/morvane_runtime.pas)
     if [[ -n $unit_dir ]]; then
       expected+=("$unit_dir/Morvane_common.o" "$unit_dir/Morvane_common.ppu")
     fi
@@ -134,6 +135,13 @@ case "$mode" in
       fail "bin/Morvane.ini differs from generator/Morvane.ini"
     cmp "$prefix/share/doc/morvane/Morvane10.txt" "$source/docs/Morvane10.txt" ||
       fail "Morvane10.txt differs from docs/Morvane10.txt"
+    # The Lazarus package names its unit by the bare file name: it must
+    # lie beside it (tests/recipes builds a Lazarus project with it).
+    for file in Morvane_common.pas morvane_runtime.lpk morvane_runtime.pas; do
+      cmp "$prefix/share/morvane/pascal/$file" "$source/common/$file" ||
+        fail "share/morvane/pascal/$file differs from common/$file"
+    done
+    echo "ok - the Lazarus package beside the unit it names"
     if [[ -n $unit_dir ]] && command -v fpc >/dev/null; then
       # Outside /usr, fpc is told where the compiled unit is, as the README
       # says; nothing may be written into the installation.
@@ -186,7 +194,8 @@ case "$mode" in
         usr/share/doc/morvane/Morvane10.txt usr/share/doc/morvane/README.md \
         usr/share/doc/morvane/changelog.gz usr/share/doc/morvane/copyright \
         usr/share/doc/morvane/demo/myobj.pas usr/share/man/man1/Morvane.1.gz \
-        usr/share/morvane/pascal/Morvane_common.pas | LC_ALL=C sort)" \
+        usr/share/morvane/pascal/Morvane_common.pas usr/share/morvane/pascal/morvane_runtime.lpk \
+        usr/share/morvane/pascal/morvane_runtime.pas | LC_ALL=C sort)" \
       "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./||' | LC_ALL=C sort)"
     dpkg-deb -x "$deb" "$work/content"
     cmp "$work/content/etc/morvane/Morvane.ini" "$source/generator/Morvane.ini" ||
