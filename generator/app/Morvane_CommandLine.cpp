@@ -11,6 +11,15 @@
 #define MORVANE_RIGHTS "Copyright (C) 2026 The Morvane developers"
 #endif
 
+// The "--help" line that says where the settings are when neither
+// --settings nor MORVANE_SETTINGS names a file: the file the build names
+// (the package's /etc/morvane/Morvane.ini), else beside the executable.
+#ifdef MORVANE_SETTINGS_FILE
+#define MORVANE_SETTINGS_HELP "                      それもなければ" MORVANE_SETTINGS_FILE "を使う。"
+#else
+#define MORVANE_SETTINGS_HELP "                      それもなければ実行ファイルと同じ場所の同名の.iniを使う。"
+#endif
+
 namespace morvane {
 
 namespace {
@@ -92,7 +101,7 @@ constexpr std::string_view kDetails[] = {
 constexpr std::string_view kOptions[] = {
     "",
     " --settings ファイル  設定ファイルを指定する。省略時は環境変数MORVANE_SETTINGS、",
-    "                      それもなければ実行ファイルと同じ場所の同名の.iniを使う。",
+    MORVANE_SETTINGS_HELP,
     " -o, --out-dir フォルダ",
     "                      ユニットを指定のフォルダ(既存のもの)に書く。",
     " --depfile ファイル   ユニットの依存関係をMakeの規則としてファイルに書く。",

@@ -572,11 +572,11 @@ group_damaged_settings() {
   expect_stderr ""
   expect_kept Morvane.ini
   {
-    sed -n 1,4p "$fixtures/units/Sample.pas"
+    sed -n 1,5p "$fixtures/units/Sample.pas"
     printf '  '
     cat long
     printf ',\r\n'
-    sed -n '6,$p' "$fixtures/units/Sample.pas"
+    sed -n '7,$p' "$fixtures/units/Sample.pas"
   } >expected.pas
   expect_file Sample.pas expected.pas
   finish

@@ -196,5 +196,13 @@ TEST(Pascal, DateValues) {
   }
 }
 
+TEST(ItemName, DropsExactlyTheFirstCharacter) {
+  EXPECT_EQ(ItemName("Fxxx"), "xxx");
+  EXPECT_EQ(ItemName("TOption"), "Option");
+  EXPECT_EQ(ItemName("Section"), "ection");
+  EXPECT_EQ(ItemName("F"), "");
+  EXPECT_EQ(ItemName(""), "");
+}
+
 }  // namespace
 }  // namespace morvane
