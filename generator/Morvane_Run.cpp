@@ -10,6 +10,7 @@
 #include "Morvane_GeneratedNames.h"
 #include "Morvane_OutputFile.h"
 #include "Morvane_Platform.h"
+#include "Morvane_Quoted.h"
 #include "Morvane_TextReader.h"
 #include "Morvane_Texts.h"
 #include "Morvane_TyperList.h"
@@ -59,6 +60,7 @@ void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
   list.WriteImplementations();
   list.WriteIniRead();
   list.WriteIniWrite();
+  WritePas->Source(0);
   WritePas->WriteLine("end.");
 }
 
@@ -93,7 +95,8 @@ int CheckUnit(const TTyperList& list, const TRunOptions& options, const TRunPath
               const std::string& useUnit) {
   const std::string& unit = paths.FUnit;
   if (!platform::FileExists(unit)) {
-    platform::WriteStderr(unit + ": missing: run " + WriteCommand(options) + " to write it\r\n");
+    platform::WriteStderr(EscapedText(unit) + ": missing: run " + EscapedText(WriteCommand(options)) +
+                          " to write it\r\n");
     return 1;
   }
   // Compared piece by piece as it is written: the memory of a normal run.
@@ -101,7 +104,7 @@ int CheckUnit(const TTyperList& list, const TRunOptions& options, const TRunPath
   TCompareSink compare(unit);
   WriteUnit(compare, list, paths, useUnit);
   if (!compare.Same()) {
-    platform::WriteStderr(unit + ": out of date: run " + WriteCommand(options) +
+    platform::WriteStderr(EscapedText(unit) + ": out of date: run " + EscapedText(WriteCommand(options)) +
                           " to write it again\r\n");
     return 1;
   }
@@ -121,7 +124,7 @@ int GenerationRun(const TRunOptions& options) {
   const std::string& input = paths.FInput;
   if (!options.ignored.empty()) {
     std::string line = "Morvane: warning: arguments after the input file are ignored:";
-    for (const std::string& arg : options.ignored) line.append(" ").append(arg);
+    for (const std::string& arg : options.ignored) line.append(" ").append(EscapedText(arg));
     platform::WriteStderr(line + "\r\n");
   }
   TIniter settings(paths.FSettings, paths.FSettingsNamed);
@@ -154,13 +157,21 @@ int GenerationRun(const TRunOptions& options) {
   CheckSettings(settings, [&](std::string_view key) { return settings.KeyLine(key); },
                 withFields, list.HasIniClass(), settingsDiagnostics);
   auto toStderr = [](std::string_view piece) { platform::WriteStderr(piece); };
-  settingsDiagnostics.Report(settings.GetFileName(), toStderr);
-  if (!wellFormed) platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
-  diagnostics.Report(input, toStderr);
   const TDiagnostics& companion = list.CompanionDiagnostics();
-  companion.Report(paths.FCompanion, toStderr);
   const bool warned = !options.ignored.empty() || settingsDiagnostics.HasWarnings() ||
                       diagnostics.HasWarnings() || companion.HasWarnings();
+  // With --verify, a unit that is written is judged by the compiler: the
+  // warnings wait for its word, and those that it contradicts (it accepts
+  // the unit) are not shown.
+  const bool compilerJudges = options.verify && !options.check && wellFormed &&
+                              !diagnostics.HasErrors() && !(options.strict && warned);
+  auto reportAll = [&] {
+    settingsDiagnostics.Report(settings.GetFileName(), toStderr);
+    if (!wellFormed) platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
+    diagnostics.Report(input, toStderr);
+    companion.Report(paths.FCompanion, toStderr);
+  };
+  if (!compilerJudges) reportAll();
   if (!wellFormed) {
     saveSettings();
     return 1;
@@ -169,34 +180,53 @@ int GenerationRun(const TRunOptions& options) {
   // saves nothing.
   if (diagnostics.HasErrors()) return 1;
   if (options.strict && warned) {
-    platform::WriteStderr(input + ": warnings are errors with --strict: no unit written\r\n");
+    platform::WriteStderr(EscapedText(input) +
+                          ": warnings are errors with --strict: no unit written\r\n");
     saveSettings();
     return 1;
   }
   working.reset();
   if (options.check) return CheckUnit(list, options, paths, settings.GetUseUnit());
-  working.emplace(paths.FUnit, "cannot write");
-  // The map of unit lines to their sources is kept for --verify alone.
-  TLineMap map;
-  WriteUnit(*output, list, paths, settings.GetUseUnit(), options.verify ? &map : nullptr);
-  const std::string rule =
-      depFile ? DependencyRule(paths, platform::FileExists(paths.FCompanion)) : std::string();
-  // The unit first: settings that cannot be saved do not cost the unit.
-  output->Commit();
-  working.reset();
-  settings.iniWrite();
-  settings.Destroy();
-  // Last, so that it names the files of a run that went through.
-  if (depFile) {
-    depFile->Write(rule);
-    depFile->Commit();
-  }
-  if (options.verify) {
-    TVerifyOptions verify;
-    verify.FCompiler = options.fpc;
-    verify.FOptions = options.fpcOptions;
-    verify.FExecutable = platform::ExecutablePath();
-    return VerifyUnit(paths.FUnit, input, map, verify);
+  // Whatever stops the writing, the warnings that waited are shown.
+  bool waiting = compilerJudges;
+  try {
+    working.emplace(paths.FUnit, "cannot write");
+    // The map of unit lines to their sources is kept for --verify alone.
+    TLineMap map;
+    WriteUnit(*output, list, paths, settings.GetUseUnit(), options.verify ? &map : nullptr);
+    const std::string rule =
+        depFile ? DependencyRule(paths, platform::FileExists(paths.FCompanion)) : std::string();
+    // The unit first: settings that cannot be saved do not cost the unit.
+    output->Commit();
+    working.reset();
+    settings.iniWrite();
+    settings.Destroy();
+    // Last, so that it names the files of a run that went through.
+    if (depFile) {
+      depFile->Write(rule);
+      depFile->Commit();
+    }
+    if (options.verify) {
+      TVerifyOptions verify;
+      verify.FCompiler = options.fpc;
+      verify.FOptions = options.fpcOptions;
+      verify.FExecutable = platform::ExecutablePath();
+      verify.FTimeLimit = options.fpcTimeout;
+      const TVerifyResult verified = VerifyUnit(paths.FUnit, input, map, verify);
+      waiting = false;
+      if (verified.FStatus == 0) {
+        settingsDiagnostics.ReportLoss(settings.GetFileName(), toStderr);
+        diagnostics.ReportLoss(input, toStderr);
+        companion.ReportLoss(paths.FCompanion, toStderr);
+      } else {
+        reportAll();
+      }
+      platform::WriteStderr(verified.FReport);
+      return verified.FStatus;
+    }
+  } catch (...) {
+    if (waiting) reportAll();
+    throw;
   }
   return 0;
 }
