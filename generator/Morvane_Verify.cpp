@@ -211,6 +211,16 @@ std::string MapCompilerErrors(std::span<const TCompilerError> errors, std::strin
   return report;
 }
 
+bool IsToolFailure(std::string_view text) {
+  for (std::string_view start :
+       {"Error while assembling", "Error while linking", "Can't call the assembler",
+        "Can't call the linker", "Can't create ", "Can't write", "I/O error",
+        "Compilation raised exception internally", "Internal error", "Out of memory",
+        "Assembler ", "Util "})
+    if (text.starts_with(start)) return true;
+  return false;
+}
+
 namespace {
 
 // The compiler's warnings that a value is stored cut: data lost though the
@@ -254,7 +264,11 @@ TVerifyResult VerifyUnit(const std::string& unitPath, const std::string& input,
   // for a refusal that names no error.  At most kMostReported lines kept.
   std::string shown, otherWarnings, summaries;
   size_t kept = 0, dropped = 0;
-  bool refusedALine = false;
+  // Refused: an error at a line of a source, other than the failure of a
+  // tool or the system (the compiler puts those at the end of the module);
+  // or, when nothing failed, its count of errors at a line (warnings made
+  // errors, -Sew).
+  bool errorAtALine = false, summaryAtALine = false, toolFailed = false;
   auto keep = [&](std::string& into, const TCompilerError& message) {
     if (kept == kMostReported) {
       ++dropped;
@@ -277,11 +291,17 @@ TVerifyResult VerifyUnit(const std::string& unitPath, const std::string& input,
       keep(ours && IsCutWarning(message->FText) ? shown : otherWarnings, *message);
       return;
     }
-    if (message->FLine > 0) refusedALine = true;
     if (IsCompilerSummary(*message)) {
-      if (message->FLine > 0) keep(summaries, *message);
+      if (message->FLine > 0) {
+        summaryAtALine = true;
+        keep(summaries, *message);
+      }
       return;
     }
+    if (IsToolFailure(message->FText))
+      toolFailed = true;
+    else if (message->FLine > 0)
+      errorAtALine = true;
     keep(shown, *message);
   };
   const platform::TProgramRun run = platform::RunProgram(spec);
@@ -301,7 +321,8 @@ TVerifyResult VerifyUnit(const std::string& unitPath, const std::string& input,
     return result;
   }
   result.FReport = shown;
-  if (run.FStatus != 0 && refusedALine && !run.FTimedOut && !run.FSignal) {
+  const bool refused = errorAtALine || (summaryAtALine && !toolFailed);
+  if (run.FStatus != 0 && refused && !run.FTimedOut && !run.FSignal) {
     // Refused: with no error of its own (warnings made errors, -Sew), what
     // made it stop.
     result.FStatus = 1;

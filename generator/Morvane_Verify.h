@@ -50,6 +50,12 @@ std::optional<TCompilerError> ParseCompilerLine(std::string_view line);
 // errors...", "Compilation aborted", "... returned an error exitcode").
 bool IsCompilerSummary(const TCompilerError& error);
 
+// Whether an error is the failure of a tool or of the system rather than of
+// the source ("Error while assembling", "Can't create object file", "I/O
+// error: Disk Full", "Internal error", ...), which the compiler may put at
+// a line too.
+bool IsToolFailure(std::string_view text);
+
 // The errors in the compiler's output, less its summaries.
 std::vector<TCompilerError> ParseCompilerErrors(std::string_view output);
 
