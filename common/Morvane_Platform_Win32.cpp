@@ -445,12 +445,21 @@ class TPrivateFolder {
   std::string FWhy;
 };
 
-// The job of the running program, ended when the console's Ctrl-C, Ctrl-Break
-// or close comes, so that nothing of it outlives this process.
+// The job of the running program, its process and its folder: when the
+// console's Ctrl-C, Ctrl-Break or close comes (on a thread of its own), the
+// job is ended and the folder removed before this process ends, so that
+// nothing of the run outlives it.
 HANDLE g_running_job = nullptr;
+HANDLE g_running_process = nullptr;
+const std::filesystem::path* g_running_folder = nullptr;
 
 BOOL WINAPI EndRunningJob(DWORD) {
-  if (HANDLE job = g_running_job) TerminateJobObject(job, 1);
+  if (HANDLE job = g_running_job) {
+    TerminateJobObject(job, 1);
+    if (g_running_process) WaitForSingleObject(g_running_process, 2000);
+    std::error_code ignored;
+    if (g_running_folder) std::filesystem::remove_all(*g_running_folder, ignored);
+  }
   return FALSE;  // and on to the default handling, which ends this process
 }
 
@@ -511,6 +520,8 @@ TProgramRun RunProgram(const TProgramSpec& spec) {
     return run;
   }
   if (job) AssignProcessToJobObject(job, process.hProcess);
+  g_running_process = process.hProcess;
+  g_running_folder = folder ? &folder->Path() : nullptr;
   g_running_job = job;
   SetConsoleCtrlHandler(EndRunningJob, TRUE);
   ResumeThread(process.hThread);
@@ -552,6 +563,8 @@ TProgramRun RunProgram(const TProgramSpec& spec) {
   }
   SetConsoleCtrlHandler(EndRunningJob, FALSE);
   g_running_job = nullptr;
+  g_running_process = nullptr;
+  g_running_folder = nullptr;
   CloseHandle(readEnd);
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);

@@ -12,7 +12,9 @@
 // its text with numbered arguments), the check in the one pass of
 // generator/checks/ that holds its concern (see Morvane_Checks.h), and one
 // proof row in tests/pascal/proof_cases.txt showing that the unit it warns
-// about does not compile.
+// about does not compile.  A warning about a unit that compiles but loses
+// or alters data has the severity Loss: it stays when --verify's compiler
+// accepts the unit, which the other warnings do not.
 #pragma once
 
 #include <cstddef>
