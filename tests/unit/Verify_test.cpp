@@ -76,7 +76,8 @@ TEST(CompilerErrors, WarningsAndToolFailuresAreToldApart) {
   EXPECT_EQ(warning->FLevel, TCompilerLevel::Warning);
   EXPECT_EQ(warning->FLine, 64u);
   EXPECT_FALSE(ParseCompilerLine("Compiling defs.pas"));
-  EXPECT_FALSE(ParseCompilerLine("defs.pas(99999999999999999999) Error: x")->FLine);
+  // A line number too long to be one is no place (and no overflow).
+  EXPECT_FALSE(ParseCompilerLine("defs.pas(99999999999999999999) Error: x"));
   for (const char* failure :
        {"Error while assembling exitcode 1", "Can't create object file: defs.o (error code: 28)",
         "I/O error: Disk Full", "Compilation raised exception internally"})
