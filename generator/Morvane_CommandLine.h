@@ -26,7 +26,7 @@ struct TRunOptions {
   bool verify = false;       // --verify: compile the written unit with Free Pascal
   std::string fpc = "fpc";   // --fpc=PATH: the compiler --verify runs
   std::vector<std::string> fpcOptions;  // --fpc-option=OPT, repeatable
-  unsigned fpcTimeout = 120;  // --fpc-timeout=SECONDS: the compile's time limit (0: none)
+  unsigned fpcTimeout = 600;  // --fpc-timeout=SECONDS: the compile's time limit (0: none)
   std::vector<std::string> ignored;  // arguments after the input
 };
 

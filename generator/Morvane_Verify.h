@@ -15,7 +15,7 @@ namespace morvane {
 
 // The time limit of a compile when none is given (--fpc-timeout), in
 // seconds.
-inline constexpr unsigned kDefaultCompileTimeLimit = 120;
+inline constexpr unsigned kDefaultCompileTimeLimit = 600;
 
 struct TVerifyOptions {
   std::string FCompiler = "fpc";        // --fpc=PATH
