@@ -80,8 +80,8 @@ class TErrorPlaces {
  private:
   std::string_view FUnitText;
   const TLineMap& FMap;
-  const std::string& FInput;
-  const std::string& FUnitPath;
+  std::string FInput;
+  std::string FUnitPath;
   size_t FCompanionOpenLine;
   size_t FCompanionStart;
 };
