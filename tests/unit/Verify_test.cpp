@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "Morvane_Platform.h"
-#include "Morvane_Run.h"
-#include "Morvane_RunPaths.h"
 #include "Morvane_TextSink.h"
+#include "Generate.h"
 #include "Morvane_TyperList.h"
 #include "Morvane_ini.h"
 
@@ -38,11 +37,11 @@ TEST(CompilerErrors, AreReadWithTheirPlaces) {
 TEST(CompilerErrors, PointAtTheLinesThatMadeTheUnitLines) {
   TOption settings;
   ApplySettings(settings);
-  TTyperList list;
-  ASSERT_TRUE(list.ReadDefinitionsText("TA\n  Fa:integer;1\n  Fb:integer;Foo\n"));
+  TChecked list;
+  ASSERT_TRUE(test::ReadText(list, "TA\n  Fa:integer;1\n  Fb:integer;Foo\n"));
   TStringSink sink;
   TLineMap map;
-  WriteUnit(sink, list, UnitPathsOf("defs.txt"), "Morvane_common", &map);
+  WriteUnit(sink, list.List(), "defs", "Morvane_common", list.Companion(), &map);
   const std::string unit = sink.Text();
   // The unit lines of Fb's initialisation and of the class's frame.
   size_t valueLine = 0, line = 1, classLine = 0, usesLine = 0;
@@ -112,11 +111,11 @@ TEST(CompanionLeftOpen, IsFoundAtItsLine) {
 TEST(CompilerErrors, LinesOfNoDefinitionGoToTheirCauses) {
   TOption settings;
   ApplySettings(settings);
-  TTyperList list;
-  ASSERT_TRUE(list.ReadDefinitionsText("TA\n  Fa:integer;1\n"));
+  TChecked list;
+  ASSERT_TRUE(test::ReadText(list, "TA\n  Fa:integer;1\n"));
   TStringSink sink;
   TLineMap map;
-  WriteUnit(sink, list, UnitPathsOf("File.txt"), "Morvane_common", &map);
+  WriteUnit(sink, list.List(), "File", "Morvane_common", list.Companion(), &map);
   // The companion's lines, as if one had been copied after the types.
   const std::string unit = sink.Text();
   size_t lines = 0;

@@ -1,8 +1,0 @@
-#include "Morvane_WritePas.h"
-
-namespace morvane {
-
-std::string IndentUnit;
-TWritePas* WritePas = nullptr;
-
-}  // namespace morvane

@@ -1,0 +1,7 @@
+#include "Morvane_WritePas.h"
+
+namespace morvane {
+
+TWritePas* WritePas = nullptr;
+
+}  // namespace morvane
