@@ -12,7 +12,9 @@
 // its text with numbered arguments), the check in the one pass of
 // generator/checks/ that holds its concern (see Morvane_Checks.h), and one
 // proof row in tests/pascal/proof_cases.txt showing that the unit it warns
-// about does not compile.
+// about does not compile.  A warning about a unit that compiles but loses
+// or alters data has the severity Loss: it stays when --verify's compiler
+// accepts the unit, which the other warnings do not.
 #pragma once
 
 #include <cstddef>
@@ -30,8 +32,12 @@ namespace morvane {
 class TOption;
 
 // Severities: a warning (the unit is still written), an error (no unit), a
-// malformed line (an error of the definition file's grammar).
-enum class TSeverity : uint8_t { Warning, Error, Malformed };
+// malformed line (an error of the definition file's grammar).  A warning is
+// either that the unit would not compile (Warning: with --verify, dropped
+// when the compiler accepts the unit) or that it compiles but loses or
+// alters data (Loss: it stands whatever the compiler says; reported as a
+// warning like the others).
+enum class TSeverity : uint8_t { Warning, Loss, Error, Malformed };
 
 // X(id, severity, text): "{n}" is argument n as it is (its control
 // characters escaped), "{qn}" the same in double quotes and cut when long
@@ -71,6 +77,10 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
   X(NoFieldedAncestor, Warning,                                                                    \
     "class {1} has fields and a parent, but no ancestor with fields to inherit {2} from: derive "  \
     "it from a class with fields, or give it no parent")                                           \
+  X(TooManyFields, Warning,                                                                        \
+    "class {1} has {2} fields, and the compiler never finishes compiling its setter of all fields " \
+    "(a method of 255 or more parameters, unless a multiple of 256): split the class into a "      \
+    "parent and a child of at most {3} fields each")                                               \
   X(ClassTwice, Warning, "class {1} is declared twice (first on line {2}): rename one")          \
   X(ClassIsVariable, Warning,                                                                      \
     "class name {1} is also the variable name of class {2} (line {3}): rename one")              \
@@ -324,6 +334,9 @@ class TDiagnostics {
   void Report(std::string_view file, const std::function<void(std::string_view)>& write) const;
   // The same, as one text.
   std::string Report(std::string_view file) const;
+  // Only those that stand when the compiler accepts the unit (of severity
+  // Loss), as Report.
+  void ReportLoss(std::string_view file, const std::function<void(std::string_view)>& write) const;
 
  private:
   static constexpr size_t kPiece = 1 << 16;
@@ -337,8 +350,10 @@ class TDiagnostics {
   // FItems in line order, stably (sorted in place the first time).
   std::span<const TStored> InOrder() const;
   class TWriter;
-  // Appends "FILE:LINE: [warning: ]text\r\n".
+  // Appends "FILE:LINE: [warning: ]text\r\n" (`file` escaped already).
   void Format(TWriter& out, std::string_view file, const TStored& d) const;
+  void Report(std::string_view file, const std::function<void(std::string_view)>& write,
+              bool lossOnly) const;
   // Appends the text of `d`.
   void FormatText(std::string& out, const TStored& d) const;
   void FormatText(TWriter& out, const TStored& d) const;
