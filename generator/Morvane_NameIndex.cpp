@@ -1,5 +1,6 @@
 #include "Morvane_NameIndex.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 
@@ -33,8 +34,10 @@ uint32_t TNameIndex::SpellingHash(std::string_view name) {
 
 void TNameIndex::Reserve(size_t count) {
   FNames.reserve(count);
-  const size_t slots = std::bit_ceil(count * 2 < 16 ? size_t{16} : count * 2);
-  if (slots > FSlots.size()) Rehash(FSlots, slots);
+  // The table is made at the first name: the lines counted may all turn
+  // out malformed.
+  FPlanned = std::bit_ceil(count * 2 < 16 ? size_t{16} : count * 2);
+  if (!FSlots.empty() && FPlanned > FSlots.size()) Rehash(FSlots, FPlanned);
 }
 
 bool TNameIndex::Contains(std::string_view name) const {
@@ -60,7 +63,8 @@ uint32_t TNameIndex::ItemHash(std::string_view name) { return NameHash(ItemOf(na
 
 TNameIndex::TSeen TNameIndex::Insert(std::string_view name, uint32_t itemHash) {
   // Keep the table at most half full, counting the item to come.
-  if ((FItems + 1) * 2 > FSlots.size()) Rehash(FSlots, FSlots.empty() ? 16 : FSlots.size() * 2);
+  if ((FItems + 1) * 2 > FSlots.size())
+    Rehash(FSlots, FSlots.empty() ? std::max<size_t>(16, FPlanned) : FSlots.size() * 2);
   TSeen seen{itemHash, false, false};
   const std::string_view item = ItemOf(name);
   const size_t mask = FSlots.size() - 1;

@@ -69,6 +69,7 @@ class TNameIndex {
   std::pmr::vector<Slot> FSpellings;  // the later names of an item, likewise
   size_t FItems = 0;
   size_t FLaterNames = 0;
+  size_t FPlanned = 0;  // the slots that Reserve asked for, made at the first name
   std::pmr::vector<std::string_view> FNames;
 };
 
