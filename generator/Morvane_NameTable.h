@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "Morvane_Pascal.h"
+#include "Morvane_Letters.h"
 
 namespace morvane {
 

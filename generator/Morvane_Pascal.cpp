@@ -116,12 +116,6 @@ constexpr std::array<TTypeWord, 41> kTypeWords = {{
 
 }  // namespace
 
-bool SameNameOfSameSize(std::string_view a, std::string_view b) {
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
 const TTypeWord& TypeWordOf(std::string_view typeWord) {
   static constexpr std::array<std::string_view, kTypeWords.size()> kWords = [] {
     std::array<std::string_view, kTypeWords.size()> words{};

@@ -10,13 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "Morvane_Letters.h"
+
 namespace morvane {
 
 // The characters of Pascal's words, in ASCII whatever the locale: a letter
-// ("_" counts as one), a digit, and a letter in lower case.
-constexpr char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+// ("_" counts as one) and a digit (Lower: Morvane_Letters.h).
 constexpr bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -102,14 +101,6 @@ bool ApostrophesPaired(std::string_view text);
 enum class TLiteralFault { None, SingleApostrophe, LineEnd };
 TLiteralFault TextLiteralFault(std::string_view text);
 
-// Case-insensitive comparison of ASCII names.  The lengths and the first
-// letters are compared here, so that most comparisons end without a call
-// (bit 5 is the letter case).
-bool SameNameOfSameSize(std::string_view a, std::string_view b);
-inline bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.empty() || ((a[0] ^ b[0]) & ~0x20) == 0) &&
-         SameNameOfSameSize(a, b);
-}
 // Does `text` start with the name `prefix`, letter case ignored?
 inline bool StartsWithName(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "Morvane_Pascal.h"
+#include "Morvane_Letters.h"
 
 namespace morvane {
 
