@@ -21,7 +21,7 @@
 
 #include "Morvane_Arena.h"
 #include "Morvane_Diagnostics.h"
-#include "checks/Morvane_Checks.h"
+#include "Morvane_Checks.h"
 #include "Morvane_FielderList.h"
 #include "Morvane_GeneratedNames.h"
 #include "Morvane_NameIndex.h"
