@@ -11,7 +11,7 @@ namespace morvane {
 
 namespace {
 
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsBlank(char c) { return IsLineBlank(c); }
 
 constexpr std::array<std::string_view, 65> kReservedWords = {
     "and", "array", "as", "asm", "begin", "bitpacked", "case", "class", "const", "constructor",

@@ -108,7 +108,7 @@ inline bool StartsWithName(std::string_view text, std::string_view prefix) {
 
 // `text` without the blanks (spaces and tabs) at either end.
 inline std::string_view TrimBlanks(std::string_view text) {
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  auto blank = [](char c) { return IsLineBlank(c); };
   // Most texts have none at either end: two looks settle them.
   if (text.empty() || (!blank(text.front()) && !blank(text.back()))) return text;
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
