@@ -65,23 +65,28 @@ TNameIndex::TSeen TNameIndex::Insert(std::string_view name, uint32_t itemHash) {
   if ((FItems + 1) * 2 > FSlots.size())
     Rehash(FSlots, FSlots.empty() ? std::max<size_t>(16, FPlanned) : FSlots.size() * 2);
   TSeen seen{itemHash, false, false};
-  const std::string_view item = ItemOf(name);
   const size_t mask = FSlots.size() - 1;
   size_t i = itemHash & mask;
-  for (; FSlots[i].name != kEmpty; i = (i + 1) & mask)
-    if (FSlots[i].hash == itemHash && SameName(ItemOf(FNames[FSlots[i].name]), item)) break;
+  for (; FSlots[i].name != kEmpty; i = (i + 1) & mask) {
+    if (FSlots[i].hash != itemHash) continue;
+    // The first name of its item (the most common case: the same name
+    // again), or another spelling of the same item.
+    const std::string_view first = FNames[FSlots[i].name];
+    if (first == name) {
+      seen.FSame = seen.FAkin = true;
+      return seen;
+    }
+    if (SameName(ItemOf(first), ItemOf(name))) break;
+  }
   if (FSlots[i].name == kEmpty) {
     FSlots[i] = {itemHash, static_cast<uint32_t>(FNames.size())};
     FNames.push_back(name);
     ++FItems;
     return seen;
   }
-  // An item seen before: its first name, or one of its later spellings?
+  // An item seen before, not as its first name: one of its later
+  // spellings, or a new one.
   seen.FAkin = true;
-  if (FNames[FSlots[i].name] == name) {
-    seen.FSame = true;
-    return seen;
-  }
   if ((FLaterNames + 1) * 2 > FSpellings.size())
     Rehash(FSpellings, FSpellings.empty() ? 16 : FSpellings.size() * 2);
   const uint32_t spelling = SpellingHash(name);
