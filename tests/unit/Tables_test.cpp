@@ -42,7 +42,7 @@ std::set<std::string> WordsOf(const std::string& text) {
 // there, or be one that the class inherits from the INI file class of the
 // run-time library.
 TEST(TypeWordTable, ShippedIniClassReadsAndWritesEveryWord) {
-  const std::string unit = Lowered(test::ReadBytes(test::Fixture("../../common/Morvane_common.pas")));
+  const std::string unit = Lowered(test::Fixture("../../common/Morvane_common.pas"));
   const std::set<std::string> inherited = {"readstring", "readinteger", "readint64"};
   for (const TTypeWord& word : TypeWords()) {
     const std::string read = "read" + std::string(word.FWord);
@@ -57,7 +57,7 @@ TEST(TypeWordTable, ShippedIniClassReadsAndWritesEveryWord) {
 
 TEST(TypeWordTable, ReadmeAndManualsNameEveryWord) {
   for (const char* document : {"../../README.md", "../../docs/Morvane.1", "../../docs/Morvane10.txt"}) {
-    const std::set<std::string> words = WordsOf(test::ReadBytes(test::Fixture(document)));
+    const std::set<std::string> words = WordsOf(test::Fixture(document));
     for (const TTypeWord& word : TypeWords())
       EXPECT_TRUE(words.count(std::string(word.FWord))) << document << " does not name " << word.FWord;
   }
@@ -111,7 +111,7 @@ const std::set<std::string_view> kShownElsewhere = {
 };
 
 TEST(WarningKinds, EachHasAProofRow) {
-  const std::string table = test::ReadBytes(test::Fixture("../pascal/proof_cases.txt"));
+  const std::string table = test::Fixture("../pascal/proof_cases.txt");
   std::vector<std::string> warned;
   size_t start = 0;
   for (size_t end; (end = table.find('\n', start)) != std::string::npos; start = end + 1) {
