@@ -93,16 +93,20 @@ TEST(NameIndex, TellsTheSpellingsOfOneItemApart) {
       name += static_cast<char>((k >> bit & 1 ? 'A' : 'a') + bit);
     return name;
   };
+  // The index holds views: the names stay put for it.
+  std::vector<std::string> names;
+  names.reserve(8192);
+  for (unsigned k = 0; k < 8192; ++k) names.push_back(spelled(k));
   TNameIndex index;
   index.Insert("Fother");
   for (unsigned k = 0; k < 8192; ++k) {
-    const TNameIndex::TSeen seen = index.Insert(spelled(k));
+    const TNameIndex::TSeen seen = index.Insert(names[k]);
     EXPECT_FALSE(seen.FSame) << spelled(k);
     EXPECT_EQ(seen.FAkin, k > 0) << spelled(k);
   }
   for (unsigned k = 0; k < 8192; ++k) {
-    EXPECT_TRUE(index.Contains(spelled(k))) << spelled(k);
-    EXPECT_TRUE(index.Insert(spelled(k)).FSame) << spelled(k);
+    EXPECT_TRUE(index.Contains(names[k])) << names[k];
+    EXPECT_TRUE(index.Insert(names[k]).FSame) << names[k];
   }
   EXPECT_FALSE(index.Contains("Hbcdefghijklmn")) << "a first letter not inserted";
   EXPECT_FALSE(index.Contains(" Fbcdefghijklmn")) << "blanks count in the spelling";
