@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory_resource>
@@ -340,15 +341,21 @@ class TDiagnostics {
 
  private:
   static constexpr size_t kPiece = 1 << 16;
-  // 16 bytes, and 16 per argument in FArgs.
+  // 12 bytes, and 16 per argument in FArgs: a file of millions of
+  // malformed lines costs little more than its own size.  The line in 40
+  // bits (a trillion lines).
   struct TStored {
-    size_t FLine;
+    uint32_t FLineLow;
     uint32_t FFirstArg;  // in FArgs
+    uint8_t FLineHigh;
     TDiag FKind;
     uint8_t FArgCount;
+    size_t Line() const { return size_t{FLineHigh} << 32 | FLineLow; }
   };
+  // Kept in pieces (no copy of them all as they grow).
+  using TItems = std::pmr::deque<TStored>;
   // FItems in line order, stably (sorted in place the first time).
-  std::span<const TStored> InOrder() const;
+  const TItems& InOrder() const;
   class TWriter;
   // Appends "FILE:LINE: [warning: ]text\r\n" (`file` escaped already).
   void Format(TWriter& out, std::string_view file, const TStored& d) const;
@@ -358,7 +365,7 @@ class TDiagnostics {
   void FormatText(std::string& out, const TStored& d) const;
   void FormatText(TWriter& out, const TStored& d) const;
 
-  mutable std::pmr::vector<TStored> FItems;
+  mutable TItems FItems;
   std::pmr::vector<TArg> FArgs;
   mutable bool FInOrder = true;
   std::pmr::monotonic_buffer_resource FKept;  // what Keep copies
