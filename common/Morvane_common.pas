@@ -94,41 +94,47 @@ type
     line each. WriteString raises it at once. }
   EIniLineBreak = class(Exception);
 
-  { One line of the file: its text, its line end (#10, #13#10, or none for
-    a last line without one), what kind of line it is, and the trimmed name
-    of a header or key. Lines are linked in file order, so that a new line
-    goes in without moving the others. }
-  TIniLineKind = (ilBlank, ilHeader, ilKey, ilOther);
-  TIniLine = record
-    Text: string;
-    Ending: string;
-    Name: string;
-    Kind: TIniLineKind;
-    Next: Integer;
-  end;
-
-  { A section as asked about: the key lines of all its blocks in file
-    order, and the line after which a new key goes (-1: no such section). }
-  TIniSection = record
-    Name: string;
-    Keys: array of Integer;
-    KeyCount: Integer;
-    InsertAfter: Integer;
-  end;
-
   TIniFileMine = class(TCustomIniFile)
   private
-    FLines: array of TIniLine;
-    FLineCount: Integer;
-    FFirst: Integer;
-    FLast: Integer;
-    FSections: array of TIniSection;
-    FChanged: Boolean;
-    { Messages of the text writes refused since the last save. }
-    FRefused: string;
-    { An error of the save in Destroy, raised once the object is freed. }
-    FPendingClass: ExceptClass;
-    FPendingMessage: string;
+    type
+      { One line of the file: its text, its line end (#10, #13#10, or none
+        for a last line without one), what kind of line it is, and the
+        trimmed name of a header or key. Lines are linked in file order, so
+        that a new line goes in without moving the others. }
+      TLine = record
+        Text: string;
+        Ending: string;
+        Name: string;
+        Kind: Integer;
+        Next: Integer;
+      end;
+      { A section as asked about: the key lines of all its blocks in file
+        order, and the line after which a new key goes (-1: no such
+        section). }
+      TSection = record
+        Name: string;
+        Keys: array of Integer;
+        KeyCount: Integer;
+        InsertAfter: Integer;
+      end;
+    const
+      { The kinds of line. }
+      LineBlank = 0;
+      LineHeader = 1;
+      LineKey = 2;
+      LineOther = 3;
+    var
+      FLines: array of TLine;
+      FLineCount: Integer;
+      FFirst: Integer;
+      FLast: Integer;
+      FSections: array of TSection;
+      FChanged: Boolean;
+      { Messages of the text writes refused since the last save. }
+      FRefused: string;
+      { An error of the save in Destroy, raised once the object is freed. }
+      FPendingClass: ExceptClass;
+      FPendingMessage: string;
     procedure Load;
     function AddLine(const Text, Ending: string; After: Integer): Integer;
     function FindSection(const Section: string): Integer;
@@ -348,7 +354,7 @@ end;
   end), trimmed; a key line is any other line with "=" whose first
   non-blank character is not ";", its name what stands before the first
   "=", trimmed; a blank line holds blanks and tabs only. }
-procedure ClassifyLine(var Line: TIniLine);
+procedure ClassifyLine(var Line: TIniFileMine.TLine);
 var
   I, Close, Equals: Integer;
 begin
@@ -357,10 +363,10 @@ begin
   while (I <= Length(Line.Text)) and IsBlank(Line.Text[I]) do
     Inc(I);
   if I > Length(Line.Text) then
-    Line.Kind := ilBlank
+    Line.Kind := TIniFileMine.LineBlank
   else if Line.Text[I] = '[' then
   begin
-    Line.Kind := ilHeader;
+    Line.Kind := TIniFileMine.LineHeader;
     Close := I + 1;
     while (Close <= Length(Line.Text)) and (Line.Text[Close] <> ']') do
       Inc(Close);
@@ -370,10 +376,10 @@ begin
   begin
     Equals := Pos('=', Line.Text);
     if (Line.Text[I] = ';') or (Equals = 0) then
-      Line.Kind := ilOther
+      Line.Kind := TIniFileMine.LineOther
     else
     begin
-      Line.Kind := ilKey;
+      Line.Kind := TIniFileMine.LineKey;
       Line.Name := TrimBlanks(Copy(Line.Text, I, Equals - I));
     end;
   end;
@@ -513,7 +519,7 @@ begin
   while Line >= 0 do
   begin
     case FLines[Line].Kind of
-      ilHeader:
+      TIniFileMine.LineHeader:
         begin
           Inside := SameName(FLines[Line].Name, Section);
           if Inside then
@@ -523,12 +529,12 @@ begin
               FSections[Result].InsertAfter := Line;
           end;
         end;
-      ilKey, ilOther:
+      TIniFileMine.LineKey, TIniFileMine.LineOther:
         if Inside then
         begin
           if Block = 1 then
             FSections[Result].InsertAfter := Line;
-          if FLines[Line].Kind = ilKey then
+          if FLines[Line].Kind = TIniFileMine.LineKey then
             with FSections[Result] do
             begin
               if KeyCount = Length(Keys) then
@@ -647,7 +653,7 @@ begin
     Line := FFirst;
     while Line >= 0 do
     begin
-      if FLines[Line].Kind = ilHeader then
+      if FLines[Line].Kind = TIniFileMine.LineHeader then
       begin
         Seen := False;
         for I := 0 to Strings.Count - 1 do
@@ -716,12 +722,12 @@ begin
   Line := FFirst;
   while Line >= 0 do
   begin
-    if FLines[Line].Kind = ilHeader then
+    if FLines[Line].Kind = TIniFileMine.LineHeader then
       Inside := SameName(FLines[Line].Name, Section);
     if WholeSection then
       Drop := Inside
     else
-      Drop := Inside and (FLines[Line].Kind = ilKey) and SameName(FLines[Line].Name, Ident);
+      Drop := Inside and (FLines[Line].Kind = TIniFileMine.LineKey) and SameName(FLines[Line].Name, Ident);
     if Drop then
     begin
       if Previous < 0 then
