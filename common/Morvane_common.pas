@@ -109,12 +109,14 @@ type
         Next: Integer;
       end;
       { A section as asked about: the key lines of all its blocks in file
-        order, and the line after which a new key goes (-1: no such
-        section). }
+        order, a hash table of them (the place in Keys + 1 of the first key
+        of each name; 0: empty), and the line after which a new key goes
+        (-1: no such section). }
       TSection = record
         Name: string;
         Keys: array of Integer;
         KeyCount: Integer;
+        Slots: array of Integer;
         InsertAfter: Integer;
       end;
     const
@@ -139,6 +141,9 @@ type
     function AddLine(const Text, Ending: string; After: Integer): Integer;
     function FindSection(const Section: string): Integer;
     function FindKey(const Section, Key: string; out Sec: Integer): Integer;
+    procedure AddKey(Sec, Line: Integer);
+    procedure IndexKeys(Sec: Integer);
+    function IndexKey(Sec, Place: Integer): Boolean;
     procedure Forget;
     procedure Unlink(const Section, Ident: string; WholeSection: Boolean);
     procedure Save;
@@ -349,6 +354,26 @@ begin
   Result := True;
 end;
 
+{ The hash of a name, ASCII letter case aside (FNV-1a). }
+{$PUSH}
+{$Q-}
+{$R-}
+function NameHash(const S: string): Cardinal;
+var
+  I: Integer;
+  C: Cardinal;
+begin
+  Result := 2166136261;
+  for I := 1 to Length(S) do
+  begin
+    C := Ord(S[I]);
+    if (C >= Ord('A')) and (C <= Ord('Z')) then
+      Inc(C, 32);
+    Result := (Result xor C) * 16777619;
+  end;
+end;
+{$POP}
+
 { What kind of line Text is, and the name of a header or key: a header's
   first non-blank character is "[", its name what stands up to "]" (or the
   end), trimmed; a key line is any other line with "=" whose first
@@ -546,19 +571,80 @@ begin
     end;
     Line := FLines[Line].Next;
   end;
+  IndexKeys(Result);
+end;
+
+{ Puts the key at Keys[Place] into the section's table unless a key of its
+  name is there already; False then. }
+function TIniFileMine.IndexKey(Sec, Place: Integer): Boolean;
+var
+  Slot, Mask: Integer;
+begin
+  Result := False;
+  with FSections[Sec] do
+  begin
+    Mask := Length(Slots) - 1;
+    Slot := Integer(NameHash(FLines[Keys[Place]].Name) and Cardinal(Mask));
+    while Slots[Slot] <> 0 do
+    begin
+      if SameName(FLines[Keys[Slots[Slot] - 1]].Name, FLines[Keys[Place]].Name) then
+        Exit;
+      Slot := (Slot + 1) and Mask;
+    end;
+    Slots[Slot] := Place + 1;
+  end;
+  Result := True;
+end;
+
+{ Makes the section's table anew, four slots or more per key; the first
+  key of a name wins. }
+procedure TIniFileMine.IndexKeys(Sec: Integer);
+var
+  Size, I: Integer;
+begin
+  Size := 16;
+  while Size < 4 * FSections[Sec].KeyCount do
+    Size := Size * 2;
+  FSections[Sec].Slots := nil;
+  SetLength(FSections[Sec].Slots, Size);
+  for I := 0 to FSections[Sec].KeyCount - 1 do
+    IndexKey(Sec, I);
+end;
+
+{ A key line that a write added to the section. }
+procedure TIniFileMine.AddKey(Sec, Line: Integer);
+begin
+  with FSections[Sec] do
+  begin
+    if KeyCount = Length(Keys) then
+      SetLength(Keys, Max(8, 2 * KeyCount));
+    Keys[KeyCount] := Line;
+    Inc(KeyCount);
+  end;
+  if 2 * FSections[Sec].KeyCount > Length(FSections[Sec].Slots) then
+    IndexKeys(Sec)
+  else
+    IndexKey(Sec, FSections[Sec].KeyCount - 1);
 end;
 
 { The line of Key in Section (the first of its name), or -1; Sec is the
   section's index in FSections. }
 function TIniFileMine.FindKey(const Section, Key: string; out Sec: Integer): Integer;
 var
-  I: Integer;
+  Slot, Mask: Integer;
 begin
   Sec := FindSection(Section);
   with FSections[Sec] do
-    for I := 0 to KeyCount - 1 do
-      if SameName(FLines[Keys[I]].Name, Key) then
-        Exit(Keys[I]);
+  begin
+    Mask := Length(Slots) - 1;
+    Slot := Integer(NameHash(Key) and Cardinal(Mask));
+    while Slots[Slot] <> 0 do
+    begin
+      if SameName(FLines[Keys[Slots[Slot] - 1]].Name, Key) then
+        Exit(Keys[Slots[Slot] - 1]);
+      Slot := (Slot + 1) and Mask;
+    end;
+  end;
   Result := -1;
 end;
 
@@ -603,40 +689,23 @@ begin
     if FSections[Sec].InsertAfter < 0 then
       FSections[Sec].InsertAfter := AddLine('[' + Section + ']', CrLf, FLast);
     Line := AddLine(Ident + '=' + Value, CrLf, FSections[Sec].InsertAfter);
-    with FSections[Sec] do
-    begin
-      InsertAfter := Line;
-      if KeyCount = Length(Keys) then
-        SetLength(Keys, Max(8, 2 * KeyCount));
-      Keys[KeyCount] := Line;
-      Inc(KeyCount);
-    end;
+    FSections[Sec].InsertAfter := Line;
+    AddKey(Sec, Line);
   end;
   FChanged := True;
 end;
 
 procedure TIniFileMine.ReadSection(const Section: string; Strings: TStrings);
 var
-  Sec, I, J: Integer;
-  Seen: Boolean;
+  Sec, I, Other: Integer;
 begin
   Strings.BeginUpdate;
   try
     Strings.Clear;
     Sec := FindSection(Section);
-    with FSections[Sec] do
-      for I := 0 to KeyCount - 1 do
-      begin
-        Seen := False;
-        for J := 0 to I - 1 do
-          if SameName(FLines[Keys[J]].Name, FLines[Keys[I]].Name) then
-          begin
-            Seen := True;
-            Break;
-          end;
-        if not Seen then
-          Strings.Add(FLines[Keys[I]].Name);
-      end;
+    for I := 0 to FSections[Sec].KeyCount - 1 do
+      if FindKey(Section, FLines[FSections[Sec].Keys[I]].Name, Other) = FSections[Sec].Keys[I] then
+        Strings.Add(FLines[FSections[Sec].Keys[I]].Name);
   finally
     Strings.EndUpdate;
   end;
