@@ -422,6 +422,16 @@ begin
     Result := Copy(Result, 2, Last - 2);
 end;
 
+{ The system's words for the last failed call. }
+function LastSystemError: string;
+begin
+{$IFDEF FPC}
+  Result := SysErrorMessage(GetLastOSError);
+{$ELSE}
+  Result := SysErrorMessage(GetLastError);
+{$ENDIF}
+end;
+
 function LineBreakMessage(const Section, Key: string): string;
 begin
   Result := Format(
@@ -459,7 +469,7 @@ begin
     Exit;
   Handle := FileOpen(FileName, fmOpenRead or fmShareDenyNone);
   if Handle = THandle(-1) then
-    raise EInOutError.CreateFmt('Cannot read %s: %s', [FileName, SysErrorMessage(GetLastOSError)]);
+    raise EInOutError.CreateFmt('Cannot read %s: %s', [FileName, LastSystemError]);
   try
     Size := FileSeek(Handle, 0, 2);
     FileSeek(Handle, 0, 0);
@@ -469,7 +479,7 @@ begin
     begin
       I := FileRead(Handle, Bytes[Got + 1], Size - Got);
       if I < 0 then
-        raise EInOutError.CreateFmt('Cannot read %s: %s', [FileName, SysErrorMessage(GetLastOSError)]);
+        raise EInOutError.CreateFmt('Cannot read %s: %s', [FileName, LastSystemError]);
       if I = 0 then
         Break;
       Inc(Got, I);
@@ -527,12 +537,12 @@ end;
   over the file the first time it is asked about. }
 function TIniFileMine.FindSection(const Section: string): Integer;
 var
-  Line, Block: Integer;
+  Line, Block, I: Integer;
   Inside: Boolean;
 begin
-  for Result := 0 to Length(FSections) - 1 do
-    if SameName(FSections[Result].Name, Section) then
-      Exit;
+  for I := 0 to Length(FSections) - 1 do
+    if SameName(FSections[I].Name, Section) then
+      Exit(I);
   Result := Length(FSections);
   SetLength(FSections, Result + 1);
   FSections[Result].Name := Section;
@@ -875,7 +885,7 @@ begin
   Reason := '';
   Handle := FileCreate(Temp);
   if Handle = THandle(-1) then
-    Reason := SysErrorMessage(GetLastOSError)
+    Reason := LastSystemError
   else
   begin
     try
@@ -885,7 +895,7 @@ begin
         Count := FileWrite(Handle, Bytes[Done + 1], Length(Bytes) - Done);
         if Count <= 0 then
         begin
-          Reason := SysErrorMessage(GetLastOSError);
+          Reason := LastSystemError;
           Break;
         end;
         Inc(Done, Count);
@@ -893,10 +903,13 @@ begin
       if Reason = '' then
 {$IFDEF FPC}
         if not FileFlush(Handle) then
+          Reason := LastSystemError;
 {$ELSE}
+{$IFDEF MSWINDOWS}
         if not FlushFileBuffers(Handle) then
+          Reason := LastSystemError;
 {$ENDIF}
-          Reason := SysErrorMessage(GetLastOSError);
+{$ENDIF}
     finally
       FileClose(Handle);
     end;
@@ -916,7 +929,7 @@ begin
       Written := RenameFile(Temp, FileName);
 {$ENDIF}
       if not Written then
-        Reason := SysErrorMessage(GetLastOSError);
+        Reason := LastSystemError;
     end;
     if not Written then
       DeleteFile(Temp);
