@@ -833,15 +833,44 @@ begin
   Unlink(Section, Ident, False);
 end;
 
+{$IFDEF FPC}
+{$IFDEF UNIX}
+{ The file that Path names through any symbolic links: a save replaces
+  that file, and the links stay. }
+function LinkTarget(const Path: string): string;
+var
+  Info: Stat;
+  Buffer: array[0..4095] of Char;
+  Count, Hops: Integer;
+  Target: string;
+begin
+  Result := Path;
+  Hops := 0;
+  while (Hops < 40) and (FpLStat(Result, Info) = 0) and fpS_ISLNK(Info.st_mode) do
+  begin
+    Count := FpReadLink(PChar(Result), @Buffer[0], SizeOf(Buffer) - 1);
+    if Count <= 0 then
+      Exit;
+    SetString(Target, PChar(@Buffer[0]), Count);
+    if Target[1] <> '/' then
+      Target := ExtractFilePath(Result) + Target;
+    Result := Target;
+    Inc(Hops);
+  end;
+end;
+{$ENDIF}
+{$ENDIF}
+
 { Writes the file to a temporary file beside it, on the disk, and puts it
   in the old one's place in one step; on any failure the temporary file
-  goes and the old file stays as it was. }
+  goes and the old file stays as it was. A file reached through a symbolic
+  link is replaced where it is, and the link stays. }
 procedure TIniFileMine.Save;
 var
   Text: string;
   Bytes: RawByteString;
   Size, Line, At, Done, Count: Integer;
-  Temp, Reason: string;
+  Target, Temp, Reason: string;
   Handle: THandle;
   Written: Boolean;
 {$IFDEF FPC}
@@ -874,7 +903,13 @@ begin
   end;
   Bytes := RawByteString(Text);
 
-  Temp := ExtractFilePath(ExpandFileName(FileName)) + '.' + ExtractFileName(FileName) + '.' +
+  Target := FileName;
+{$IFDEF FPC}
+{$IFDEF UNIX}
+  Target := LinkTarget(FileName);
+{$ENDIF}
+{$ENDIF}
+  Temp := ExtractFilePath(ExpandFileName(Target)) + '.' + ExtractFileName(Target) + '.' +
 {$IFDEF FPC}
     IntToStr(GetProcessID)
 {$ELSE}
@@ -918,15 +953,15 @@ begin
 {$IFDEF FPC}
 {$IFDEF UNIX}
       { The new file keeps the old one's permissions. }
-      if FpStat(FileName, Info) = 0 then
+      if FpStat(Target, Info) = 0 then
         FpChmod(Temp, Info.st_mode and &7777);
 {$ENDIF}
 {$ENDIF}
 {$IFDEF MSWINDOWS}
-      Written := MoveFileEx(PChar(Temp), PChar(FileName),
+      Written := MoveFileEx(PChar(Temp), PChar(Target),
         MOVEFILE_REPLACE_EXISTING or MOVEFILE_WRITE_THROUGH);
 {$ELSE}
-      Written := RenameFile(Temp, FileName);
+      Written := RenameFile(Temp, Target);
 {$ENDIF}
       if not Written then
         Reason := LastSystemError;

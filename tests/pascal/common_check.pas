@@ -267,6 +267,29 @@ begin
   FpStat(Path, Info);
   Writeln('a save keeps the file''s permissions: ', Ok(Info.st_mode and &777 = &600));
 end;
+
+{ A file reached through a symbolic link is replaced where it is; the link
+  stays a link. }
+procedure CheckLinkKept;
+var
+  F: TIniFileMine;
+  Real, Link: string;
+  Info: Stat;
+begin
+  Real := ExtractFilePath(Path) + 'real.ini';
+  Link := ExtractFilePath(Path) + 'link.ini';
+  PutFile(Real, '[S]'#10'k=1'#10);
+  DeleteFile(Link);
+  FpSymlink('real.ini', PChar(Link));
+  F := TIniFileMine.Create(Link);
+  F.CheckWriteInteger('S', 'k', 2);
+  F.Free;
+  Writeln('a save through a symbolic link writes the file it names: ',
+    Ok(SameBytes(FileBytes(Real), '[S]'#10'k=2'#10)));
+  Writeln('  and the link stays: ', Ok((FpLStat(Link, Info) = 0) and fpS_ISLNK(Info.st_mode)));
+  DeleteFile(Link);
+  DeleteFile(Real);
+end;
 {$ENDIF}
 
 procedure CheckSameClass;
@@ -336,6 +359,7 @@ begin
 {$IFDEF UNIX}
   CheckFullDisk;
   CheckModeKept;
+  CheckLinkKept;
 {$ENDIF}
   CheckSameClass;
   RemoveFile(Path);
