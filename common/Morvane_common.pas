@@ -22,8 +22,11 @@
   - writes are kept in memory and saved together by UpdateFile or Free:
     the whole file goes to a temporary file in the same folder, which then
     replaces the old one in one step, so a save that fails (a full disk)
-    leaves the old file whole and raises EInOutError naming the file; an
-    object that wrote nothing never touches the file.
+    leaves the old file whole and raises EInOutError naming the file; a
+    file reached through a symbolic link is replaced where it is, and the
+    link stays; an object that wrote nothing never touches the file. Free
+    raises an error of the save only after the object is released, so a
+    generated iniWrite (Create, the writes, Free) leaks nothing.
 
   Boolean values are stored as the integers 1 (true) and 0 (false); any
   non-zero number reads as true, and text that is not a number reads as the
