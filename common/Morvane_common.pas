@@ -781,8 +781,11 @@ begin
 end;
 
 function TIniFileMine.SectionExists(const Section: string): Boolean;
+var
+  Sec: Integer;
 begin
-  Result := FSections[FindSection(Section)].KeyCount > 0;
+  Sec := FindSection(Section);  { which may grow FSections }
+  Result := FSections[Sec].KeyCount > 0;
 end;
 
 function TIniFileMine.ValueExists(const Section, Ident: string): Boolean;

@@ -292,6 +292,38 @@ begin
 end;
 {$ENDIF}
 
+{ The rest of TCustomIniFile, which TIniFileMine now answers itself. }
+procedure CheckSectionsAndKeys;
+var
+  F: TIniFileMine;
+  L: TStringList;
+begin
+  PutFile(Path, 'top=1'#13#10'[A] ; note'#13#10'x=1'#13#10'X=dup'#13#10'; c=3'#13#10'y = "2"'#13#10 +
+    '[B]'#13#10'z=3'#13#10'[a]'#13#10'w=4'#13#10'[Empty]'#13#10);
+  F := TIniFileMine.Create(Path);
+  L := TStringList.Create;
+  try
+    F.ReadSections(L);
+    Writeln('ReadSections: ', L.CommaText);
+    F.ReadSection('a', L);
+    Writeln('ReadSection(a): ', L.CommaText);
+    F.ReadSectionValues('A', L);
+    Writeln('ReadSectionValues(A): ', L.CommaText);
+    Writeln('SectionExists A, Empty, None: ', B(F.SectionExists('A')), ' ', B(F.SectionExists('Empty')),
+      ' ', B(F.SectionExists('None')));
+    Writeln('ValueExists A.w, A.c, B.x: ', B(F.ValueExists('A', 'w')), ' ', B(F.ValueExists('A', 'c')),
+      ' ', B(F.ValueExists('B', 'x')));
+    F.DeleteKey('A', 'x');
+    F.EraseSection('B');
+    F.WriteString('A', 'v', '5');
+  finally
+    L.Free;
+    F.Free;
+  end;
+  Writeln('DeleteKey(A, x), EraseSection(B), then a new key in A:');
+  ShowFile(Path);
+end;
+
 procedure CheckSameClass;
 var
   M: myobj.TIniFileMine;
@@ -361,6 +393,7 @@ begin
   CheckModeKept;
   CheckLinkKept;
 {$ENDIF}
+  CheckSectionsAndKeys;
   CheckSameClass;
   RemoveFile(Path);
 end.
