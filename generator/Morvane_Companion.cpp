@@ -151,6 +151,15 @@ TCompanionScan ScanCompanion(std::string_view text) {
   bool classHead = false;  // just after "class" or "interface"
   bool interfaceBody = false;  // the outermost body is an interface's
   bool enumeration = false;
+  // The declaration's names in scan.FNames from FNames[declared] on, and
+  // where its type and its value start and end in the text.
+  size_t declared = 0;
+  const char* typeStart = nullptr;
+  const char* typeEnd = nullptr;
+  const char* valueStart = nullptr;
+  auto startAfter = [&](size_t i) {
+    return i + 1 < tokens.size() ? tokens[i + 1].FText.data() : text.data() + text.size();
+  };
   auto fault = [&](size_t line, TCompanionFault::TKind kind, std::string_view name = {},
                    size_t other = 0) { scan.FFaults.push_back({line, kind, name, other}); };
 
@@ -258,6 +267,17 @@ TCompanionScan ScanCompanion(std::string_view text) {
     }
     if (section == None) continue;
     if (t == ";") {
+      if (phase == TypePart || phase == Value) {
+        const char* end = t.data();
+        if (phase == TypePart) typeEnd = end;
+        for (size_t n = declared; n < scan.FNames.size(); ++n) {
+          if (typeStart && typeEnd > typeStart)
+            scan.FNames[n].FTypeText = std::string_view(typeStart, typeEnd - typeStart);
+          if (phase == Value && valueStart && end >= valueStart)
+            scan.FNames[n].FValueText = std::string_view(valueStart, end - valueStart);
+        }
+      }
+      typeStart = typeEnd = valueStart = nullptr;
       if (phase == Names) {
         fault(declarationLine,
               section == Var ? TCompanionFault::NoColon : TCompanionFault::NoEquals);
@@ -300,11 +320,17 @@ TCompanionScan ScanCompanion(std::string_view text) {
           break;
         }
         if (t == ":" && section != Type) {
+          declared = scan.FNames.size();
           scan.FNames.insert(scan.FNames.end(), pending.begin(), pending.end());
           phase = TypePart;
+          typeStart = startAfter(i);
         } else if (t == "=" && section != Var) {
+          declared = scan.FNames.size();
           scan.FNames.insert(scan.FNames.end(), pending.begin(), pending.end());
           phase = Value;
+          // (A type's definition is its "value".)
+          if (section == Type) typeStart = startAfter(i);
+          valueStart = startAfter(i);
         } else if (t == "=" && section == Var) {
           fault(declarationLine, TCompanionFault::VariableEquals);
           phase = Value;
@@ -314,7 +340,11 @@ TCompanionScan ScanCompanion(std::string_view text) {
         pending.clear();
         break;
       case TypePart:
-        if (t == "=") phase = Value;
+        if (t == "=") {
+          phase = Value;
+          typeEnd = t.data();
+          valueStart = startAfter(i);
+        }
         break;
       case Value:
         break;

@@ -16,6 +16,11 @@ struct TCompanionName {
   std::string_view FName;  // a view into the scanned text
   size_t FLine;            // 1-based, in the companion file
   TKind FKind;
+  // As written (views into the scanned text, comments included): the type
+  // of a variable or typed constant, or a type's definition; the value of a
+  // constant or the initialiser of a typed constant or variable.
+  std::string_view FTypeText = {};
+  std::string_view FValueText = {};
 };
 
 struct TCompanionFault {

@@ -156,6 +156,11 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
   X(ValueOutOfRange, Warning,                                                                      \
     "the initial value {q1} of {2} field {3} is beyond the range that the compiler can hold "      \
     "there: write a smaller number")                                                               \
+  X(ValueCut, Warning,                                                                             \
+    "the initial value {q1} of {2} field {3} is {4}, outside the range of {2} ({5} to {6}): the "  \
+    "field would hold another value; write a value in the range, or cast it ({2}(...))")          \
+  X(ValueOtherType, Warning,                                                                       \
+    "the initial value {q1} of {2} field {3} names {4}, which is {5}, not {6}: write {6}")        \
   X(ValueRealOperand, Warning,                                                                     \
     "the initial value {q1} of {2} field {3} uses div, mod, shl, shr, and, or, xor or not with a " \
     "real number: use / for a real division, or whole numbers")                                    \
@@ -237,6 +242,19 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
   X(CompanionOpenRecord, Warning, "the record or class declared here has no \"end\": add \"end;\"") \
   X(CompanionOpenParen, Warning, "a parenthesis or bracket opened here is not closed")            \
   X(CompanionTwice, Warning, "{1} is declared twice (first on line {2}): rename one")             \
+  X(CompanionUndeclared, Warning,                                                                  \
+    "{1} is not declared above this line (nor by the units the unit uses): declare it first, or "  \
+    "check its spelling")                                                                          \
+  X(CompanionWrongValue, Warning, "{1} is declared {2}, but its value is {3}: write {4}")        \
+  X(CompanionUnknownType, Warning,                                                                 \
+    "type {1} is declared neither above nor by the units the unit uses (System, SysUtils, "       \
+    "IniFiles and its UseUnit): declare it, or use another type")                                 \
+  X(CompanionNotConstant, Warning,                                                                 \
+    "the value of constant {1} is no constant (it names a variable, a field or a routine's "      \
+    "result): declare a variable, or write a constant value")                                      \
+  X(CompanionCut, Warning,                                                                         \
+    "the value of {1} is outside the range of {2}: it would hold another value; write a value in " \
+    "the range, or cast it ({2}(...))")                                                            \
   /* The settings ({1}={s2}: a key and its value, shown as ShownText does). */                     \
   X(SettingNotUnit, Warning, "{1}={s2} is not a unit name: use letters, digits and \"_\"")         \
   X(SettingNotPart, Warning, "{1}={s2} is part of generated names: use letters, digits and \"_\"") \

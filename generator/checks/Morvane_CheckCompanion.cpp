@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Morvane_Checks.h"
+#include "Morvane_CompanionTypes.h"
 #include "Morvane_Fielder.h"
 #include "Morvane_GeneratedNames.h"
 #include "Morvane_ini.h"
@@ -39,6 +40,28 @@ void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> 
     }
   }
   if (model.FCompanion.empty()) return;
+  // Its declarations as the compiler reads them, one after another.
+  const TCompanionTypes types(model);
+  for (const TCompanionTypes::TFault& fault : types.Faults()) {
+    switch (fault.FKind) {
+      case TCompanionTypes::TFault::Undeclared:
+        out.Add(TDiag::CompanionUndeclared, fault.FLine, {fault.FName});
+        break;
+      case TCompanionTypes::TFault::WrongValue:
+        out.Add(TDiag::CompanionWrongValue, fault.FLine,
+                {fault.FName, fault.FOther, ValueTypeText(fault.FFound), ValueTypeText(fault.FWanted)});
+        break;
+      case TCompanionTypes::TFault::UnknownType:
+        out.Add(TDiag::CompanionUnknownType, fault.FLine, {fault.FName});
+        break;
+      case TCompanionTypes::TFault::NotConstant:
+        out.Add(TDiag::CompanionNotConstant, fault.FLine, {fault.FName});
+        break;
+      case TCompanionTypes::TFault::Cut:
+        out.Add(TDiag::CompanionCut, fault.FLine, {fault.FName, fault.FOther});
+        break;
+    }
+  }
   // The unit's classes and their variables, declared in the same scope.
   TNameTable<int32_t> classes, vars;
   std::deque<std::string> varNames;

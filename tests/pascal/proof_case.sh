@@ -21,7 +21,10 @@
 #   exit: N             the expected exit status (default 0); a run that
 #                       fails writes no unit, and nothing is compiled
 #   compiles: yes|no    the compiler's verdict when it is not what the
-#                       warnings say (a warning about the command line)
+#                       warnings say (a warning about the command line, a
+#                       value that the unit compiles with but stores cut)
+#   fpc-warns: TEXT     text that the compiler's output must hold (its own
+#                       warning that a constant is cut) (repeatable)
 # Escapes in def and const: \n line feed, \r carriage return, \t tab,
 # \\ backslash, \xHH any byte.
 #
@@ -82,6 +85,7 @@ args=()
 expected=()
 expected_exit=0
 compiles=""
+fpc_warns=()
 input="defs"
 while IFS= read -r line; do
   key="${line%%:*}"
@@ -95,6 +99,7 @@ while IFS= read -r line; do
     warn) expected+=("$value") ;;
     exit) expected_exit="$value" ;;
     compiles) compiles="$value" ;;
+    fpc-warns) fpc_warns+=("$value") ;;
     file) input="$value" ;;
     *) fail "row [$case_name]: unknown key in: $line" ;;
   esac
@@ -163,6 +168,13 @@ fi
 if [ "$compiles" = no ] && [ "$compiled" -eq 0 ]; then
   fail "the generator warned, but the unit compiles (a false alarm)"
 fi
+for text in "${fpc_warns[@]+"${fpc_warns[@]}"}"; do
+  if ! grep -qF -- "$text" "$work/compile.log"; then
+    cat "$work/compile.log"
+    fail "the compiler did not say: $text"
+  fi
+  echo "fpc says: $(grep -F -- "$text" "$work/compile.log" | head -1)"
+done
 if [ "$compiled" -eq 0 ]; then
   echo "PASSED (compiles)"
 else
