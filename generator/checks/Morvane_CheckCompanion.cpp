@@ -14,12 +14,35 @@ namespace morvane {
 
 void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> faults,
                     TDiagnostics& out) {
+  // What the checks cannot judge, and what breaks the unit whatever the
+  // directives say.
+  for (const TCompanionFault& fault : faults) {
+    switch (fault.FKind) {
+      case TCompanionFault::OpenComment:
+        out.Add(TDiag::CompanionOpenComment, fault.FLine,
+                {fault.FName, fault.FName == "{" ? "}" : "*)"});
+        break;
+      case TCompanionFault::Utf16: out.Add(TDiag::CompanionUtf16, fault.FLine); break;
+      case TCompanionFault::IncludeNote:
+        out.Add(TDiag::CompanionIncludeNote, fault.FLine, {fault.FName});
+        break;
+      case TCompanionFault::ConditionNote: out.Add(TDiag::CompanionConditionNote, fault.FLine); break;
+      case TCompanionFault::GenericNote: out.Add(TDiag::CompanionGenericNote, fault.FLine); break;
+      default: break;
+    }
+  }
   // (With compiler directives, what the compiler reads is not what the
-  // scan read: nothing is said.)
+  // scan read: nothing more is said.)
   if (model.FCompanionDirectives) return;
   for (const TCompanionFault& fault : faults) {
     const size_t line = fault.FLine;
     switch (fault.FKind) {
+      case TCompanionFault::OpenComment:
+      case TCompanionFault::Utf16:
+      case TCompanionFault::IncludeNote:
+      case TCompanionFault::ConditionNote:
+      case TCompanionFault::GenericNote:
+        break;
       case TCompanionFault::OpenString: out.Add(TDiag::CompanionOpenString, line); break;
       case TCompanionFault::NoSemicolon: out.Add(TDiag::CompanionNoSemicolon, line); break;
       case TCompanionFault::NoColon: out.Add(TDiag::CompanionNoColon, line); break;

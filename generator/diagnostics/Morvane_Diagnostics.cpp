@@ -73,7 +73,7 @@ std::string_view TDiagnostics::Keep(std::string_view text) {
 
 bool TDiagnostics::HasErrors() const {
   return std::any_of(FItems.begin(), FItems.end(), [](const TStored& d) {
-    return SeverityOf(d.FKind) != TSeverity::Warning;
+    return SeverityOf(d.FKind) == TSeverity::Error || SeverityOf(d.FKind) == TSeverity::Malformed;
   });
 }
 
@@ -189,7 +189,10 @@ void TDiagnostics::Format(TWriter& writer, std::string_view file, const TStored&
   writer.Put(file);
   writer.Put(":");
   writer.Put(d.FLine);
-  writer.Put(SeverityOf(d.FKind) == TSeverity::Warning ? ": warning: " : ": ");
+  const TSeverity severity = SeverityOf(d.FKind);
+  writer.Put(severity == TSeverity::Warning ? ": warning: "
+             : severity == TSeverity::Note  ? ": note: "
+                                            : ": ");
   FormatText(writer, d);
   writer.Put("\r\n");
 }

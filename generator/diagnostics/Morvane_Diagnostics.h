@@ -1,7 +1,8 @@
 // Diagnostics of a definition file (and of the settings that shape the
 // unit): every kind declared once, in MORVANE_DIAGNOSTICS below, and reported
 // the way compilers report, "FILE:LINE: warning: text" (the unit is still
-// written) or "FILE:LINE: text" (an error: no unit).
+// written), "FILE:LINE: text" (an error: no unit) or "FILE:LINE: note: text"
+// (what only the compiler can tell: nothing changes).
 //
 // A check reports a kind, a line and the kind's arguments; the text is made
 // only when the report is written.  A stored diagnostic is a kind, a line and
@@ -31,8 +32,10 @@ class TFielder;
 class TOption;
 
 // Severities: a warning (the unit is still written), an error (no unit), a
-// malformed line (an error of the definition file's grammar).
-enum class TSeverity : uint8_t { Warning, Error, Malformed };
+// malformed line (an error of the definition file's grammar), a note (what
+// the checks cannot judge without the compiler: no warning, and it changes
+// no exit status).
+enum class TSeverity : uint8_t { Warning, Error, Malformed, Note };
 
 // X(id, severity, text): "{n}" is argument n as it is (its control
 // characters escaped), "{qn}" the same in double quotes and cut when long
@@ -242,6 +245,20 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
   X(CompanionOpenRecord, Warning, "the record or class declared here has no \"end\": add \"end;\"") \
   X(CompanionOpenParen, Warning, "a parenthesis or bracket opened here is not closed")            \
   X(CompanionTwice, Warning, "{1} is declared twice (first on line {2}): rename one")             \
+  X(CompanionOpenComment, Warning,                                                                 \
+    "the comment opened here with {q1} is not closed in the companion file, so it hides the rest " \
+    "of the unit: close it with {q2}")                                                             \
+  X(CompanionUtf16, Warning,                                                                       \
+    "the companion file is UTF-16, which the compiler cannot read among the unit's lines: save "   \
+    "it as UTF-8 or Shift-JIS")                                                                    \
+  X(CompanionIncludeNote, Note,                                                                    \
+    "the companion file includes {q1}, which the checks do not read (--verify checks it)")        \
+  X(CompanionConditionNote, Note,                                                                  \
+    "the companion file has conditional or other compiler directives, whose declarations the "    \
+    "checks do not judge (--verify checks it)")                                                    \
+  X(CompanionGenericNote, Note,                                                                    \
+    "the companion file declares a generic type, which the checks do not judge (--verify checks " \
+    "it)")                                                                                         \
   X(CompanionUndeclared, Warning,                                                                  \
     "{1} is not declared above this line (nor by the units the unit uses): declare it first, or "  \
     "check its spelling")                                                                          \

@@ -38,6 +38,11 @@ struct TCompanionFault {
     OpenRecord,      // a record or class without "end"
     OpenParen,       // a parenthesis or bracket not closed
     Twice,           // FName, declared first on line FOther
+    OpenComment,     // FName: "{" or "(*", a comment that the file never closes
+    Utf16,           // the file is UTF-16
+    IncludeNote,     // FName: a file it includes, which the scan does not read
+    ConditionNote,   // the first compiler directive (other than an include)
+    GenericNote,     // a generic type
   };
   size_t FLine;
   TKind FKind;
