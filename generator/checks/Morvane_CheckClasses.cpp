@@ -3,7 +3,6 @@
 
 #include "Morvane_Checks.h"
 #include "Morvane_GeneratedNames.h"
-#include "Morvane_WritePas.h"
 #include "Morvane_ini.h"
 
 namespace morvane {
