@@ -4,11 +4,21 @@
 
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
+#include "Morvane_Quoted.h"
 #include "Morvane_Texts.h"
 #include "velto.h"
 
 #ifndef MORVANE_RIGHTS
 #define MORVANE_RIGHTS "Copyright (C) 2026 The Morvane developers"
+#endif
+
+// The "--help" line that says where the settings are when neither
+// --settings nor MORVANE_SETTINGS names a file: the file the build names
+// (the package's /etc/morvane/Morvane.ini), else beside the executable.
+#ifdef MORVANE_SETTINGS_FILE
+#define MORVANE_SETTINGS_HELP "                      それもなければ" MORVANE_SETTINGS_FILE "を使う。"
+#else
+#define MORVANE_SETTINGS_HELP "                      それもなければ実行ファイルと同じ場所の同名の.iniを使う。"
 #endif
 
 namespace morvane {
@@ -92,7 +102,7 @@ constexpr std::string_view kDetails[] = {
 constexpr std::string_view kOptions[] = {
     "",
     " --settings ファイル  設定ファイルを指定する。省略時は環境変数MORVANE_SETTINGS、",
-    "                      それもなければ実行ファイルと同じ場所の同名の.iniを使う。",
+    MORVANE_SETTINGS_HELP,
     " -o, --out-dir フォルダ",
     "                      ユニットを指定のフォルダ(既存のもの)に書く。",
     " --depfile ファイル   ユニットの依存関係をMakeの規則としてファイルに書く。",
@@ -101,12 +111,15 @@ constexpr std::string_view kOptions[] = {
     " --verify             書いたユニットをFree Pascalでコンパイルし、エラーを作成元の行で示す。",
     " --fpc=パス           --verifyで使うコンパイラ(省略時はPATHのfpc)。",
     " --fpc-option=指定    コンパイラに渡すオプション(-Fuなど)。繰り返し可。",
+    " --fpc-timeout=秒     --verifyのコンパイルの制限時間(省略時は600秒、0で無制限)。",
+    "                      超えるとコンパイラを終了させ、終了コード2で終わる。",
     " --                   以降の引数はスイッチとみなさない(\"--\"で始まるファイル名)。",
     " -h, --help           この説明を表示する。",
     "",
     " 終了コード  0 成功(説明の表示を含む)",
     "             1 失敗(--strictの警告、--checkで最新でない場合を含む)",
-    "             2 コマンドラインの誤り(未知のスイッチ、値のないスイッチ)",
+    "             2 コマンドラインの誤り(未知のスイッチ、値のないスイッチ)、",
+    "               --verifyでコンパイルを確かめられなかった場合",
 };
 
 }  // namespace
@@ -165,6 +178,15 @@ struct TSwitch {
   void (*FApply)(TRunOptions& options, std::string_view value);
 };
 
+// A time limit in whole seconds (0: none), at most a day; kBadTimeLimit
+// for anything else.
+unsigned TimeLimitOf(std::string_view text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != text.npos)
+    return kBadTimeLimit;
+  const unsigned seconds = static_cast<unsigned>(std::stoul(std::string(text)));
+  return seconds <= 86400 ? seconds : kBadTimeLimit;
+}
+
 constexpr TSwitch kSwitches[] = {
     {"--settings", true, "", [](TRunOptions& o, std::string_view v) { o.settingsFile = v; }},
     {"--out-dir", true, "-o", [](TRunOptions& o, std::string_view v) { o.outDir = v; }},
@@ -174,6 +196,7 @@ constexpr TSwitch kSwitches[] = {
     {"--verify", false, "", [](TRunOptions& o, std::string_view) { o.verify = true; }},
     {"--fpc", true, "", [](TRunOptions& o, std::string_view v) { o.fpc = v; }},
     {"--fpc-option", true, "", [](TRunOptions& o, std::string_view v) { o.fpcOptions.emplace_back(v); }},
+    {"--fpc-timeout", true, "", [](TRunOptions& o, std::string_view v) { o.fpcTimeout = TimeLimitOf(v); }},
 };
 
 constexpr std::string_view kEndOfSwitches = "--";
@@ -217,14 +240,14 @@ TSwitchesTaken TakeSwitches(std::span<const std::string_view> args, TRunOptions&
       if (name == s.FName || (!s.FShort.empty() && arg == s.FShort)) row = &s;
     if (!row) {
       if (arg.starts_with("--") && HelpLevel(std::span(&arg, 1)) == THelpLevel::None)
-        usage("unknown option " + std::string(name));
+        usage("unknown option " + EscapedText(name));
       taken.FRest.push_back(arg);
       taken.FHelpScan.push_back(arg);
       continue;
     }
     const bool joined = name.size() < arg.size();  // "--name=value"
     if (!row->FTakesValue) {
-      if (joined) usage("option " + std::string(name) + " takes no value");
+      if (joined) usage("option " + EscapedText(name) + " takes no value");
       row->FApply(options, {});
       continue;
     }
@@ -235,10 +258,12 @@ TSwitchesTaken TakeSwitches(std::span<const std::string_view> args, TRunOptions&
       value = args[++i];
     }
     if (value.empty()) {
-      usage("option " + std::string(name) + " needs a value");
+      usage("option " + EscapedText(name) + " needs a value");
       continue;
     }
     row->FApply(options, value);
+    if (options.fpcTimeout == kBadTimeLimit)
+      usage("option --fpc-timeout takes a whole number of seconds, 0 to 86400");
   }
   return taken;
 }
@@ -272,7 +297,7 @@ TCommandLineResult HandleCommandLine(std::span<const std::string_view> args) {
   if (!platform::FileExists(input)) {
     const std::string why = platform::WhyNoFile(input);
     TCommandLineResult refused = refuse(kRefuseMissing);
-    platform::WriteStderr(input + ": " + why + "\r\n");
+    platform::WriteStderr(EscapedText(input) + ": " + why + "\r\n");
     return refused;
   }
   return {std::move(options), kExitDone};

@@ -177,6 +177,12 @@ inline constexpr size_t kLongestName = 127;
 // A class of a longer name stops Free Pascal 3.2.2 with an internal error
 // (whatever the unit's name).
 inline constexpr size_t kLongestClassName = 119;
+// Free Pascal 3.2.2 never finishes compiling a method of this many
+// parameters or more, unless their number is a multiple of 256 (measured
+// with integer and string parameters: 255, 257, 300, 400, 510, 511, 513,
+// 600, 767, 769 and 1025 hang; 254, 256, 512, 768, 1024, 1280, 1536 and
+// 2048 compile in one to four seconds).
+inline constexpr size_t kMostParameters = 255;
 inline constexpr size_t kShownOfLongName = 32;
 
 // Warnings about settings values that would make invalid identifiers in a

@@ -85,7 +85,7 @@ bool TDiagnostics::HasMalformed() const {
 
 bool TDiagnostics::HasWarnings() const {
   return std::any_of(FItems.begin(), FItems.end(), [](const TStored& d) {
-    return SeverityOf(d.FKind) == TSeverity::Warning;
+    return SeverityOf(d.FKind) == TSeverity::Warning || SeverityOf(d.FKind) == TSeverity::Loss;
   });
 }
 
@@ -190,9 +190,9 @@ void TDiagnostics::Format(TWriter& writer, std::string_view file, const TStored&
   writer.Put(":");
   writer.Put(d.FLine);
   const TSeverity severity = SeverityOf(d.FKind);
-  writer.Put(severity == TSeverity::Warning ? ": warning: "
-             : severity == TSeverity::Note  ? ": note: "
-                                            : ": ");
+  writer.Put(severity == TSeverity::Warning || severity == TSeverity::Loss ? ": warning: "
+             : severity == TSeverity::Note                                ? ": note: "
+                                                                          : ": ");
   FormatText(writer, d);
   writer.Put("\r\n");
 }
@@ -211,9 +211,24 @@ std::vector<TDiagnostic> TDiagnostics::Sorted() const {
 
 void TDiagnostics::Report(std::string_view file,
                           const std::function<void(std::string_view)>& write) const {
+  Report(file, write, false);
+}
+
+void TDiagnostics::ReportLoss(std::string_view file,
+                              const std::function<void(std::string_view)>& write) const {
+  Report(file, write, true);
+}
+
+void TDiagnostics::Report(std::string_view file,
+                          const std::function<void(std::string_view)>& write, bool lossOnly) const {
+  // The file's name as every message shows what it does not control: a
+  // name with a line end or an escape sequence cannot forge a line.
+  const std::string escaped = EscapedAsItIs(file) ? std::string() : EscapedText(file);
+  if (!escaped.empty()) file = escaped;
   std::string piece;
   TWriter writer(piece);
   for (const TStored& d : InOrder()) {
+    if (lossOnly && SeverityOf(d.FKind) != TSeverity::Loss) continue;
     Format(writer, file, d);
     if (writer.Written().size() >= kPiece) {
       write(writer.Written());

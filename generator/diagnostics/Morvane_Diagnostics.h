@@ -13,7 +13,9 @@
 // its text with numbered arguments), the check in the one pass of
 // generator/checks/ that holds its concern (see Morvane_Checks.h), and one
 // proof row in tests/pascal/proof_cases.txt showing that the unit it warns
-// about does not compile.
+// about does not compile.  A warning about a unit that compiles but loses
+// or alters data has the severity Loss: it stays when --verify's compiler
+// accepts the unit, which the other warnings do not.
 #pragma once
 
 #include <cstddef>
@@ -33,8 +35,11 @@ class TOption;
 // Severities: a warning (the unit is still written), an error (no unit), a
 // malformed line (an error of the definition file's grammar), a note (what
 // the checks cannot judge without the compiler: no warning, and it changes
-// no exit status).
-enum class TSeverity : uint8_t { Warning, Error, Malformed, Note };
+// no exit status).  A warning is either that the unit would not compile
+// (Warning: with --verify, dropped when the compiler accepts the unit) or
+// that it compiles but loses or alters data (Loss: it stands whatever the
+// compiler says; reported as a warning like the others).
+enum class TSeverity : uint8_t { Warning, Loss, Error, Malformed, Note };
 
 // X(id, severity, text): "{n}" is argument n as it is (its control
 // characters escaped), "{qn}" the same in double quotes and cut when long
@@ -74,6 +79,10 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed, Note };
   X(NoFieldedAncestor, Warning,                                                                    \
     "class {1} has fields and a parent, but no ancestor with fields to inherit {2} from: derive "  \
     "it from a class with fields, or give it no parent")                                           \
+  X(TooManyFields, Warning,                                                                        \
+    "class {1} has {2} fields, and the compiler never finishes compiling its setter of all fields " \
+    "(a method of 255 or more parameters, unless a multiple of 256): split the class into a "      \
+    "parent and a child of at most {3} fields each")                                               \
   X(ClassTwice, Warning, "class {1} is declared twice (first on line {2}): rename one")          \
   X(ClassIsVariable, Warning,                                                                      \
     "class name {1} is also the variable name of class {2} (line {3}): rename one")              \
@@ -158,7 +167,7 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed, Note };
   X(ValueOutOfRange, Warning,                                                                      \
     "the initial value {q1} of {2} field {3} is beyond the range that the compiler can hold "      \
     "there: write a smaller number")                                                               \
-  X(ValueCut, Warning,                                                                             \
+  X(ValueCut, Loss,                                                                                \
     "the initial value {q1} of {2} field {3} is {4}, outside the range of {2} ({5} to {6}): the "  \
     "field would hold another value; write a value in the range, or cast it ({2}(...))")          \
   X(ValueOtherType, Warning,                                                                       \
@@ -268,7 +277,7 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed, Note };
   X(CompanionNotConstant, Warning,                                                                 \
     "the value of constant {1} is no constant (it names a variable, a field or a routine's "      \
     "result): declare a variable, or write a constant value")                                      \
-  X(CompanionCut, Warning,                                                                         \
+  X(CompanionCut, Loss,                                                                            \
     "the value of {1} is outside the range of {2}: it would hold another value; write a value in " \
     "the range, or cast it ({2}(...))")                                                            \
   /* The settings ({1}={s2}: a key and its value, shown as ShownText does). */                     \
@@ -359,6 +368,9 @@ class TDiagnostics {
   void Report(std::string_view file, const std::function<void(std::string_view)>& write) const;
   // The same, as one text.
   std::string Report(std::string_view file) const;
+  // Only those that stand when the compiler accepts the unit (of severity
+  // Loss), as Report.
+  void ReportLoss(std::string_view file, const std::function<void(std::string_view)>& write) const;
 
  private:
   static constexpr size_t kPiece = 1 << 16;
@@ -372,8 +384,10 @@ class TDiagnostics {
   // FItems in line order, stably (sorted in place the first time).
   std::span<const TStored> InOrder() const;
   class TWriter;
-  // Appends "FILE:LINE: [warning: ]text\r\n".
+  // Appends "FILE:LINE: [warning: ]text\r\n" (`file` escaped already).
   void Format(TWriter& out, std::string_view file, const TStored& d) const;
+  void Report(std::string_view file, const std::function<void(std::string_view)>& write,
+              bool lossOnly) const;
   // Appends the text of `d`.
   void FormatText(std::string& out, const TStored& d) const;
   void FormatText(TWriter& out, const TStored& d) const;
