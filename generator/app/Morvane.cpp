@@ -16,6 +16,7 @@
 #include "Morvane_CommandLine.h"
 #include "Morvane_Error.h"
 #include "Morvane_Platform.h"
+#include "Morvane_Quoted.h"
 #include "Morvane_Run.h"
 #include "Morvane_RunPaths.h"
 
@@ -57,7 +58,9 @@ int ReportUncaught(const std::exception& e, const std::string& checked) {
   try {
     std::string line = LineOf(e);
     if (!checked.empty()) line = checked + ": could not check: " + line;
-    morvane::platform::WriteStderr(line + "\r\n");
+    // Paths in it are the user's: a line end or an escape sequence in one
+    // is shown escaped, as in every other message.
+    morvane::platform::WriteStderr(morvane::EscapedText(line) + "\r\n");
   } catch (...) {
     // Nowhere left to report to.
   }

@@ -4,6 +4,7 @@
 
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
+#include "Morvane_Quoted.h"
 #include "Morvane_Texts.h"
 #include "velto.h"
 
@@ -95,27 +96,66 @@ constexpr std::string_view kDetails[] = {
     "",
 };
 
-// After the simple help, for "--help" and "-h": the switches that are not in
-// the classic texts, where the settings come from, and the exit statuses.
-// Columns as in the detailed text (a Japanese character is two columns wide).
-constexpr std::string_view kOptions[] = {
-    "",
-    " --settings ファイル  設定ファイルを指定する。省略時は環境変数MORVANE_SETTINGS、",
-    MORVANE_SETTINGS_HELP,
-    " -o, --out-dir フォルダ",
-    "                      ユニットを指定のフォルダ(既存のもの)に書く。",
-    " --depfile ファイル   ユニットの依存関係をMakeの規則としてファイルに書く。",
-    " --strict             警告をエラーとし、ユニットを書かない。",
-    " --check              何も書かず、ユニットが最新なら0、違えば1で終わる。",
-    " --verify             書いたユニットをFree Pascalでコンパイルし、エラーを作成元の行で示す。",
-    " --fpc=パス           --verifyで使うコンパイラ(省略時はPATHのfpc)。",
-    " --fpc-option=指定    コンパイラに渡すオプション(-Fuなど)。繰り返し可。",
-    " --                   以降の引数はスイッチとみなさない(\"--\"で始まるファイル名)。",
-    " -h, --help           この説明を表示する。",
+// Our switches, one row each: the long name, whether it takes a value (the
+// next argument, or after "=" in the same one), a short alias (which takes
+// its value as the next argument), where the value or flag goes, and its
+// lines of the "--help" text (columns as in the detailed text: a Japanese
+// character is two columns wide).  The last two rows are taken apart from
+// the others ("--" ends the switches, the help words are velto's): they
+// have no FApply and are here for their help lines.
+struct TSwitch {
+  std::string_view FName;
+  bool FTakesValue;
+  std::string_view FShort;
+  void (*FApply)(TRunOptions& options, std::string_view value);
+  std::string_view FHelp;  // lines, each ended by "\n"
+};
+
+// A time limit in whole seconds (0: none), at most a day; kBadTimeLimit
+// for anything else.
+unsigned TimeLimitOf(std::string_view text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != text.npos)
+    return kBadTimeLimit;
+  const unsigned seconds = static_cast<unsigned>(std::stoul(std::string(text)));
+  return seconds <= 86400 ? seconds : kBadTimeLimit;
+}
+
+constexpr TSwitch kSwitches[] = {
+    {"--settings", true, "", [](TRunOptions& o, std::string_view v) { o.settingsFile = v; },
+     " --settings ファイル  設定ファイルを指定する。省略時は環境変数MORVANE_SETTINGS、\n"
+     MORVANE_SETTINGS_HELP "\n"},
+    {"--out-dir", true, "-o", [](TRunOptions& o, std::string_view v) { o.outDir = v; },
+     " -o, --out-dir フォルダ\n"
+     "                      ユニットを指定のフォルダ(既存のもの)に書く。\n"},
+    {"--depfile", true, "", [](TRunOptions& o, std::string_view v) { o.depFile = v; },
+     " --depfile ファイル   ユニットの依存関係をMakeの規則としてファイルに書く。\n"},
+    {"--strict", false, "", [](TRunOptions& o, std::string_view) { o.strict = true; },
+     " --strict             警告をエラーとし、ユニットを書かない。\n"},
+    {"--check", false, "", [](TRunOptions& o, std::string_view) { o.check = true; },
+     " --check              何も書かず、ユニットが最新なら0、違えば1で終わる。\n"},
+    {"--verify", false, "", [](TRunOptions& o, std::string_view) { o.verify = true; },
+     " --verify             書いたユニットをFree Pascalでコンパイルし、エラーを作成元の行で示す。\n"},
+    {"--fpc", true, "", [](TRunOptions& o, std::string_view v) { o.fpc = v; },
+     " --fpc=パス           --verifyで使うコンパイラ(省略時はPATHのfpc)。\n"},
+    {"--fpc-option", true, "",
+     [](TRunOptions& o, std::string_view v) { o.fpcOptions.emplace_back(v); },
+     " --fpc-option=指定    コンパイラに渡すオプション(-Fuなど)。繰り返し可。\n"},
+    {"--fpc-timeout", true, "",
+     [](TRunOptions& o, std::string_view v) { o.fpcTimeout = TimeLimitOf(v); },
+     " --fpc-timeout=秒     --verifyのコンパイルの制限時間(省略時は600秒、0で無制限)。\n"
+     "                      超えるとコンパイラを終了させ、終了コード2で終わる。\n"},
+    {"--", false, "", nullptr,
+     " --                   以降の引数はスイッチとみなさない(\"--\"で始まるファイル名)。\n"},
+    {"--help", false, "-h", nullptr, " -h, --help           この説明を表示する。\n"},
+};
+
+// After the switches' lines in the "--help" text: the exit statuses.
+constexpr std::string_view kExitStatuses[] = {
     "",
     " 終了コード  0 成功(説明の表示を含む)",
     "             1 失敗(--strictの警告、--checkで最新でない場合を含む)",
-    "             2 コマンドラインの誤り(未知のスイッチ、値のないスイッチ)",
+    "             2 コマンドラインの誤り(未知のスイッチ、値のないスイッチ)、",
+    "               --verifyでコンパイルを確かめられなかった場合",
 };
 
 }  // namespace
@@ -157,33 +197,22 @@ std::string HelpText(THelpLevel level, std::string_view exePath) {
   if (!SameText(exeName, platform::OriginalExecutableName()))
     out.Text(" ( \"").Raw(exeName).Text("\" is not original name )").End();
   out.Text(" ").Text(MORVANE_RIGHTS).End();
-  if (level == THelpLevel::Options) out.Lines(kOptions);
+  if (level == THelpLevel::Options) {
+    // The switches that are not in the classic texts, where the settings
+    // come from, and the exit statuses.
+    out.Line();
+    for (const TSwitch& row : kSwitches)
+      for (std::string_view help = row.FHelp; !help.empty();) {
+        const size_t end = help.find('\n');
+        out.Line(help.substr(0, end));
+        help.remove_prefix(end == help.npos ? help.size() : end + 1);
+      }
+    out.Lines(kExitStatuses);
+  }
   return std::move(out.str());
 }
 
 namespace {
-
-// Our switches, one row each: the long name, whether it takes a value (the
-// next argument, or after "=" in the same one), a short alias (which takes
-// its value as the next argument), and where the value or flag goes.  The
-// help words are velto's.
-struct TSwitch {
-  std::string_view FName;
-  bool FTakesValue;
-  std::string_view FShort;
-  void (*FApply)(TRunOptions& options, std::string_view value);
-};
-
-constexpr TSwitch kSwitches[] = {
-    {"--settings", true, "", [](TRunOptions& o, std::string_view v) { o.settingsFile = v; }},
-    {"--out-dir", true, "-o", [](TRunOptions& o, std::string_view v) { o.outDir = v; }},
-    {"--depfile", true, "", [](TRunOptions& o, std::string_view v) { o.depFile = v; }},
-    {"--strict", false, "", [](TRunOptions& o, std::string_view) { o.strict = true; }},
-    {"--check", false, "", [](TRunOptions& o, std::string_view) { o.check = true; }},
-    {"--verify", false, "", [](TRunOptions& o, std::string_view) { o.verify = true; }},
-    {"--fpc", true, "", [](TRunOptions& o, std::string_view v) { o.fpc = v; }},
-    {"--fpc-option", true, "", [](TRunOptions& o, std::string_view v) { o.fpcOptions.emplace_back(v); }},
-};
 
 constexpr std::string_view kEndOfSwitches = "--";
 
@@ -223,17 +252,17 @@ TSwitchesTaken TakeSwitches(std::span<const std::string_view> args, TRunOptions&
     const std::string_view name = arg.substr(0, arg.starts_with("--") ? arg.find('=') : arg.npos);
     const TSwitch* row = nullptr;
     for (const TSwitch& s : kSwitches)
-      if (name == s.FName || (!s.FShort.empty() && arg == s.FShort)) row = &s;
+      if (s.FApply && (name == s.FName || (!s.FShort.empty() && arg == s.FShort))) row = &s;
     if (!row) {
       if (arg.starts_with("--") && HelpLevel(std::span(&arg, 1)) == THelpLevel::None)
-        usage("unknown option " + std::string(name));
+        usage("unknown option " + EscapedText(name));
       taken.FRest.push_back(arg);
       taken.FHelpScan.push_back(arg);
       continue;
     }
     const bool joined = name.size() < arg.size();  // "--name=value"
     if (!row->FTakesValue) {
-      if (joined) usage("option " + std::string(name) + " takes no value");
+      if (joined) usage("option " + EscapedText(name) + " takes no value");
       row->FApply(options, {});
       continue;
     }
@@ -244,10 +273,12 @@ TSwitchesTaken TakeSwitches(std::span<const std::string_view> args, TRunOptions&
       value = args[++i];
     }
     if (value.empty()) {
-      usage("option " + std::string(name) + " needs a value");
+      usage("option " + EscapedText(name) + " needs a value");
       continue;
     }
     row->FApply(options, value);
+    if (options.fpcTimeout == kBadTimeLimit)
+      usage("option --fpc-timeout takes a whole number of seconds, 0 to 86400");
   }
   return taken;
 }
@@ -281,7 +312,7 @@ TCommandLineResult HandleCommandLine(std::span<const std::string_view> args) {
   if (!platform::FileExists(input)) {
     const std::string why = platform::WhyNoFile(input);
     TCommandLineResult refused = refuse(kRefuseMissing);
-    platform::WriteStderr(input + ": " + why + "\r\n");
+    platform::WriteStderr(EscapedText(input) + ": " + why + "\r\n");
     return refused;
   }
   return {std::move(options), kExitDone};

@@ -1,4 +1,6 @@
 // Header lines, class names, parents and class variables.
+#include <algorithm>
+
 #include "Morvane_Checks.h"
 #include "Morvane_GeneratedNames.h"
 #include "Morvane_ini.h"
@@ -60,13 +62,33 @@ void CheckClasses(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
       }
     }
     if (!parent.empty()) {
-      if (!IsIdentifier(parent)) out.Add(TDiag::ParentNotIdentifier, line, {parent});
+      // The parent and the interfaces after it: names, maybe after a unit's.
+      const std::string_view written = TrimBlanks(model.WrittenParent(c));
+      bool names = true;
+      for (size_t at = 0; at <= written.size() && names;) {
+        const size_t comma = std::min(written.find(',', at), written.size());
+        const std::string_view part = TrimBlanks(written.substr(at, comma - at));
+        for (size_t p = 0; p <= part.size() && names;) {
+          const size_t dot = std::min(part.find('.', p), part.size());
+          const std::string_view piece = TrimBlanks(part.substr(p, dot - p));
+          names = IsIdentifier(piece);
+          p = dot + 1;
+        }
+        at = comma + 1;
+      }
+      if (!names) out.Add(TDiag::ParentNotIdentifier, line, {written});
     } else if (!model.WrittenParent(c).empty()) {
       out.Add(TDiag::BlankParent, line);
     }
     if (site.FWithFields && !parent.empty() && !info.FFieldedAncestor &&
         (info.FParentIndex >= 0 || IsKnownParent(parent, model.FUseUnit)))
       out.Add(TDiag::NoFieldedAncestor, line, {name, out.Keep(cInitial)});
+    // The setter of all fields takes one parameter per field of the class.
+    if (site.FWithFields) {
+      const size_t fields = model.FieldsOf(c).size();
+      if (fields >= kMostParameters && fields % 256 != 0)
+        out.Add(TDiag::TooManyFields, line, {name, fields, kMostParameters - 1});
+    }
 
     using TName = TFacts::TClass::TName;
     const std::string_view other = info.FOther >= 0 ? model.ClassName(info.FOther) : "";

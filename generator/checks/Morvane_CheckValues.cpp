@@ -24,7 +24,7 @@ class TTypeAndValueCheck : public TFieldCheck {
       : FModel(model),
         FOut(out),
         FNumbers(model, facts),
-        FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")),
+        FShippedIniClass(SameName(cTIniFileMine, defaults::cTIniFileMine)),
         // Fields are saved when an INI-persisting class comes after them.
         FFirstUnsaved(facts.FIniClass >= 0 ? model.FClasses[facts.FIniClass].FFirstField : 0) {}
 
@@ -85,7 +85,9 @@ void TTypeAndValueCheck::Field(size_t f, std::string_view name) {
       break;
     case TTypeKind::Whole:
     case TTypeKind::Real:
-      if (IsPlainNumber(value)) break;
+      // (The most common value, taken by any number type whose range holds it.)
+      if (IsPlainNumber(value) && (kind == TTypeKind::Real || PlainNumberFits(value, NumberTarget(type))))
+        break;
       if (field.IsDateTime()) {
         // A date or time as a date: ISO 8601 is taken, another order or
         // separator would be arithmetic or no Pascal at all.
@@ -100,7 +102,7 @@ void TTypeAndValueCheck::Field(size_t f, std::string_view name) {
                   {value, name, date.FIso.empty() ? std::string_view("YYYY-MM-DD") : out.Keep(date.FIso)});
           break;
         }
-      }  // (the most common value, taken by any number type)
+      }
       if (TrimBlanks(value).empty()) {
         out.Add(TDiag::NoNumber, line,
                 {kind == TTypeKind::Whole ? "whole-number" : "real-number", name});

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <iterator>
 
+#include "Morvane_ConstExpr.h"
 #include "Morvane_Fielder.h"
 #include "Morvane_Typer.h"
 #include "Morvane_GeneratedNames.h"
@@ -38,6 +39,19 @@ std::string_view TDefinitions::ClassName(size_t c) const {
   return TrimBlanks(FTypers[c]->GetClassName());
 }
 
+std::string_view TDefinitions::ParentName(size_t c) const {
+  std::string_view parent = WrittenParent(c);
+  parent = TrimBlanks(parent.substr(0, parent.find(',')));
+  if (const size_t dot = parent.find('.'); dot != std::string_view::npos) {
+    const std::string_view unit = TrimBlanks(parent.substr(0, dot));
+    const TUnitName* used = FindUnitName(unit);
+    if (used && used->FKind == TUnitNameKind::Other &&
+        (!used->FShippedOnly || IsShippedUnit(FUseUnit)))
+      return TrimBlanks(parent.substr(dot + 1));
+  }
+  return parent;
+}
+
 std::string_view TDefinitions::WrittenParent(size_t c) const {
   return FTypers[c]->GetParentName();
 }
@@ -69,6 +83,36 @@ void CheckDefinitions(const TDefinitions& model, TDiagnostics& out) {
     }
   }
 }
+
+namespace {
+
+// The children of each class (counted, then placed in file order), the
+// root of each tree, and the INI class's line of ancestors.
+void IndexClassTree(TFacts& facts) {
+  const size_t n = facts.FClasses.size();
+  TClassTree& tree = facts.FTree;
+  auto parentOf = [&](size_t c) { return facts.FClasses[c].FParentIndex; };
+  tree.FChildStart.assign(n + 1, 0);
+  tree.FChildren.resize(n);
+  tree.FRoot.resize(n);
+  for (size_t c = 0; c < n; ++c) {
+    const int32_t parent = parentOf(c);
+    if (parent >= 0) ++tree.FChildStart[parent + 1];
+    tree.FRoot[c] = parent < 0 ? static_cast<uint32_t>(c) : tree.FRoot[parent];
+  }
+  for (size_t c = 0; c < n; ++c) tree.FChildStart[c + 1] += tree.FChildStart[c];
+  std::vector<uint32_t> fill(tree.FChildStart.begin(), tree.FChildStart.end() - 1);
+  for (size_t c = 0; c < n; ++c)
+    if (parentOf(c) >= 0) tree.FChildren[fill[parentOf(c)]++] = static_cast<uint32_t>(c);
+  tree.FOnIniChain.assign(n, false);
+  for (int32_t c = facts.FIniClass; c >= 0; c = parentOf(c)) {
+    tree.FIniChain.push_back(static_cast<uint32_t>(c));
+    tree.FOnIniChain[c] = true;
+    if (facts.FClasses[c].FUnresolvedParent) tree.FIniChainOpen = true;
+  }
+}
+
+}  // namespace
 
 // Parents are found among the classes above, in file order, as the
 // compiler finds them; so are the clashes of class names and variables.
@@ -146,6 +190,7 @@ void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics&) {
       info.FNameFate = TName::Named;
     }
   }
+  IndexClassTree(facts);
 }
 
 }  // namespace morvane

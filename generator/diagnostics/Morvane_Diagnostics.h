@@ -1,7 +1,8 @@
 // Diagnostics of a definition file (and of the settings that shape the
 // unit): every kind declared once, in MORVANE_DIAGNOSTICS below, and reported
 // the way compilers report, "FILE:LINE: warning: text" (the unit is still
-// written) or "FILE:LINE: error: text" (no unit).
+// written), "FILE:LINE: error: text" (no unit) or "FILE:LINE: note: text"
+// (what only the compiler can tell: nothing changes).
 //
 // A check reports a kind, a line and the kind's arguments; the text is made
 // only when the report is written.  A stored diagnostic is a kind, a line and
@@ -12,11 +13,14 @@
 // its text with numbered arguments), the check in the one pass of
 // generator/checks/ that holds its concern (see Morvane_Checks.h), and one
 // proof row in tests/pascal/proof_cases.txt showing that the unit it warns
-// about does not compile.
+// about does not compile.  A warning about a unit that compiles but loses
+// or alters data has the severity Loss: it stays when --verify's compiler
+// accepts the unit, which the other warnings do not.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory_resource>
@@ -30,8 +34,13 @@ namespace morvane {
 class TOption;
 
 // Severities: a warning (the unit is still written), an error (no unit), a
-// malformed line (an error of the definition file's grammar).
-enum class TSeverity : uint8_t { Warning, Error, Malformed };
+// malformed line (an error of the definition file's grammar), a note (what
+// the checks cannot judge without the compiler: no warning, and it changes
+// no exit status).  A warning is either that the unit would not compile
+// (Warning: with --verify, dropped when the compiler accepts the unit) or
+// that it compiles but loses or alters data (Loss: it stands whatever the
+// compiler says; reported as a warning like the others).
+enum class TSeverity : uint8_t { Warning, Loss, Error, Malformed, Note };
 
 // X(id, severity, text): "{n}" is argument n as it is (its control
 // characters escaped), "{qn}" the same in double quotes and cut when long
@@ -71,6 +80,10 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
   X(NoFieldedAncestor, Warning,                                                                    \
     "class {1} has fields and a parent, but no ancestor with fields to inherit {2} from: derive "  \
     "it from a class with fields, or give it no parent")                                           \
+  X(TooManyFields, Warning,                                                                        \
+    "class {1} has {2} fields, and the compiler never finishes compiling its setter of all fields " \
+    "(a method of 255 or more parameters, unless a multiple of 256): split the class into a "      \
+    "parent and a child of at most {3} fields each")                                               \
   X(ClassTwice, Warning, "class {1} is declared twice (first on line {2}): rename one")          \
   X(ClassIsVariable, Warning,                                                                      \
     "class name {1} is also the variable name of class {2} (line {3}): rename one")              \
@@ -161,6 +174,11 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
   X(ValueOutOfRange, Warning,                                                                      \
     "the initial value {q1} of {2} field {3} is beyond the range that the compiler can hold "      \
     "there: write a smaller number")                                                               \
+  X(ValueCut, Loss,                                                                                \
+    "the initial value {q1} of {2} field {3} is {4}, outside the range of {2} ({5} to {6}): the "  \
+    "field would hold another value; write a value in the range, or cast it ({2}(...))")          \
+  X(ValueOtherType, Warning,                                                                       \
+    "the initial value {q1} of {2} field {3} names {4}, which is {5}, not {6}: write {6}")        \
   X(ValueRealOperand, Warning,                                                                     \
     "the initial value {q1} of {2} field {3} uses div, mod, shl, shr, and, or, xor or not with a " \
     "real number: use / for a real division, or whole numbers")                                    \
@@ -242,6 +260,33 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
   X(CompanionOpenRecord, Warning, "the record or class declared here has no \"end\": add \"end;\"") \
   X(CompanionOpenParen, Warning, "a parenthesis or bracket opened here is not closed")            \
   X(CompanionTwice, Warning, "{1} is declared twice (first on line {2}): rename one")             \
+  X(CompanionOpenComment, Warning,                                                                 \
+    "the comment opened here with {q1} is not closed in the companion file, so it hides the rest " \
+    "of the unit: close it with {q2}")                                                             \
+  X(CompanionUtf16, Warning,                                                                       \
+    "the companion file is UTF-16, which the compiler cannot read among the unit's lines: save "   \
+    "it as UTF-8 or Shift-JIS")                                                                    \
+  X(CompanionIncludeNote, Note,                                                                    \
+    "the companion file includes {q1}, which the checks do not read (--verify checks it)")        \
+  X(CompanionConditionNote, Note,                                                                  \
+    "the companion file has conditional or other compiler directives, whose declarations the "    \
+    "checks do not judge (--verify checks it)")                                                    \
+  X(CompanionGenericNote, Note,                                                                    \
+    "the companion file declares a generic type, which the checks do not judge (--verify checks " \
+    "it)")                                                                                         \
+  X(CompanionUndeclared, Warning,                                                                  \
+    "{1} is not declared above this line (nor by the units the unit uses): declare it first, or "  \
+    "check its spelling")                                                                          \
+  X(CompanionWrongValue, Warning, "{1} is declared {2}, but its value is {3}: write {4}")        \
+  X(CompanionUnknownType, Warning,                                                                 \
+    "type {1} is declared neither above nor by the units the unit uses (System, SysUtils, "       \
+    "IniFiles and its UseUnit): declare it, or use another type")                                 \
+  X(CompanionNotConstant, Warning,                                                                 \
+    "the value of constant {1} is no constant (it names a variable, a field or a routine's "      \
+    "result): declare a variable, or write a constant value")                                      \
+  X(CompanionCut, Loss,                                                                            \
+    "the value of {1} is outside the range of {2}: it would hold another value; write a value in " \
+    "the range, or cast it ({2}(...))")                                                            \
   /* The settings ({1}={s2}: a key and its value, shown as ShownText does). */                     \
   X(SettingNotUnit, Warning, "{1}={s2} is not a unit name: use letters, digits and \"_\"")         \
   X(SettingNotPart, Warning, "{1}={s2} is part of generated names: use letters, digits and \"_\"") \
@@ -330,26 +375,38 @@ class TDiagnostics {
   void Report(std::string_view file, const std::function<void(std::string_view)>& write) const;
   // The same, as one text.
   std::string Report(std::string_view file) const;
+  // Only those that stand when the compiler accepts the unit (of severity
+  // Loss), as Report.
+  void ReportLoss(std::string_view file, const std::function<void(std::string_view)>& write) const;
 
  private:
   static constexpr size_t kPiece = 1 << 16;
-  // 16 bytes, and 16 per argument in FArgs.
+  // 12 bytes, and 16 per argument in FArgs: a file of millions of
+  // malformed lines costs little more than its own size.  The line in 40
+  // bits (a trillion lines).
   struct TStored {
-    size_t FLine;
+    uint32_t FLineLow;
     uint32_t FFirstArg;  // in FArgs
+    uint8_t FLineHigh;
     TDiag FKind;
     uint8_t FArgCount;
+    size_t Line() const { return size_t{FLineHigh} << 32 | FLineLow; }
   };
+  // Kept in pieces (no copy of them all as they grow).
+  using TItems = std::pmr::deque<TStored>;
   // FItems in line order, stably (sorted in place the first time).
-  std::span<const TStored> InOrder() const;
+  const TItems& InOrder() const;
   class TWriter;
-  // Appends "FILE:LINE: warning: text\r\n" (or "error: ").
+  // Appends "FILE:LINE: warning: text\r\n" (or "error: ", "note: "; `file`
+  // escaped already).
   void Format(TWriter& out, std::string_view file, const TStored& d) const;
+  void Report(std::string_view file, const std::function<void(std::string_view)>& write,
+              bool lossOnly) const;
   // Appends the text of `d`.
   void FormatText(std::string& out, const TStored& d) const;
   void FormatText(TWriter& out, const TStored& d) const;
 
-  mutable std::pmr::vector<TStored> FItems;
+  mutable TItems FItems;
   std::pmr::vector<TArg> FArgs;
   mutable bool FInOrder = true;
   std::pmr::monotonic_buffer_resource FKept;  // what Keep copies

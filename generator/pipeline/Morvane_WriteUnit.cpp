@@ -55,6 +55,7 @@ void WriteUnit(TTextSink& sink, const TTyperList& list, std::string_view unitNam
   list.WriteImplementations();
   list.WriteIniRead();
   list.WriteIniWrite();
+  WritePas->Source(0);
   WritePas->WriteLine("end.");
 }
 
