@@ -17,12 +17,17 @@ namespace {
 
 constexpr std::string_view kVersion = "1.0";
 
-// Collects console lines: our own UTF-8 words are converted to the console's
-// character set, names that come from the system are kept as they are.
+// Collects console lines: our own words from the catalog in the user's
+// language and the console's character set, names that come from the
+// system kept as they are.
 class TConsoleLines {
  public:
-  TConsoleLines& Text(std::string_view utf8) {
-    FText += platform::ToConsoleCharset(utf8);
+  TConsoleLines& Text(std::string_view ascii) {
+    FText += ascii;
+    return *this;
+  }
+  TConsoleLines& Say(TText id, std::initializer_list<std::string_view> args = {}) {
+    FText += ConsoleText(id, args);
     return *this;
   }
   TConsoleLines& Raw(std::string_view bytes) {
@@ -30,83 +35,12 @@ class TConsoleLines {
     return *this;
   }
   void End() { FText += "\r\n"; }
-  void Line(std::string_view utf8 = {}) { Text(utf8).End(); }
-  void Lines(std::span<const std::string_view> lines) {
-    for (std::string_view line : lines) Line(line);
-  }
+  void Line(TText id) { Say(id).End(); }
+  void Line() { End(); }
   std::string& str() { return FText; }
 
  private:
   std::string FText;
-};
-
-// The detailed description of the definition file and of what is generated.
-// The method names and the blanks after them fill twenty columns (a Japanese
-// character is two) before the full-width colon.
-constexpr std::string_view kDetails[] = {
-    "",
-    "※ 作成元ファイルは次のような形式をとる。",
-    "",
-    "TOption             … \"T\"＋クラス名",
-    "  Fxxx:string;123   … 2byteスペースの後に、\"F\"＋フィールド名:型;初期値",
-    "  Fyyy:integer;456",
-    "  Fzzz:boolean;1    … boolean型の初期値は、0:False、1:Trueで設定",
-    "TIniter(TOption)    … 括弧内のクラスから継承するクラス名",
-    "TParam(TIniter)",
-    "  Fxxx:string;789",
-    "",
-    "※ クラス名には先頭に\"T\"、フィールド名には先頭に\"F\"を付与します。",
-    "   内部処理的に２文字目以降をアイテム名として使用するので留意して下さい。",
-    "",
-    "※ \"TIniter\"は、iniファイルのread、writeを制御するクラスで、",
-    "   iniファイル名を格納する\"FFileName\"フィールド、",
-    "   セクションを格納する\"FSection\"フィールドを自動生成します。",
-    "",
-    "※ プログラムによって作られるメソッドは、下記のようなものです。",
-    "InitialSelf         ：指定したクラスのフィールドのみ初期値を設定する。",
-    "InitialSuper        ：指定したクラスの上位フィールドと同じ値を設定設定する。",
-    "Initial             ：上位クラスの同メソッドを実行する継承メソッドとして",
-    "                      初期値を設定する。",
-    "SetAllSelf          ：引数により、全項目を設定する。",
-    "SetSelfフィールド名 ：指定したクラスのフィールドに値を設定する。",
-    "Setフィールド名     ：継承したメソッドとしてフィールドに値を設定する。",
-    "GetSelfフィールド名 ：指定したクラスのフィールド値を取得する。",
-    "Getフィールド名     ：継承したメソッドとしてフィールドの値を取得する。",
-    "Create              ：constructor",
-    "                      継承元の\"create\"メソッドを実行、",
-    "                      \"Initial\"メソッドを実行、",
-    "                      \"TIniter\"クラスは、さらに\"iniRead\"メソッドを実行。",
-    "Destroy             ：destructor",
-    "                      継承元の\"Destroy\"メソッドを実行。",
-    "                      \"TIniter\"クラスは、さらに\"iniWrite\"メソッドを実行。",
-    "",
-    "※ \"TIniter\"クラスには下記メソッドも生成する。",
-    "iniRead             ：iniファイルからアイテムを取得する。",
-    "iniWrite            ：iniファイルにアイテムを書き込む。",
-    "",
-};
-
-// After the simple help, for "--help" and "-h": the switches that are not in
-// the classic texts, where the settings come from, and the exit statuses.
-// Columns as in the detailed text (a Japanese character is two columns wide).
-constexpr std::string_view kOptions[] = {
-    "",
-    " --settings ファイル  設定ファイルを指定する。省略時は環境変数MORVANE_SETTINGS、",
-    "                      それもなければ実行ファイルと同じ場所の同名の.iniを使う。",
-    " -o, --out-dir フォルダ",
-    "                      ユニットを指定のフォルダ(既存のもの)に書く。",
-    " --depfile ファイル   ユニットの依存関係をMakeの規則としてファイルに書く。",
-    " --strict             警告をエラーとし、ユニットを書かない。",
-    " --check              何も書かず、ユニットが最新なら0、違えば1で終わる。",
-    " --verify             書いたユニットをFree Pascalでコンパイルし、エラーを作成元の行で示す。",
-    " --fpc=パス           --verifyで使うコンパイラ(省略時はPATHのfpc)。",
-    " --fpc-option=指定    コンパイラに渡すオプション(-Fuなど)。繰り返し可。",
-    " --                   以降の引数はスイッチとみなさない(\"--\"で始まるファイル名)。",
-    " -h, --help           この説明を表示する。",
-    "",
-    " 終了コード  0 成功(説明の表示を含む)",
-    "             1 失敗(--strictの警告、--checkで最新でない場合を含む)",
-    "             2 コマンドラインの誤り(未知のスイッチ、値のないスイッチ)",
 };
 
 }  // namespace
@@ -119,28 +53,26 @@ std::string HelpText(THelpLevel level, std::string_view exePath) {
   const std::string program = ChangeFileExt(exeName, "");
 
   TConsoleLines out;
-  auto usage = [&] { out.Raw(program).Text(" 作成元ファイル名|[/?[?]]").End(); };
+  auto usage = [&] { out.Raw(program).Say(TText::HelpUsage).End(); };
 
   if (!bannerOnly) {
     out.Line();
-    out.Line("クラス名とフィールド名を指定して、Delphi用プログラムコードを生成する。");
+    out.Line(TText::HelpPurpose);
     out.Line();
     usage();
   }
   if (simple || detailed) {
     out.Line();
-    out.Text(" 作成元ファイル名 クラス名、フィールド名等を記したファイル")
-        .Text(detailed ? "、詳細は後述。" : "。")
+    out.Say(TText::HelpInput)
+        .Say(detailed ? TText::HelpInputEndDetailed : TText::HelpInputEnd)
         .End();
   }
-  if (simple) out.Line(" [/??]            詳細な使い方を表示する。");
+  if (simple) out.Line(TText::HelpDetailedSwitch);
   if (detailed) {
     const std::string manual =
         std::string("Morvane") + kVersion[0] + kVersion[2] + ".txt";  // "Morvane10.txt"
-    out.Line(" [/?]             簡単な使い方と、バージョン、作者情報を表示する。");
-    out.Line("                  [-?] [+?]でも同じ処理を行い、他のパラメータは無視する。");
-    out.Text("                  さらに詳しい説明は、\"").Text(manual).Text("\"参照のこと。").End();
-    out.Lines(kDetails);
+    out.Say(TText::HelpSimpleSwitch, {manual}).End();
+    out.Line(TText::HelpDetails);
     usage();
   }
   if (!bannerOnly) out.Line();
@@ -148,7 +80,7 @@ std::string HelpText(THelpLevel level, std::string_view exePath) {
   if (!SameText(exeName, platform::OriginalExecutableName()))
     out.Text(" ( \"").Raw(exeName).Text("\" is not original name )").End();
   out.Text(" ").Text(MORVANE_RIGHTS).End();
-  if (level == THelpLevel::Options) out.Lines(kOptions);
+  if (level == THelpLevel::Options) out.Line(TText::HelpOptions);
   return std::move(out.str());
 }
 
@@ -217,14 +149,14 @@ TSwitchesTaken TakeSwitches(std::span<const std::string_view> args, TRunOptions&
       if (name == s.FName || (!s.FShort.empty() && arg == s.FShort)) row = &s;
     if (!row) {
       if (arg.starts_with("--") && HelpLevel(std::span(&arg, 1)) == THelpLevel::None)
-        usage("unknown option " + std::string(name));
+        usage(ConsoleText(TText::UsageUnknown, {name}));
       taken.FRest.push_back(arg);
       taken.FHelpScan.push_back(arg);
       continue;
     }
     const bool joined = name.size() < arg.size();  // "--name=value"
     if (!row->FTakesValue) {
-      if (joined) usage("option " + std::string(name) + " takes no value");
+      if (joined) usage(ConsoleText(TText::UsageNoValue, {name}));
       row->FApply(options, {});
       continue;
     }
@@ -235,7 +167,7 @@ TSwitchesTaken TakeSwitches(std::span<const std::string_view> args, TRunOptions&
       value = args[++i];
     }
     if (value.empty()) {
-      usage("option " + std::string(name) + " needs a value");
+      usage(ConsoleText(TText::UsageNeedsValue, {name}));
       continue;
     }
     row->FApply(options, value);
@@ -258,20 +190,20 @@ TCommandLineResult HandleCommandLine(std::span<const std::string_view> args) {
     return {};
   }
   if (!taken.FUsageError.empty()) {
-    platform::WriteStderr("Morvane: " + taken.FUsageError + ": see Morvane --help\r\n");
+    platform::WriteStderr(ConsoleLine(TText::UsageError, {taken.FUsageError}));
     return {std::nullopt, kExitUsage};
   }
   options.input = taken.FRest[0];
   options.ignored.assign(taken.FRest.begin() + 1, taken.FRest.end());
-  auto refuse = [](std::string_view message) {
-    platform::WriteStdout(platform::ToConsoleCharset(message) + "\r\n");
+  auto refuse = [](TText message) {
+    platform::WriteStdout(ConsoleLine(message));
     return TCommandLineResult{std::nullopt, kExitFailed};
   };
   const std::string& input = options.input;
-  if (ExtractFileExt(input) == ".pas") return refuse(kRefusePas);
+  if (ExtractFileExt(input) == ".pas") return refuse(TText::RefusePas);
   if (!platform::FileExists(input)) {
     const std::string why = platform::WhyNoFile(input);
-    TCommandLineResult refused = refuse(kRefuseMissing);
+    TCommandLineResult refused = refuse(TText::RefuseMissing);
     platform::WriteStderr(input + ": " + why + "\r\n");
     return refused;
   }

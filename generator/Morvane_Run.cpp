@@ -93,7 +93,7 @@ int CheckUnit(const TTyperList& list, const TRunOptions& options, const TRunPath
               const std::string& useUnit) {
   const std::string& unit = paths.FUnit;
   if (!platform::FileExists(unit)) {
-    platform::WriteStderr(unit + ": missing: run " + WriteCommand(options) + " to write it\r\n");
+    platform::WriteStderr(ConsoleLine(TText::CheckMissing, {unit, WriteCommand(options)}));
     return 1;
   }
   // Compared piece by piece as it is written: the memory of a normal run.
@@ -101,8 +101,7 @@ int CheckUnit(const TTyperList& list, const TRunOptions& options, const TRunPath
   TCompareSink compare(unit);
   WriteUnit(compare, list, paths, useUnit);
   if (!compare.Same()) {
-    platform::WriteStderr(unit + ": out of date: run " + WriteCommand(options) +
-                          " to write it again\r\n");
+    platform::WriteStderr(ConsoleLine(TText::CheckOutOfDate, {unit, WriteCommand(options)}));
     return 1;
   }
   return 0;
@@ -114,13 +113,13 @@ int GenerationRun(const TRunOptions& options) {
   // Every path at once, and checked before anything is read or written.
   const TRunPaths paths = RunPathsOf(options);
   if (UnitIsInput(paths)) {
-    platform::WriteStdout(platform::ToConsoleCharset(kRefusePas) + "\r\n");
+    platform::WriteStdout(ConsoleLine(TText::RefusePas));
     return 1;
   }
   CheckRunPaths(paths);
   const std::string& input = paths.FInput;
   if (!options.ignored.empty()) {
-    std::string line = "Morvane: warning: arguments after the input file are ignored:";
+    std::string line = ConsoleText(TText::IgnoredArguments);
     for (const std::string& arg : options.ignored) line.append(" ").append(arg);
     platform::WriteStderr(line + "\r\n");
   }
@@ -155,7 +154,7 @@ int GenerationRun(const TRunOptions& options) {
                 withFields, list.HasIniClass(), settingsDiagnostics);
   auto toStderr = [](std::string_view piece) { platform::WriteStderr(piece); };
   settingsDiagnostics.Report(settings.GetFileName(), toStderr);
-  if (!wellFormed) platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
+  if (!wellFormed) platform::WriteStdout(ConsoleLine(TText::Malformed));
   diagnostics.Report(input, toStderr);
   const TDiagnostics& companion = list.CompanionDiagnostics();
   companion.Report(paths.FCompanion, toStderr);
@@ -169,7 +168,7 @@ int GenerationRun(const TRunOptions& options) {
   // saves nothing.
   if (diagnostics.HasErrors()) return 1;
   if (options.strict && warned) {
-    platform::WriteStderr(input + ": warnings are errors with --strict: no unit written\r\n");
+    platform::WriteStderr(ConsoleLine(TText::StrictNoUnit, {input}));
     saveSettings();
     return 1;
   }

@@ -11,6 +11,7 @@
 #include "Morvane_FileName.h"
 #include "Morvane_Pascal.h"
 #include "Morvane_Platform.h"
+#include "Morvane_Texts.h"
 
 namespace morvane {
 
@@ -139,7 +140,7 @@ int VerifyUnit(const std::string& unitPath, const std::string& input, const TLin
                const TVerifyOptions& options) {
   TTempFolder folder;
   if (folder.Path().empty()) {
-    platform::WriteStderr(unitPath + ": cannot create a temporary folder to compile it in\r\n");
+    platform::WriteStderr(ConsoleLine(TText::VerifyNoFolder, {unitPath}));
     return 2;
   }
   const std::string out = folder.Path().string();
@@ -153,8 +154,7 @@ int VerifyUnit(const std::string& unitPath, const std::string& input, const TLin
   args.push_back(unitPath);
   const platform::TProgramRun run = platform::RunProgram(args);
   if (!run.FStarted) {
-    platform::WriteStderr("Morvane: cannot run the compiler " + options.FCompiler + ": " +
-                          run.FWhy + "\r\n");
+    platform::WriteStderr(ConsoleLine(TText::VerifyCannotRun, {options.FCompiler, run.FWhy}));
     return 2;
   }
   if (run.FStatus == 0) return 0;
@@ -162,8 +162,8 @@ int VerifyUnit(const std::string& unitPath, const std::string& input, const TLin
   const std::pmr::string unitText = platform::ReadFile(unitPath);
   std::string report = MapCompilerErrors(errors, unitText, map, input, unitPath);
   if (report.empty())
-    report = unitPath + ": error: the compiler " + options.FCompiler + " refused the unit (exit status " +
-             std::to_string(run.FStatus) + ")\r\n";
+    report = ConsoleLine(TText::VerifyRefused,
+                         {unitPath, options.FCompiler, std::to_string(run.FStatus)});
   platform::WriteStderr(report);
   return 1;
 }
