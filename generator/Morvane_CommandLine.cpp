@@ -22,12 +22,13 @@ constexpr std::string_view kVersion = "1.0";
 // system kept as they are.
 class TConsoleLines {
  public:
+  explicit TConsoleLines(platform::TLanguage language) : FLanguage(language) {}
   TConsoleLines& Text(std::string_view ascii) {
     FText += ascii;
     return *this;
   }
   TConsoleLines& Say(TText id, std::initializer_list<std::string_view> args = {}) {
-    FText += ConsoleText(id, args);
+    FText += ConsoleText(id, args, FLanguage);
     return *this;
   }
   TConsoleLines& Raw(std::string_view bytes) {
@@ -40,19 +41,20 @@ class TConsoleLines {
   std::string& str() { return FText; }
 
  private:
+  platform::TLanguage FLanguage;
   std::string FText;
 };
 
 }  // namespace
 
-std::string HelpText(THelpLevel level, std::string_view exePath) {
+std::string HelpText(THelpLevel level, std::string_view exePath, platform::TLanguage language) {
   const bool detailed = level == THelpLevel::Detailed;
   const bool simple = level == THelpLevel::Simple || level == THelpLevel::Options;
   const bool bannerOnly = level == THelpLevel::Version;
   const std::string_view exeName = ExtractFileName(exePath);
   const std::string program = ChangeFileExt(exeName, "");
 
-  TConsoleLines out;
+  TConsoleLines out(language);
   auto usage = [&] { out.Raw(program).Say(TText::HelpUsage).End(); };
 
   if (!bannerOnly) {
