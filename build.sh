@@ -36,7 +36,8 @@ install_missing() {
 }
 
 # A Shift-JIS locale, so the tests can see the console texts in code page
-# 932; and one with a decimal comma, so that they can see real numbers read
+# 932; a Japanese UTF-8 one, in which the recording was made (tests/recording);
+# and one with a decimal comma, so that they can see real numbers read
 # the same whatever the user's locale.
 make_test_locales() {
   local sudo=""
@@ -48,6 +49,8 @@ make_test_locales() {
     $sudo localedef -f UTF-8 -i ja_JP ja_JP.UTF-8 2>/dev/null || true
   locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' ||
     $sudo localedef -f UTF-8 -i de_DE de_DE.UTF-8 2>/dev/null || true
+  locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$' ||
+    $sudo localedef -f UTF-8 -i ja_JP ja_JP.UTF-8 2>/dev/null || true
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -2,7 +2,7 @@
 # the Debian package that `cpack -G DEB` makes of the same tree.
 #
 #   <prefix>/bin/Morvane                                   (generator/)
-#   <prefix>/bin/Morvane.ini, or /etc/morvane/Morvane.ini  (generator/)
+#   <prefix>/bin/Morvane.ini, or /etc/morvane/Morvane.ini  (generator/settings/)
 #   <prefix>/share/morvane/pascal/Morvane_common.pas       (common/)
 #   <prefix>/<libdir>/fpc/<version>/units/<cpu>-<os>/morvane/
 #                                  Morvane_common.ppu, .o  (common/, with fpc)

@@ -130,8 +130,8 @@ case "$mode" in
     fi
     compare "installed tree" "$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)" "$(files_under "$work/dest/usr/local")"
     [[ -x "$prefix/bin/Morvane" ]] || fail "bin/Morvane is not executable"
-    cmp "$prefix/bin/Morvane.ini" "$source/generator/Morvane.ini" ||
-      fail "bin/Morvane.ini differs from generator/Morvane.ini"
+    cmp "$prefix/bin/Morvane.ini" "$source/generator/settings/Morvane.ini" ||
+      fail "bin/Morvane.ini differs from generator/settings/Morvane.ini"
     cmp "$prefix/share/doc/morvane/Morvane10.txt" "$source/docs/Morvane10.txt" ||
       fail "Morvane10.txt differs from docs/Morvane10.txt"
     if [[ -n $unit_dir ]] && command -v fpc >/dev/null; then
@@ -189,8 +189,8 @@ case "$mode" in
         usr/share/morvane/pascal/Morvane_common.pas | LC_ALL=C sort)" \
       "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./||' | LC_ALL=C sort)"
     dpkg-deb -x "$deb" "$work/content"
-    cmp "$work/content/etc/morvane/Morvane.ini" "$source/generator/Morvane.ini" ||
-      fail "the conffile differs from generator/Morvane.ini (every key, the defaults)"
+    cmp "$work/content/etc/morvane/Morvane.ini" "$source/generator/settings/Morvane.ini" ||
+      fail "the conffile differs from generator/settings/Morvane.ini (every key, the defaults)"
     cmp <(gzip -dc "$work/content/usr/share/man/man1/Morvane.1.gz") "$source/docs/Morvane.1" ||
       fail "Morvane.1.gz is not docs/Morvane.1"
     file "$work/content/usr/bin/Morvane" | grep -q ', stripped' || fail "usr/bin/Morvane is not stripped"
@@ -213,7 +213,7 @@ case "$mode" in
       settings_before=$(stat -c '%Y %s' /etc/morvane/Morvane.ini)
       use_installation /usr/bin/Morvane ""
       compare "/etc/morvane/Morvane.ini after the run" "$settings_before" "$(stat -c '%Y %s' /etc/morvane/Morvane.ini)"
-      cmp /etc/morvane/Morvane.ini "$source/generator/Morvane.ini" || fail "/etc/morvane/Morvane.ini changed"
+      cmp /etc/morvane/Morvane.ini "$source/generator/settings/Morvane.ini" || fail "/etc/morvane/Morvane.ini changed"
       dpkg --purge morvane >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --purge"; }
       installed=0
       for path in /usr/bin/Morvane /etc/morvane "/$fpc_units" /usr/share/doc/morvane; do
@@ -242,7 +242,7 @@ case "$mode" in
       export MORVANE_SETTINGS=$root/etc/morvane/Morvane.ini
       use_installation "$root/usr/bin/Morvane" "#INCLUDE /etc/fpc.cfg
 -Fu$root/usr/lib/$multiarch/fpc/\$fpcversion/units/\$fpctarget/*"
-      cmp "$root/etc/morvane/Morvane.ini" "$source/generator/Morvane.ini" || fail "the settings file changed"
+      cmp "$root/etc/morvane/Morvane.ini" "$source/generator/settings/Morvane.ini" || fail "the settings file changed"
       chmod u+w "$root/etc/morvane"
     fi
     ;;
