@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Morvane_NameTable.h"
+#include "Morvane_Pascal.h"
 
 namespace morvane {
 namespace {
