@@ -7,11 +7,11 @@
 // keeps the default and takes no bytes), then the bytes of the definition
 // file.
 //
-// The run is the generator's own, minus the files: read and check the
-// definitions; every diagnostic has a reason and a line number in the file;
-// without errors the whole unit is written and must be complete ("unit ..."
-// to "end.").  Anything thrown, any crash and any undefined behaviour is a
-// finding.
+// The run is the generator's own pipeline, minus the files: read and check
+// the definitions (with the unit's name and the settings); every diagnostic
+// of the file has a reason and a line number in it; without errors the
+// whole unit is written and must be complete ("unit ..." to "end.").
+// Anything thrown, any crash and any undefined behaviour is a finding.
 
 #include <algorithm>
 #include <cstdint>
@@ -20,15 +20,14 @@
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "Morvane_Error.h"
-#include "Morvane_Run.h"
-#include "Morvane_TyperList.h"
-#include "Morvane_WritePas.h"
+#include "Morvane_Pipeline.h"
+#include "Morvane_WriteUnit.h"
 #include "Morvane_ini.h"
 
 namespace {
 
-// No ".const" companion file can exist beside this input.
-constexpr const char* kInputPath = "/nonexistent-morvane-fuzz/Fuzz.txt";
+// The input's unit name; it has no companion file.
+constexpr std::string_view kUnitName = "Fuzz";
 constexpr std::string_view kHead = "unit Fuzz;\r\n";
 constexpr std::string_view kTail = "\r\nend.\r\n";
 constexpr uint8_t kKeepDefault = 255;
@@ -52,15 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TStringSink sink;
   {
-    TTyperList list;
-    const bool wellFormed = list.ReadDefinitionsText(definitions);
-    const TDiagnostics& diagnostics = list.Diagnostics();
+    TChecked checked;
+    ReadAndCheck(checked, std::pmr::string(definitions, checked.Memory()), std::nullopt, kUnitName,
+                 settings, [](std::string_view) { return size_t{1}; });
+    const bool wellFormed = checked.WellFormed();
+    const TDiagnostics& diagnostics = checked.Diagnostics();
     const size_t lines = static_cast<size_t>(std::count(definitions.begin(), definitions.end(), '\n')) + 1;
     for (const TDiagnostic& d : diagnostics.Sorted())
       Check(d.FLine >= 1 && d.FLine <= lines && !d.FText.empty());
     Check(wellFormed == !diagnostics.HasMalformed());
     if (wellFormed && !diagnostics.HasErrors()) {
-      WriteUnit(sink, list, UnitPathsOf(kInputPath), settings.GetUseUnit());
+      WriteUnit(sink, checked.List(), kUnitName, settings.GetUseUnit(), std::nullopt);
       const std::string& text = sink.Text();
       Check(text.starts_with(kHead) && text.ends_with(kTail));
     }

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes generator/Morvane_UnitNames.inc: the names that a generated unit
+"""Writes generator/pascal/Morvane_UnitNames.inc: the names that a generated unit
 sees through its uses clause (System and ObjPas, which Delphi mode brings in
 by itself, SysUtils, the shipped Morvane_common, IniFiles), with what the
 checker needs to know of each: an ordinal constant's value, a number type's
 range and size, a class's parent.  Read from the compiled units with
 Free Pascal's ppudump, so that building the generator needs no compiler:
 
-    scripts/make_unit_names.py [--fpc fpc] [--out generator/Morvane_UnitNames.inc]
+    scripts/make_unit_names.py [--fpc fpc] [--out generator/pascal/Morvane_UnitNames.inc]
 
 Run it again when the shipped unit's interface changes.
 """
@@ -58,7 +58,7 @@ def dump(ppu):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--fpc", default="fpc")
-    parser.add_argument("--out", default=os.path.join(ROOT, "generator", "Morvane_UnitNames.inc"))
+    parser.add_argument("--out", default=os.path.join(ROOT, "generator", "pascal", "Morvane_UnitNames.inc"))
     args = parser.parse_args()
 
     units = unit_dir(args.fpc)

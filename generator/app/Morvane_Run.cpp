@@ -4,63 +4,16 @@
 #include <optional>
 
 #include "Morvane_CompareSink.h"
-#include "Morvane_Diagnostics.h"
 #include "Morvane_Error.h"
-#include "Morvane_FileName.h"
-#include "Morvane_GeneratedNames.h"
 #include "Morvane_OutputFile.h"
+#include "Morvane_Pipeline.h"
 #include "Morvane_Platform.h"
-#include "Morvane_TextReader.h"
 #include "Morvane_Texts.h"
-#include "Morvane_TyperList.h"
 #include "Morvane_Verify.h"
-#include "Morvane_WritePas.h"
+#include "Morvane_WriteUnit.h"
 #include "Morvane_ini.h"
 
 namespace morvane {
-
-namespace {
-
-// The companion file's lines, copied as read.  Read-then-test, so an empty
-// companion file gives one empty line.
-void CopyCompanion(const std::string& path) {
-  TWorkingOn working(path, "cannot read");
-  const std::pmr::string text = platform::ReadFile(path);
-  TTextReader reader(text);
-  size_t line = 0;
-  do {
-    WritePas->Source(TSourceFile::Companion, ++line);
-    WritePas->WriteLine(reader.ReadLine());
-  } while (!reader.Eof());
-  // What the compiler finds wrong at "implementation" was left open there.
-}
-
-}  // namespace
-
-void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
-               const std::string& useUnit, TLineMap* map) {
-  TWritePas writer(sink, map);
-  TWriterScope scope(writer);
-  WritePas->WriteLine("unit ", paths.FUnitName, ";");
-  WritePas->WriteLine("interface");
-  WritePas->WriteLine("uses");
-  WritePas->WriteLineAt(1, kUsedUnits[0], ",");
-  if (!useUnit.empty()) WritePas->WriteLineAt(1, useUnit, ",");
-  WritePas->WriteLineAt(1, kUsedUnits[1], ";");
-  WritePas->WriteLine("type");
-  list.WriteTypeSection();
-  if (platform::FileExists(paths.FCompanion)) {
-    WritePas->WriteLine();
-    CopyCompanion(paths.FCompanion);
-  }
-  WritePas->WriteLine();
-  WritePas->WriteLine("implementation");
-  WritePas->Source(0);
-  list.WriteImplementations();
-  list.WriteIniRead();
-  list.WriteIniWrite();
-  WritePas->WriteLine("end.");
-}
 
 namespace {
 
@@ -89,7 +42,7 @@ std::string WriteCommand(const TRunOptions& options) {
 
 // --check: is the unit on disk what this run would write?  One line on
 // standard error when it is not.
-int CheckUnit(const TTyperList& list, const TRunOptions& options, const TRunPaths& paths,
+int CheckUnit(const TChecked& checked, const TRunOptions& options, const TRunPaths& paths,
               const std::string& useUnit) {
   const std::string& unit = paths.FUnit;
   if (!platform::FileExists(unit)) {
@@ -99,7 +52,7 @@ int CheckUnit(const TTyperList& list, const TRunOptions& options, const TRunPath
   // Compared piece by piece as it is written: the memory of a normal run.
   TWorkingOn working(unit, "cannot read");
   TCompareSink compare(unit);
-  WriteUnit(compare, list, paths, useUnit);
+  WriteUnit(compare, checked.List(), paths.FUnitName, useUnit, checked.Companion());
   if (!compare.Same()) {
     platform::WriteStderr(ConsoleLine(TText::CheckOutOfDate, {unit, WriteCommand(options)}));
     return 1;
@@ -137,49 +90,47 @@ int GenerationRun(const TRunOptions& options) {
     output.emplace(paths.FUnit);
     if (!paths.FDepFile.empty()) depFile.emplace(paths.FDepFile);
   }
-  // The reading builds the model and checks it; the run adds the checks of
-  // the names that come from elsewhere (the file's name, the settings),
-  // then reports each file's diagnostics, the settings file's first.
-  TTyperList list;
+  // Each file read once: the definition file into the model's memory, the
+  // companion file when there is one.  The pipeline reads the model out of
+  // it and checks it, the names that come from elsewhere (the file's name,
+  // the settings) too; then each file's diagnostics are reported, the
+  // settings file's first.
+  TChecked checked;
   std::optional<TWorkingOn> working(std::in_place, input, "cannot read");
-  const bool wellFormed = list.ReadDefinitions(input, settings.GetUseUnit());
-  TDiagnostics& diagnostics = list.Diagnostics();
-  CheckUnitName(paths.FUnitName, settings.GetUseUnit(), list.Fields(), list.HasIniClass(),
-                diagnostics);
-  TDiagnostics settingsDiagnostics;
-  const bool withFields = std::any_of(
-      list.GetClasses().begin(), list.GetClasses().end(),
-      [](const TTyper* c) { return dynamic_cast<const TFielderList*>(c) != nullptr; });
-  CheckSettings(settings, [&](std::string_view key) { return settings.KeyLine(key); },
-                withFields, list.HasIniClass(), settingsDiagnostics);
-  auto toStderr = [](std::string_view piece) { platform::WriteStderr(piece); };
-  settingsDiagnostics.Report(settings.GetFileName(), toStderr);
-  if (!wellFormed) platform::WriteStdout(ConsoleLine(TText::Malformed));
-  diagnostics.Report(input, toStderr);
-  const TDiagnostics& companion = list.CompanionDiagnostics();
-  companion.Report(paths.FCompanion, toStderr);
-  const bool warned = !options.ignored.empty() || settingsDiagnostics.HasWarnings() ||
-                      diagnostics.HasWarnings() || companion.HasWarnings();
+  std::pmr::string text = platform::ReadFile(input, checked.Memory());
+  std::optional<std::pmr::string> companion;
+  if (platform::FileExists(paths.FCompanion))
+    companion = platform::ReadFile(paths.FCompanion, checked.Memory());
+  ReadAndCheck(checked, std::move(text), std::move(companion), paths.FUnitName, settings,
+               [&](std::string_view key) { return settings.KeyLine(key); });
+  const bool wellFormed = checked.WellFormed();
+  checked.Report(settings.GetFileName(), input, paths.FCompanion,
+                 [](std::string_view piece) { platform::WriteStderr(piece); }, [&] {
+                   if (!wellFormed)
+                     platform::WriteStdout(ConsoleLine(TText::Malformed));
+                 });
+  const bool warned = !options.ignored.empty() || checked.HasWarnings();
   if (!wellFormed) {
     saveSettings();
     return 1;
   }
   // An initial value that no unit can take: an error of the run, which
   // saves nothing.
-  if (diagnostics.HasErrors()) return 1;
+  if (!checked.Writable()) return 1;
   if (options.strict && warned) {
     platform::WriteStderr(ConsoleLine(TText::StrictNoUnit, {input}));
     saveSettings();
     return 1;
   }
   working.reset();
-  if (options.check) return CheckUnit(list, options, paths, settings.GetUseUnit());
+  if (options.check) return CheckUnit(checked, options, paths, settings.GetUseUnit());
   working.emplace(paths.FUnit, "cannot write");
   // The map of unit lines to their sources is kept for --verify alone.
   TLineMap map;
-  WriteUnit(*output, list, paths, settings.GetUseUnit(), options.verify ? &map : nullptr);
+  WriteUnit(*output, checked.List(), paths.FUnitName, settings.GetUseUnit(), checked.Companion(),
+            options.verify ? &map : nullptr);
   const std::string rule =
-      depFile ? DependencyRule(paths, platform::FileExists(paths.FCompanion)) : std::string();
+      depFile ? DependencyRule(paths, checked.Companion().has_value()) : std::string();
   // The unit first: settings that cannot be saved do not cost the unit.
   output->Commit();
   working.reset();

@@ -7,13 +7,16 @@
 //     puts the indent unit and the name values in force.
 //  3. Output (common/Morvane_OutputFile): a temporary file beside the unit,
 //     the sink of the writer (Morvane_WritePas), installed by TWriterScope.
-//  4. Reading (Morvane_TyperList): the definition file becomes the model,
-//     one class definition per header (Morvane_Typer, Morvane_FielderList,
-//     Morvane_TyperIni) with its fields (Morvane_Fielder), checked as they
-//     come and as a whole at the end (Morvane_Diagnostics); the warnings and
-//     errors go to standard error, in line order.
-//  5. Emission (WriteUnit below): the unit's frame around the class list's
-//     sections; every line goes through the writer into the sink.
+//  4. Reading and checking (pipeline/Morvane_Pipeline): the definition file
+//     and its companion file, read once each, become the model (the reader,
+//     reader/Morvane_Reader: one class definition per header, Morvane_Typer,
+//     Morvane_FielderList, Morvane_TyperIni, with its fields,
+//     Morvane_Fielder), checked as a whole (checks/) with the unit's name
+//     and the settings; the warnings and errors go to standard error, in
+//     line order.
+//  5. Emission (pipeline/Morvane_WriteUnit): the unit's frame around the
+//     class list's sections; every line goes through the writer into the
+//     sink.
 //  6. Commit: the temporary file replaces the unit in one step; then the
 //     settings are saved.  A malformed file writes no unit.
 #pragma once
@@ -31,16 +34,5 @@ namespace morvane {
 // malformed definitions); anything else that fails raises Error and leaves
 // the unit as it was.
 int GenerationRun(const TRunOptions& options);
-
-class TTextSink;
-class TTyperList;
-class TLineMap;
-// Writes the unit into `sink`: the unit text around the class list's
-// sections, through a writer installed for the time of the call.  The unit
-// is named paths.FUnitName and copies in paths.FCompanion when it exists;
-// `useUnit` is the extra unit of the uses clause ("" for none); `map`, when
-// given, gets the source of every line.
-void WriteUnit(TTextSink& sink, const TTyperList& list, const TRunPaths& paths,
-               const std::string& useUnit, TLineMap* map = nullptr);
 
 }  // namespace morvane

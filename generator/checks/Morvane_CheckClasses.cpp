@@ -1,7 +1,6 @@
 // Header lines, class names, parents and class variables.
 #include "Morvane_Checks.h"
 #include "Morvane_GeneratedNames.h"
-#include "Morvane_WritePas.h"
 #include "Morvane_ini.h"
 
 namespace morvane {

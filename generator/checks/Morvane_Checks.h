@@ -7,7 +7,7 @@
 // line come out in the order of the passes that reported them.
 //
 // Writing a pass: a function `void CheckXxx(const TDefinitions&, TFacts&,
-// TDiagnostics&)` declared below, its file in generator/CMakeLists.txt, and
+// TDiagnostics&)` declared below, its file in generator/checks/CMakeLists.txt, and
 // its place in kPasses after every pass whose facts it reads.
 #pragma once
 
@@ -25,29 +25,13 @@
 #include "Morvane_Diagnostics.h"
 #include "Morvane_NameTable.h"
 #include "Morvane_Pascal.h"
+#include "Morvane_Sites.h"
 
 namespace morvane {
 
 class TFielder;
 class TOption;
 class TTyper;
-
-// Where a class of the model came from (its names are its TTyper's).
-struct TClassSite {
-  std::string_view FHeader;  // the whole header line
-  size_t FLine;              // 0 for a class made outside reading
-  uint32_t FFirstField;      // the number of its first field in the model
-  bool FWithFields;
-  bool FIsIni;  // the INI-persisting class (named by cTIniter)
-};
-
-// Where a field of the model came from.
-struct TFieldSite {
-  size_t FLine;        // an automatic field's is its class's line
-  uint32_t FItemHash;  // NameHash of its item (its name trimmed, less the first letter)
-  bool FHasSemicolon;
-  bool FAutomatic;  // one of the INI-persisting class's own
-};
 
 // The model as the checks see it, read only.
 struct TDefinitions {
@@ -199,5 +183,14 @@ inline constexpr size_t kShownOfLongName = 32;
 // none).
 void CheckSettings(const TOption& values, const std::function<size_t(std::string_view)>& keyLine,
                    bool withFields, bool withIniClass, TDiagnostics& out);
+
+// A warning on line 1 when the unit's name (the file's name without its
+// extension) is not a Pascal identifier (or dotted name of such) or is a
+// reserved word, or clashes with a unit that it uses (`useUnit`, the
+// settings' extra one, among them) or with a name its code uses: a type word
+// of `fields`, True or False beside a boolean field, the names of the INI
+// code (`withIniClass`).  `unitName` must outlive `out`.
+void CheckUnitName(std::string_view unitName, std::string_view useUnit,
+                   std::span<const TFielder> fields, bool withIniClass, TDiagnostics& out);
 
 }  // namespace morvane

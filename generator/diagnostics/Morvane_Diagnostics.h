@@ -29,7 +29,6 @@
 
 namespace morvane {
 
-class TFielder;
 class TOption;
 
 // Severities: a warning (the unit is still written), an error (no unit), a
@@ -553,16 +552,5 @@ class TDiagnostics {
   mutable bool FInOrder = true;
   std::pmr::monotonic_buffer_resource FKept;  // what Keep copies
 };
-
-// The checks that run beside the definitions' own (generator/checks/):
-
-// A warning on line 1 when the unit's name (the file's name without its
-// extension) is not a Pascal identifier (or dotted name of such) or is a
-// reserved word, or clashes with a unit that it uses (`useUnit`, the
-// settings' extra one, among them) or with a name its code uses: a type word
-// of `fields`, True or False beside a boolean field, the names of the INI
-// code (`withIniClass`).  `unitName` must outlive `out`.
-void CheckUnitName(std::string_view unitName, std::string_view useUnit,
-                   std::span<const TFielder> fields, bool withIniClass, TDiagnostics& out);
 
 }  // namespace morvane

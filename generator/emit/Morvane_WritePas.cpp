@@ -2,7 +2,6 @@
 
 namespace morvane {
 
-std::string IndentUnit;
 TWritePas* WritePas = nullptr;
 
 }  // namespace morvane

@@ -15,12 +15,12 @@
 
 namespace morvane {
 
-// The indentation step of all generated text: Tab spaces (ApplySettings).
-extern std::string IndentUnit;
-
 class TWritePas {
  public:
-  explicit TWritePas(TTextSink& sink, TLineMap* map = nullptr) : FSink(sink), FMap(map) {}
+  // `indent`: the indentation step (the indent unit in force, Tab spaces),
+  // which must outlive the writer.
+  TWritePas(TTextSink& sink, std::string_view indent, TLineMap* map = nullptr)
+      : FSink(sink), FIndent(indent), FMap(map) {}
 
   // What the following text comes from, for the map of unit lines to their
   // sources (kept only when asked for).
@@ -61,10 +61,11 @@ class TWritePas {
  private:
   template <typename... Pieces>
   void PutAt(int indent, const Pieces&... pieces) {
-    FSink.Append(indent > 0 ? static_cast<size_t>(indent) : 0, IndentUnit, pieces...);
+    FSink.Append(indent > 0 ? static_cast<size_t>(indent) : 0, FIndent, pieces...);
   }
 
   TTextSink& FSink;
+  std::string_view FIndent;
   TLineMap* FMap;
   size_t FClassLine = 0;
 };
@@ -82,12 +83,5 @@ class TWriterScope {
   TWriterScope(const TWriterScope&) = delete;
   TWriterScope& operator=(const TWriterScope&) = delete;
 };
-
-// A name without its first character: "Fxxx" -> "xxx"; "" for "" or "F".
-// Of a field, its item: it names the field's parameter and, after a prefix,
-// its accessors.
-inline std::string_view ItemName(std::string_view text) {
-  return text.empty() ? text : text.substr(1);
-}
 
 }  // namespace morvane

@@ -4,7 +4,6 @@
 
 #include "Morvane_NameTable.h"
 #include "Morvane_Pascal.h"
-#include "Morvane_WritePas.h"
 
 namespace morvane {
 

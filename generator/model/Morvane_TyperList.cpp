@@ -3,47 +3,11 @@
 #include <algorithm>
 
 #include "Morvane_GeneratedNames.h"
-#include "Morvane_FileName.h"
-#include "Morvane_Platform.h"
-#include "Morvane_TextReader.h"
 #include "Morvane_TyperIni.h"
 #include "Morvane_WritePas.h"
 #include "Morvane_ini.h"
 
 namespace morvane {
-
-namespace {
-
-// The line ends of `text`, and the lines that start with a blank (how many
-// fields the file can add), in one pass.
-struct TLineCounts {
-  size_t FLineEnds = 0;
-  size_t FFieldLines = 0;
-};
-TLineCounts CountLines(std::string_view text) {
-  TLineCounts counts;
-  counts.FFieldLines = text.starts_with(' ') ? 1 : 0;
-  const size_t n = text.size();
-  const char* bytes = text.data();
-  // Without branches, and in 32-bit counters (over at most 2 GiB at a
-  // time), so that the compiler takes many bytes at once: less than half
-  // the instructions of 64-bit counters.
-  for (size_t start = 0; start + 1 < n;) {
-    const size_t stop = std::min(n - 1, start + (size_t{1} << 31));
-    uint32_t ends = 0, fieldLines = 0;
-    for (size_t i = start; i < stop; ++i) {
-      ends += bytes[i] == '\n';
-      fieldLines += (bytes[i] == '\n') & (bytes[i + 1] == ' ');
-    }
-    counts.FLineEnds += ends;
-    counts.FFieldLines += fieldLines;
-    start = stop;
-  }
-  if (n > 0) counts.FLineEnds += bytes[n - 1] == '\n';
-  return counts;
-}
-
-}  // namespace
 
 void TTyperList::AddClass(std::string_view className, std::string_view parentName,
                           std::optional<std::string_view> firstFieldName, size_t line,
@@ -92,117 +56,12 @@ void TTyperList::MarkRedeclared(size_t firstField) {
   }
 }
 
-void TTyperList::SetCompanion(std::string_view text) {
-  FCompanionText.assign(text);
-  FCompanion = ScanCompanion(FCompanionText);
-}
-
-bool TTyperList::ReadDefinitions(const std::string& path, std::string_view useUnit) {
-  FText = platform::ReadFile(path, &FArena);
-  FUseUnit = useUnit;
-  if (const std::string companion = ChangeFileExt(path, ".const"); platform::FileExists(companion))
-    SetCompanion(platform::ReadFile(companion, &FArena));
-  return Read();
-}
-
-bool TTyperList::ReadDefinitionsText(std::string_view text, std::string_view useUnit,
-                                     std::string_view companion) {
-  FText.assign(text);
-  FUseUnit = useUnit;
-  SetCompanion(companion);
-  return Read();
-}
-
-bool TTyperList::Fail(size_t lineNumber, TDiag kind, std::initializer_list<TArg> args) {
-  FDiagnostics.Add(kind, lineNumber, args);
-  return false;
-}
-
-bool TTyperList::ReadFieldLine(std::string_view line, size_t lineNumber) {
-  const std::string_view indent = IndentUnit;
-  const size_t width = indent.size();
-  if (width == 0) return Fail(lineNumber, TDiag::NoIndentUnit);
-  // Exactly one indent unit: it is there, and not once more after one blank.
-  if (line.substr(0, width) != indent || line.substr(1, width) == indent)
-    return Fail(lineNumber, TDiag::IndentWidth, {width, width == 1 ? "space" : "spaces"});
-  const size_t colon = line.find(':');
-  if (colon == std::string_view::npos) return Fail(lineNumber, TDiag::NoColon);
-
-  const size_t semicolon = line.find(';');
-  const std::string_view name = line.substr(width, colon - width);
-  const std::string_view type = semicolon != std::string_view::npos && semicolon > colon
-                                    ? line.substr(colon + 1, semicolon - colon - 1)
-                                    : std::string_view{};
-  const std::string_view initial =
-      semicolon == std::string_view::npos ? line : line.substr(semicolon + 1);
-
-  if (FPending) {
-    AddClass(FPending->name, FPending->parent, name, FPending->line, FPending->header);
-    FPending.reset();
-  } else if (!FCurrent) {
-    return Fail(lineNumber, TDiag::FieldBeforeClass);
-  }
-  AddField(name, type, initial, lineNumber, semicolon != std::string_view::npos);
-  return true;
-}
-
-bool TTyperList::Read() {
-  std::string_view text = FText;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  const TLineCounts counts = CountLines(text);
-  const size_t firstField = FFields.size();
-  // The INI class adds two fields of its own.
-  FFields.reserve(FFields.size() + counts.FFieldLines + 2);
-  FFieldNames.Reserve(FFieldNames.Size() + counts.FFieldLines + 2);
-  FClasses.reserve(FClasses.size() + counts.FLineEnds + 1 - counts.FFieldLines);
-  FClassSites.reserve(FClassSites.size() + counts.FLineEnds + 1 - counts.FFieldLines);
-  FFieldSites.reserve(FFieldSites.size() + counts.FFieldLines + 2);
-  // Empty lines after the last line that is not empty are no classes.
-  std::string_view lines = text;
-  while (lines.ends_with('\n')) {
-    lines.remove_suffix(1);
-    if (lines.ends_with('\r')) lines.remove_suffix(1);
-  }
-  if (lines.empty()) {
-    FNoClass = true;
-    lines = text;
-  }
-
-  bool result = true;
-  size_t lineNumber = 0;
-  // The first line is always read (an empty file is one empty line); the
-  // end test follows each line, so a last line without line end counts.
-  // Every line is read, so that every malformed one is reported.
-  TTextReader reader(lines);
-  do {
-    const std::string_view line = reader.ReadLine();
-    ++lineNumber;
-
-    if (line.empty() || line[0] != ' ') {
-      // A class header: "TName" or "TName(TParent)"; the parent is what
-      // follows the first "(" less the line's last character.
-      if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt, FPending->line,
-                             FPending->header);
-      const size_t paren = line.find('(');
-      if (paren == std::string_view::npos) {
-        FPending = Pending{line, {}, lineNumber, line};
-      } else {
-        FPending = Pending{line.substr(0, paren), line.substr(paren + 1, line.size() - paren - 2),
-                           lineNumber, line};
-      }
-    } else {
-      if (!ReadFieldLine(line, lineNumber)) result = false;
-    }
-  } while (!reader.Eof());
-
-  if (FPending) AddClass(FPending->name, FPending->parent, std::nullopt, FPending->line,
-                         FPending->header);
-  FPending.reset();
-  MarkRedeclared(firstField);
-  // The model is complete: the checks read it.
-  CheckDefinitions(Definitions(), FDiagnostics);
-  CheckCompanion(Definitions(), FCompanion.FFaults, FCompanionDiagnostics);
-  return result;
+void TTyperList::Reserve(size_t fields, size_t classes) {
+  FFields.reserve(FFields.size() + fields);
+  FFieldNames.Reserve(FFieldNames.Size() + fields);
+  FFieldSites.reserve(FFieldSites.size() + fields);
+  FClasses.reserve(FClasses.size() + classes);
+  FClassSites.reserve(FClassSites.size() + classes);
 }
 
 void TTyperList::WriteTypeSection() const {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Morvane_Pascal.h"
 #include "Morvane_WordSet.h"
-#include "Morvane_WritePas.h"
 
 namespace morvane {
 

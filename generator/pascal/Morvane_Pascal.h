@@ -98,6 +98,13 @@ inline bool StartsWithName(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
 }
 
+// A name without its first character: "Fxxx" -> "xxx"; "" for "" or "F".
+// Of a field, its item: it names the field's parameter and, after a prefix,
+// its accessors.
+inline std::string_view ItemName(std::string_view text) {
+  return text.empty() ? text : text.substr(1);
+}
+
 // `text` without the blanks (spaces and tabs) at either end.
 inline std::string_view TrimBlanks(std::string_view text) {
   auto blank = [](char c) { return c == ' ' || c == '\t'; };

@@ -8,13 +8,13 @@
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
 #include "Morvane_Texts.h"
-#include "Morvane_WritePas.h"
 
 namespace morvane {
 
 #define MORVANE_NAME_VALUE(key, fallback) std::string key;
 MORVANE_NAME_SETTINGS(MORVANE_NAME_VALUE)
 #undef MORVANE_NAME_VALUE
+std::string IndentUnit;
 
 void ApplySettings(const TOption& settings) {
   const int32_t tab = settings.GetTab();

@@ -152,6 +152,10 @@ class TIniter : public TOption {
 MORVANE_NAME_SETTINGS(MORVANE_NAME_VALUE)
 #undef MORVANE_NAME_VALUE
 
+// The indent unit: Tab spaces (none for a Tab of 0 or less), the indent of
+// a field line and the indentation step of the unit.
+extern std::string IndentUnit;
+
 // Puts `settings` in force for reading and emission: the indent unit (Tab
 // spaces; none for a Tab of 0 or less) and the name values.
 void ApplySettings(const TOption& settings);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "Generate.h"
+#include "Morvane_Checks.h"
 #include "Morvane_TyperList.h"
 #include "Morvane_ini.h"
 
@@ -35,8 +37,8 @@ TEST_P(DiagnosticsTest, ReportsExactlyTheseLines) {
   TOption settings;
   settings.SetSelfTab(c.tab);
   ApplySettings(settings);
-  TTyperList list;
-  EXPECT_EQ(list.ReadDefinitionsText(c.text), c.wellFormed);
+  TChecked list;
+  EXPECT_EQ(test::ReadText(list, c.text), c.wellFormed);
   EXPECT_EQ(list.Diagnostics().Report("d.txt"), c.report);
 }
 
@@ -232,8 +234,8 @@ TEST(Diagnostics, OtherSettingsSpellTheMessages) {
   settings.SetSelfcSelf("Own");
   settings.SetSelfcInitial("Init");
   ApplySettings(settings);
-  TTyperList list;
-  EXPECT_TRUE(list.ReadDefinitionsText(
+  TChecked list;
+  EXPECT_TRUE(test::ReadText(list,
       "TA\n  Fx:integer;1\n  FOwnx:integer;1\n  InitOwn:integer;1\n  Initial:integer;1\nTB\nTC(TB)\n"
       "  Fy:s;1\n"));
   EXPECT_EQ(list.Diagnostics().Report("d.txt"),
@@ -265,11 +267,11 @@ TEST(Diagnostics, DeepChainsAreCheckedByTheTreeWalk) {
       text += "  Fa" + std::to_string(c) + "_" + std::to_string(f) + ":integer;1\n";
   }
   for (int leaf = 0; leaf < 50; ++leaf) text += "TLeaf" + std::to_string(leaf) + "(T299)\n  Fx:integer;2\n";
-  TTyperList clean;
-  EXPECT_TRUE(clean.ReadDefinitionsText(text));
+  TChecked clean;
+  EXPECT_TRUE(test::ReadText(clean, text));
   EXPECT_EQ(clean.Diagnostics().Report("d.txt"), "");
-  TTyperList wrong;
-  EXPECT_TRUE(wrong.ReadDefinitionsText(text + "TLast(T299)\n  Fx:string;2\nTOther\n  Fx:integer;3\n"));
+  TChecked wrong;
+  EXPECT_TRUE(test::ReadText(wrong, text + "TLast(T299)\n  Fx:string;2\nTOther\n  Fx:integer;3\n"));
   EXPECT_EQ(wrong.Diagnostics().Report("d.txt"),
             "d.txt:2795: warning: field Fx is string here but integer in the ancestor T0, so "
             "\"override\" fails: use the same type\r\n"
@@ -284,17 +286,17 @@ TEST(Diagnostics, DeepChainsAreCheckedByTheTreeWalk) {
 TEST(Diagnostics, NamesOfAnotherExtraUnitAreNotJudged) {
   ApplySettings(TOption());
   const std::string text = "TA(TFromMyUnit)\n  Fa:integer;MaxWidth\nTB\n  Fb:integer;MaxWidth\n";
-  TTyperList other;
-  EXPECT_TRUE(other.ReadDefinitionsText(text, "MyUnit"));
+  TChecked other;
+  EXPECT_TRUE(test::ReadText(other, text, "MyUnit"));
   EXPECT_EQ(other.Diagnostics().Report("d.txt"), "");
-  TTyperList shipped;
-  EXPECT_TRUE(shipped.ReadDefinitionsText("TA(TIniFileMine)\nTB\n  Fb:integer;MaxWidth\n"));
+  TChecked shipped;
+  EXPECT_TRUE(test::ReadText(shipped, "TA(TIniFileMine)\nTB\n  Fb:integer;MaxWidth\n"));
   EXPECT_EQ(shipped.Diagnostics().Report("d.txt"),
             "d.txt:3: warning: the initial value \"MaxWidth\" of integer field Fb names MaxWidth, "
             "which is not declared there: write a number, or declare MaxWidth in the companion "
             ".const file\r\n");
-  TTyperList none;
-  EXPECT_TRUE(none.ReadDefinitionsText("TB\n  Fb:integer;SizeOf(TCaption)\n", ""));
+  TChecked none;
+  EXPECT_TRUE(test::ReadText(none, "TB\n  Fb:integer;SizeOf(TCaption)\n", ""));
   EXPECT_EQ(none.Diagnostics().Report("d.txt"),
             "d.txt:2: warning: the initial value \"SizeOf(TCaption)\" of integer field Fb names "
             "TCaption, which is not declared there: write a number, or declare TCaption in the "
@@ -305,8 +307,8 @@ TEST(Diagnostics, NamesOfAnotherExtraUnitAreNotJudged) {
 // reported at its lines.
 TEST(Diagnostics, CompanionNamesAndFaults) {
   ApplySettings(TOption());
-  TTyperList list;
-  EXPECT_TRUE(list.ReadDefinitionsText("TA\n  Fa:integer;MaxWidth * 2\n", "Morvane_common",
+  TChecked list;
+  EXPECT_TRUE(test::ReadText(list, "TA\n  Fa:integer;MaxWidth * 2\n", "Morvane_common",
                                        "const\n  MaxWidth = 640\nvar\n  OA: Integer;\n"));
   EXPECT_EQ(list.Diagnostics().Report("d.txt"), "");
   EXPECT_EQ(list.CompanionDiagnostics().Report("d.const"),

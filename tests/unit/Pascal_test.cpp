@@ -122,5 +122,13 @@ TEST(Pascal, TextLiteralFaultAtEveryPlace) {
   EXPECT_EQ(TextLiteralFault("it''s\x1a\r"), TLiteralFault::LineEnd);
 }
 
+TEST(ItemName, DropsExactlyTheFirstCharacter) {
+  EXPECT_EQ(ItemName("Fxxx"), "xxx");
+  EXPECT_EQ(ItemName("TOption"), "Option");
+  EXPECT_EQ(ItemName("Section"), "ection");
+  EXPECT_EQ(ItemName("F"), "");
+  EXPECT_EQ(ItemName(""), "");
+}
+
 }  // namespace
 }  // namespace morvane

@@ -61,8 +61,8 @@ TEST_P(ReadDefinitionsTest, BuildsTheModel) {
   TOption settings;
   if (c.FSettings) c.FSettings(settings);
   ApplySettings(settings);
-  TTyperList list;
-  const bool ok = list.ReadDefinitionsText(c.FText);
+  TChecked list;
+  const bool ok = test::ReadText(list, c.FText);
   // The first malformed line, as "LINE: reason".
   std::string failure;
   for (const TDiagnostic& d : list.Diagnostics().Sorted())
@@ -72,7 +72,7 @@ TEST_P(ReadDefinitionsTest, BuildsTheModel) {
     }
   EXPECT_EQ(ok, failure.empty());
   EXPECT_EQ(failure, c.FFailure);
-  EXPECT_EQ(Describe(list), c.FModel);
+  EXPECT_EQ(Describe(list.List()), c.FModel);
 }
 
 using namespace std::string_literals;
@@ -151,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TyperList, EveryMalformedLineAndBadBooleanIsReportedInLineOrder) {
   ApplySettings(TOption());
-  TTyperList list;
-  EXPECT_FALSE(list.ReadDefinitionsText(
+  TChecked list;
+  EXPECT_FALSE(test::ReadText(list,
       "TA\n  Fok:boolean; -1\n  Fzzz:boolean;abc\n   Fx:s;1\n  Fn:boolean;\n  Fy s\n"));
   EXPECT_EQ(list.Diagnostics().Report("dir/Sample.txt"),
             "dir/Sample.txt:3: the initial value \"abc\" of boolean field Fzzz is not a whole "

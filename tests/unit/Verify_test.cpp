@@ -7,9 +7,8 @@
 
 #include <string>
 
-#include "Morvane_Run.h"
-#include "Morvane_RunPaths.h"
 #include "Morvane_TextSink.h"
+#include "Generate.h"
 #include "Morvane_TyperList.h"
 #include "Morvane_ini.h"
 
@@ -35,11 +34,11 @@ TEST(CompilerErrors, AreReadWithTheirPlaces) {
 TEST(CompilerErrors, PointAtTheLinesThatMadeTheUnitLines) {
   TOption settings;
   ApplySettings(settings);
-  TTyperList list;
-  ASSERT_TRUE(list.ReadDefinitionsText("TA\n  Fa:integer;1\n  Fb:integer;Foo\n"));
+  TChecked list;
+  ASSERT_TRUE(test::ReadText(list, "TA\n  Fa:integer;1\n  Fb:integer;Foo\n"));
   TStringSink sink;
   TLineMap map;
-  WriteUnit(sink, list, UnitPathsOf("defs.txt"), "Morvane_common", &map);
+  WriteUnit(sink, list.List(), "defs", "Morvane_common", list.Companion(), &map);
   const std::string unit = sink.Text();
   // The unit lines of Fb's initialisation and of the class's frame.
   size_t valueLine = 0, line = 1, classLine = 0, usesLine = 0;

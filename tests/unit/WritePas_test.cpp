@@ -32,7 +32,7 @@ class WritePasTest : public ::testing::Test {
 
 TEST_F(WritePasTest, IndentsInUnitsAndEndsLinesWithCrLf) {
   TStringSink sink;
-  TWritePas w(sink);
+  TWritePas w(sink, IndentUnit);
   w.WriteLineAt(3, "text");
   w.WriteAt(3, "first");
   w.Write("second");
@@ -60,7 +60,7 @@ TEST_F(WritePasTest, IndentUnitIsTabSpacesAndNoneForTabZeroOrLess) {
     SCOPED_TRACE(tab);
     ApplyTab(tab);
     TStringSink sink;
-    TWritePas w(sink);
+    TWritePas w(sink, IndentUnit);
     w.WriteLineAt(3, "x");
     EXPECT_EQ(sink.Text(), line);
   }
@@ -82,20 +82,12 @@ TEST(TextSink, PositionCountsPiecesLargerThanTheBuffer) {
   EXPECT_EQ(sink.Position(), 3 + 2 * large.size());
 }
 
-TEST(ItemName, DropsExactlyTheFirstCharacter) {
-  EXPECT_EQ(ItemName("Fxxx"), "xxx");
-  EXPECT_EQ(ItemName("TOption"), "Option");
-  EXPECT_EQ(ItemName("Section"), "ection");
-  EXPECT_EQ(ItemName("F"), "");
-  EXPECT_EQ(ItemName(""), "");
-}
-
 TEST(OutputFile, OutputAppearsOnlyOnCommit) {
   TempDir dir;
   WriteBytes(dir / "Sample.pas", "earlier output");
   {
     TOutputFile out(dir / "Sample.pas");
-    TWritePas w(out);
+    TWritePas w(out, IndentUnit);
     w.WriteLine("unit Sample;");
     EXPECT_EQ(ReadBytes(dir / "Sample.pas"), "earlier output");
     out.Commit();
@@ -109,7 +101,7 @@ TEST(OutputFile, ReleasedWithoutCommitLeavesEverythingAsItWas) {
   WriteBytes(dir / "Sample.pas", "earlier output");
   {
     TOutputFile out(dir / "Sample.pas");
-    TWritePas w(out);
+    TWritePas w(out, IndentUnit);
     w.WriteLine(std::string(1 << 20, 'x'));  // enough to reach the disk
   }
   EXPECT_EQ(ReadBytes(dir / "Sample.pas"), "earlier output");
@@ -126,8 +118,8 @@ TEST_F(WritePasTest, FileGetsTheSameBytesAsMemoryAcrossBufferBoundaries) {
   TempDir dir;
   TOutputFile out(dir / "Big.pas");
   TStringSink text;
-  TWritePas file(out);
-  TWritePas memory(text);
+  TWritePas file(out, IndentUnit);
+  TWritePas memory(text, IndentUnit);
   auto both = [&](auto&& write) {
     write(file);
     write(memory);
