@@ -17,6 +17,7 @@ TEST_PACKAGES=(
   qt6-base-dev xvfb xauth xdotool imagemagick    # the demo and its window tests
   fonts-ipafont-gothic                           # Japanese captions
   fp-compiler fp-units-fcl                       # compiling generated units
+  lcl-utils lcl-units lazarus-src                # lazbuild, and the Lazarus folder it wants
   g++-mingw-w64-x86-64-posix wine64              # the Windows build, run under Wine
   dpkg-dev file man-db groff-base lintian        # the Debian package, the manual page
   time util-linux                                # fault tests: peak memory, setpriv, flock
@@ -60,7 +61,9 @@ case "${1:-}" in
     install_missing "${BUILD_PACKAGES[@]}"
     cmake -S . -B build/example -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DMORVANE_BUILD_DEMO=OFF -DMORVANE_BUILD_TESTS=OFF >/dev/null
-    cmake --build build/example -j "$jobs" --target Morvane
+    # Everything the installation holds (Morvane_common compiled too, when
+    # fpc is there), so that `cmake --install build/example` can follow.
+    cmake --build build/example -j "$jobs"
     run=build/example/run
     mkdir -p "$run"
     cp build/example/generator/Morvane "$run/"

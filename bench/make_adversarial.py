@@ -20,7 +20,15 @@ Kinds:
   the unit closes a comment;
 - named_values: a chain of COUNT classes, each with a field whose value
   names the field of the first class, so that each name is looked up
-  along the whole line of ancestors.
+  along the whole line of ancestors;
+- accessor_chain: a chain of COUNT classes and the INI-persisting class
+  below it, each class with a field named like the setter of a field of
+  the class below (Setv..., which the INI write then finds as a method)
+  and a getter-like field (Getu...) found by the InitialSuper of a field
+  that the class below redeclares: one warning of each kind per class;
+- case_chain: a chain of COUNT classes, each with a field of the same item
+  as all the others in another mix of letter case (FAbcd..., FaBcd...);
+- malformed: COUNT short lines, each a malformed field line.
 
 Numbers in names and values are written seven digits wide, so that a file
 of ten times the count is ten times the bytes (the scaling that bench/run.sh
@@ -93,6 +101,31 @@ def named_values(n, out):
                    % (c, c - 1, c, 0))
 
 
+def accessor_chain(n, out):
+    out.append(("T" + N + "\n  Setv" + N + ":integer;1\n  Fu" + N + ":integer;1\n") % (0, 0, 0))
+    for c in range(1, n):
+        out.append(("T" + N + "(T" + N + ")\n  Setv" + N + ":integer;1\n  Fv" + N
+                    + ":integer;1\n  Getu" + N + ":integer;1\n  Fu" + N + ":integer;1\n")
+                   % (c, c - 1, c, c - 1, c - 1, c))
+        if c >= 2:
+            out.append(("  Fu" + N + ":integer;2\n") % (c - 2))
+    out.append(("TIniter(T" + N + ")\n") % (n - 1))
+
+
+def case_chain(n, out):
+    # 24 letters: the letter case of each spells the class's number.
+    def spelled(k):
+        return "".join(chr(ord("a") + i % 26 - (32 if k >> i & 1 else 0)) for i in range(24))
+    out.append(("T" + N + "\n  F%s:integer;1\n") % (0, spelled(0)))
+    for c in range(1, n):
+        out.append(("T" + N + "(T" + N + ")\n  F%s:integer;1\n") % (c, c - 1, spelled(c)))
+
+
+def malformed(n, out):
+    out.append("TA\n")
+    out.append("  x\n" * (n - 1))
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
@@ -100,7 +133,8 @@ def main():
     out = []
     {"chain_redeclare": chain_redeclare, "typeword_classes": typeword_classes,
      "chain": chain, "mistakes": mistakes, "comment_values": comment_values,
-     "named_values": named_values}[kind](count, out)
+     "named_values": named_values, "accessor_chain": accessor_chain,
+     "case_chain": case_chain, "malformed": malformed}[kind](count, out)
     with open(path, "w", newline="") as f:
         f.write("".join(out))
 

@@ -18,7 +18,8 @@
 #                           error are byte-identical (the hard files: at
 #                           their smaller size)
 #   ADVERSARIAL="chain_redeclare:10000 typeword_classes:10000 chain:100000
-#                mistakes:100000 comment_values:10000 named_values:10000"
+#                mistakes:100000 comment_values:10000 named_values:10000
+#                accessor_chain:10000 case_chain:10000 malformed:1000000"
 #                           hard files, KIND:SMALLER_COUNT (empty: none)
 #   KEEP=1                  keep the scratch folder (inputs and outputs)
 #
@@ -35,7 +36,7 @@ BUILD_DIR=${BUILD_DIR:-$ROOT/build-bench}
 # number of fields.
 GOAL_RATIO=3
 GOAL_SCALING_SLACK=1.1
-ADVERSARIAL=${ADVERSARIAL-"chain_redeclare:10000 typeword_classes:10000 chain:100000 mistakes:100000 comment_values:10000 named_values:10000"}
+ADVERSARIAL=${ADVERSARIAL-"chain_redeclare:10000 typeword_classes:10000 chain:100000 mistakes:100000 comment_values:10000 named_values:10000 accessor_chain:10000 case_chain:10000 malformed:1000000"}
 
 die() {
   echo "bench: $*" >&2

@@ -4,6 +4,8 @@
 #   <prefix>/bin/Morvane                                   (generator/)
 #   <prefix>/bin/Morvane.ini, or /etc/morvane/Morvane.ini  (generator/settings/)
 #   <prefix>/share/morvane/pascal/Morvane_common.pas       (common/)
+#   <prefix>/share/morvane/pascal/morvane_runtime.lpk, .pas
+#                                  the Lazarus package     (common/)
 #   <prefix>/<libdir>/fpc/<version>/units/<cpu>-<os>/morvane/
 #                                  Morvane_common.ppu, .o  (common/, with fpc)
 #   <prefix>/share/man/man1/Morvane.1                      the manual page
@@ -84,8 +86,9 @@ per-class and virtual setters and getters, initialisation methods, a
 constructor and a destructor; one class of the file also loads and
 saves the fields of the classes before it from and to an INI file.
 The package holds the generator, its default settings, the runtime
-unit that the generated code uses (as source, and compiled for Free
-Pascal), the manual page and the detailed description (Japanese).]])
+unit that the generated code uses (as source, compiled for Free Pascal,
+and as a Lazarus package), the manual page and the detailed description
+(Japanese).]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The settings go to /etc, outside the prefix: staged through DESTDIR.
 set(CPACK_SET_DESTDIR ON)

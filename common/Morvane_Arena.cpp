@@ -45,10 +45,14 @@ void* TArena::do_allocate(size_t bytes, size_t alignment) {
   // in whole: rounding a 56 MiB array up to 64 MiB would map 8 MiB for
   // nothing).
   size_t size = FNextBlockSize;
-  if (size < bytes + alignment) size = (bytes + alignment + kHugePage - 1) / kHugePage * kHugePage;
+  // A piece of its own (a vector reserved for every line of a large file)
+  // is mapped in page by page as it is used: a file of malformed lines
+  // never fills the room reserved for its fields.
+  const bool own = size < bytes + alignment;
+  if (own) size = (bytes + alignment + kHugePage - 1) / kHugePage * kHugePage;
   if (FNextBlockSize < kLargestBlockSize) FNextBlockSize *= 2;
 
-  void* base = platform::AllocatePages(size);
+  void* base = platform::AllocatePages(size, !own);
   const bool pages = base != nullptr;
   if (!pages) base = ::operator new(size, std::align_val_t{alignof(std::max_align_t)});
   FBlocks.push_back({base, size, alignof(std::max_align_t), pages});

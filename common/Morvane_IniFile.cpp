@@ -46,8 +46,14 @@ std::optional<KeyValue> KeyValueOf(std::string_view line) {
   return KeyValue{Trim(trimmed.substr(0, eq)), Trim(trimmed.substr(eq + 1))};
 }
 
+// The value of a key line: without the blanks around it, and without one
+// pair of enclosing quotes (" or ').
 std::string_view ValueOf(std::string_view line) {
-  return KeyValueOf(line)->value;
+  std::string_view value = KeyValueOf(line)->value;
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front())
+    value = value.substr(1, value.size() - 2);
+  return value;
 }
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -462,6 +468,7 @@ size_t TIniFile::AddText(std::string text) {
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (value.find('\n') != std::string_view::npos) throw Error("%s", LineBreakMessage(section, key));
   auto make_line = [&](std::string_view name) {
     std::string text(name);
     text += '=';
@@ -512,6 +519,13 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
   s->FAddedKeys.emplace_back(KeyValueOf(FAdded[at])->key, at);
   FChanged = true;
   if (FUpdating == 0) Save();
+}
+
+std::string LineBreakMessage(std::string_view section, std::string_view key) {
+  std::string message = "The value of key \"";
+  message.append(key).append("\" in section \"").append(section);
+  message += "\" holds a line break, which an INI file cannot keep";
+  return message;
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

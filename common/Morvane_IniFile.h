@@ -7,7 +7,9 @@
 // existing key replaces its line in place; a new key goes after the last
 // non-blank line of its section; a new section is appended at the end; every
 // other line is kept byte for byte, and new lines end with CR LF.  A value
-// cannot hold a line feed.  Each write saves the whole file at once (a
+// is read without one pair of enclosing quotes (" or '), as the profile
+// functions read it.  A value cannot hold a line feed: WriteString raises
+// Error (LineBreakMessage) for one and writes nothing.  Each write saves the whole file at once (a
 // temporary file, its data on the disk, put in place in one step); a failed
 // write raises Error "%s に書き込めません" with the file's path and the
 // system's reason.
@@ -42,6 +44,11 @@ enum class TIniLoad {
   FolderReadsAsMissing,  // as with the profile functions; writing then fails
   FolderIsAnError,       // raised like any other file that cannot be read
 };
+
+// "The value of key "<key>" in section "<section>" holds a line break, which
+// an INI file cannot keep": the message of a refused value, the same words
+// as the Pascal unit's EIniLineBreak.
+std::string LineBreakMessage(std::string_view section, std::string_view key);
 
 class TIniFile {
  public:

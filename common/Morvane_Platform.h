@@ -169,23 +169,70 @@ void FreePages(void* pages, size_t size);
 
 // --- Other programs ------------------------------------------------------
 
-// What running a program came to: its exit status (128 + the signal's
-// number when a signal ended it) and everything it wrote to its standard
-// output and error; `FStarted` false, with why, when it could not be run.
-struct TProgramRun {
-  bool FStarted = false;
-  int FStatus = 0;
-  std::string FOutput;
-  std::string FWhy;  // "not found" when there is no such program
+// How a program is run: its arguments, where it starts, how long it may
+// take, and who reads what it prints.
+struct TProgramSpec {
+  // The program `FArgs[0]` (looked up on the PATH when it names no folder)
+  // with the arguments that follow, each passed as it is, without a shell.
+  std::vector<std::string> FArgs;
+  // When not empty, the program starts in a new, empty folder of its own
+  // under the temporary folder, named with this prefix, which is removed
+  // with everything in it once the program has ended (see RunProgram).
+  std::string FTempFolderPrefix;
+  // Past this many seconds the program is ended; 0 for no limit.
+  unsigned FTimeLimit = 0;
+  // Each line that the program writes to its standard output or error,
+  // without its line end, as it comes; a line longer than kLongestLine
+  // bytes is cut there and the rest of it dropped, so that whatever the
+  // program prints costs no more memory than one such line.
+  std::function<void(std::string_view line)> FLine;
 };
-// Runs the program `args[0]` (looked up on the PATH when it names no
-// folder) with the arguments that follow, each passed as it is, without a
-// shell; its standard input is empty.
-TProgramRun RunProgram(const std::vector<std::string>& args);
+inline constexpr size_t kLongestLine = 4096;
 
-// A new, empty folder of the process's own under the system's temporary
-// folder, its name starting with `prefix`; "" when none can be made.
-std::string MakeTempFolder(std::string_view prefix);
+// What running a program came to.
+struct TProgramRun {
+  bool FStarted = false;   // false: FWhy says why
+  bool FNoFolder = false;  // not started, for want of a temporary folder (FWhy)
+  bool FTimedOut = false;  // ended at the time limit
+  int FSignal = 0;         // the signal that ended it; 0 when it exited
+  int FStatus = 0;         // its exit status, when it exited
+  std::string FWhy;        // "not found" when there is no such program
+};
+
+// Runs a program as `spec` says, its standard input empty, its standard
+// output and error read together.  The program starts in a process group
+// (on Windows, a job) of its own, and that whole group is ended at the time
+// limit, once the program has ended (anything it left running), and when
+// this process is ended by a signal meanwhile (SIGTERM, SIGINT, SIGHUP and
+// the other ending signals of InitProcess): the group is ended, the
+// temporary folder removed, and this process then ends by the signal as it
+// would have.
+//
+// The temporary folder: under TMPDIR, or /tmp when that is unset or empty
+// (on Windows, the system's temporary folder).  A TMPDIR that is no folder,
+// or a folder that others may write without the sticky bit (where another
+// user could swap the new folder for a link), is refused with FNoFolder and
+// why.  The new folder is private (0700), checked once made (a folder, ours,
+// private, not a link) and held open, so that the program is started in it
+// and it is removed through that handle; before its removal it is checked
+// to be the same folder still.
+TProgramRun RunProgram(const TProgramSpec& spec);
+
+// RunProgram's reading of the output: bytes in, lines of at most
+// kLongestLine bytes out to `line` (the rest of a longer one dropped).
+class TLineCutter {
+ public:
+  explicit TLineCutter(const std::function<void(std::string_view)>& line) : FLine(line) {}
+  void Add(const char* data, size_t size);
+  // The last line, when the output does not end with a line end.
+  void End();
+
+ private:
+  void Flush();
+  const std::function<void(std::string_view)>& FLine;
+  std::string FPending;
+  bool FDropping = false;
+};
 
 // --- Console -------------------------------------------------------------
 

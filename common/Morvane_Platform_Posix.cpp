@@ -1,4 +1,6 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/select.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <spawn.h>
@@ -19,6 +21,8 @@
 #include <filesystem>
 #include <ctime>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "Morvane_Error.h"
 #include "Morvane_FileName.h"
@@ -665,61 +669,313 @@ void FreePages(void* pages, size_t size) { munmap(pages, size); }
 
 // --- Other programs ------------------------------------------------------
 
-TProgramRun RunProgram(const std::vector<std::string>& args) {
+namespace {
+
+// The ending signal that came while a program ran; 0 when none did.
+volatile sig_atomic_t g_ending_signal = 0;
+// Set when a child ended, to wake the wait for output.
+volatile sig_atomic_t g_child_ended = 0;
+
+void NoteEndingSignal(int signal) {
+  if (!g_ending_signal) g_ending_signal = signal;
+}
+void NoteChild(int) { g_child_ended = 1; }
+
+// While a program runs: the ending signals (those left to their default
+// action or to RemoveTempsAndEnd) are held, and only noted when they come
+// during the wait for the program's output, so that the program's group is
+// ended and its folder removed in the ordinary course of the code; then
+// the signal is delivered again as it came.
+class TSignalsNoted {
+ public:
+  TSignalsNoted() {
+    g_ending_signal = 0;
+    g_child_ended = 0;
+    sigset_t held = EndingSignals();
+    sigaddset(&held, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &held, &FBefore);
+    struct sigaction note = {};
+    note.sa_handler = NoteEndingSignal;
+    sigfillset(&note.sa_mask);
+    for (int signal = 1; signal < NSIG; ++signal) {
+      if (!sigismember(&EndingSignals(), signal)) continue;
+      struct sigaction before;
+      if (sigaction(signal, nullptr, &before) != 0) continue;
+      const bool ours = (before.sa_flags & SA_SIGINFO) && before.sa_sigaction == RemoveTempsAndEnd;
+      if (!ours && ((before.sa_flags & SA_SIGINFO) || before.sa_handler != SIG_DFL)) continue;
+      FSaved.push_back({signal, before});
+      sigaction(signal, &note, nullptr);
+    }
+    struct sigaction child = {};
+    child.sa_handler = NoteChild;
+    sigfillset(&child.sa_mask);
+    sigaction(SIGCHLD, &child, &FChildBefore);
+    // The mask the wait runs with: the signals noted, the rest as before.
+    FWaitMask = FBefore;
+    for (const TSaved& saved : FSaved) sigdelset(&FWaitMask, saved.FSignal);
+    sigdelset(&FWaitMask, SIGCHLD);
+  }
+  // The handlers as they were; a signal noted meanwhile is delivered again
+  // and ends the process (through RemoveTempsAndEnd where that was set).
+  ~TSignalsNoted() {
+    for (const TSaved& saved : FSaved) sigaction(saved.FSignal, &saved.FAction, nullptr);
+    sigaction(SIGCHLD, &FChildBefore, nullptr);
+    if (g_ending_signal) raise(g_ending_signal);
+    sigprocmask(SIG_SETMASK, &FBefore, nullptr);
+  }
+  TSignalsNoted(const TSignalsNoted&) = delete;
+  TSignalsNoted& operator=(const TSignalsNoted&) = delete;
+
+  const sigset_t& WaitMask() const { return FWaitMask; }
+
+ private:
+  struct TSaved {
+    int FSignal;
+    struct sigaction FAction;
+  };
+  std::vector<TSaved> FSaved;
+  struct sigaction FChildBefore;
+  sigset_t FBefore;
+  sigset_t FWaitMask;
+};
+
+// A folder of the run's own under the temporary folder, held open from
+// its making to its removal.
+class TPrivateFolder {
+ public:
+  // Makes the folder; on failure Why() says why and Fd() is -1.
+  explicit TPrivateFolder(const std::string& prefix) {
+    const char* tmpdir = std::getenv("TMPDIR");
+    FBase = tmpdir && *tmpdir ? tmpdir : "/tmp";
+    const std::string shown = "TMPDIR " + FBase;
+    FBaseFd = open(FBase.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (FBaseFd < 0) {
+      FWhy = shown + ": " + (errno == ENOTDIR ? "not a folder" : std::strerror(errno));
+      return;
+    }
+    struct stat base;
+    if (fstat(FBaseFd, &base) != 0) {
+      FWhy = shown + ": " + std::strerror(errno);
+      return;
+    }
+    // Where others may rename what is in it, the folder could be swapped
+    // for a link between its making and its use: a folder of another user
+    // (root aside), or one that anybody may write, without the sticky bit.
+    if (!(base.st_mode & S_ISVTX) &&
+        ((base.st_mode & S_IWOTH) || (base.st_uid != geteuid() && base.st_uid != 0))) {
+      FWhy = shown + ": " +
+             (base.st_mode & S_IWOTH ? "others may write it and it has no sticky bit"
+                                     : "it belongs to another user and has no sticky bit") +
+             ": refused";
+      return;
+    }
+    for (int tries = 0; tries < 100; ++tries) {
+      std::string name = prefix + RandomSuffix();
+      if (mkdirat(FBaseFd, name.c_str(), 0700) != 0) {
+        if (errno == EEXIST) continue;
+        FWhy = shown + ": cannot make a folder in it: " + std::strerror(errno);
+        return;
+      }
+      FName = std::move(name);
+      break;
+    }
+    if (FName.empty()) {
+      FWhy = shown + ": cannot make a folder in it: " + std::strerror(EEXIST);
+      return;
+    }
+    FFd = openat(FBaseFd, FName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (FFd < 0 || fstat(FFd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & 077) != 0) {
+      FWhy = shown + ": the folder made in it (" + FName + ") is not the one found there";
+      if (FFd >= 0) close(FFd);
+      FFd = -1;
+      FName.clear();  // not ours to remove
+      return;
+    }
+    FDevice = st.st_dev;
+    FInode = st.st_ino;
+  }
+
+  // Removes the folder and everything in it, when the name in the base
+  // folder still names it.
+  ~TPrivateFolder() {
+    if (FFd >= 0) {
+      EmptyFolder(FFd);
+      struct stat st;
+      if (fstatat(FBaseFd, FName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+          st.st_dev == FDevice && st.st_ino == FInode)
+        unlinkat(FBaseFd, FName.c_str(), AT_REMOVEDIR);
+      close(FFd);
+    }
+    if (FBaseFd >= 0) close(FBaseFd);
+  }
+  TPrivateFolder(const TPrivateFolder&) = delete;
+  TPrivateFolder& operator=(const TPrivateFolder&) = delete;
+
+  int Fd() const { return FFd; }
+  std::string Path() const { return FBase + "/" + FName; }
+  const std::string& Why() const { return FWhy; }
+
+ private:
+  // Removes what is in the folder `fd`, folders within it too, never
+  // following a link.
+  static void EmptyFolder(int fd) {
+    const int listed = dup(fd);
+    if (listed < 0) return;
+    DIR* dir = fdopendir(listed);
+    if (!dir) {
+      close(listed);
+      return;
+    }
+    rewinddir(dir);
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") names.emplace_back(name);
+    }
+    closedir(dir);
+    for (const std::string& name : names) {
+      if (unlinkat(fd, name.c_str(), 0) == 0 || errno != EISDIR) continue;
+      const int inner = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (inner < 0) continue;
+      EmptyFolder(inner);
+      close(inner);
+      unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+    }
+  }
+
+  std::string FBase;
+  std::string FName;
+  std::string FWhy;
+  int FBaseFd = -1;
+  int FFd = -1;
+  dev_t FDevice = 0;
+  ino_t FInode = 0;
+};
+
+double Now() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+TProgramRun RunProgram(const TProgramSpec& spec) {
   TProgramRun run;
+  // From here to the end, an ending signal only ends the process once the
+  // program's group is ended and the folder removed (the destructors below,
+  // in this order: the folder, then the signals).
+  TSignalsNoted signals;
+  std::optional<TPrivateFolder> folder;
+  if (!spec.FTempFolderPrefix.empty()) {
+    folder.emplace(spec.FTempFolderPrefix);
+    if (folder->Fd() < 0) {
+      run.FNoFolder = true;
+      run.FWhy = folder->Why();
+      return run;
+    }
+  }
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) {
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
     run.FWhy = std::strerror(errno);
     return run;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (folder) posix_spawn_file_actions_addfchdir_np(&actions, folder->Fd());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // A process group of its own (what the terminal sends to ours does not
+  // reach it; we end it), every signal at its default and none held.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  sigdelset(&all, SIGKILL);
+  sigdelset(&all, SIGSTOP);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : spec.FArgs) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   pid_t pid;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   close(pipeEnds[1]);
   if (failed != 0) {
     close(pipeEnds[0]);
     run.FWhy = failed == ENOENT ? "not found" : std::strerror(failed);
     return run;
   }
-  char buffer[4096];
+  run.FStarted = true;
+
+  // Its output as it comes, until it ends (or its group holds the pipe no
+  // more), the time limit passes or an ending signal comes.
+  TLineCutter lines(spec.FLine);
+  const double deadline = spec.FTimeLimit ? Now() + spec.FTimeLimit : 0;
+  bool open = true;
+  int status = 0;
+  bool reaped = false;
+  char buffer[65536];
   for (;;) {
-    const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
-    if (n > 0) {
-      run.FOutput.append(buffer, static_cast<size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      break;
+    if (g_ending_signal) break;
+    if (g_child_ended || !open) {
+      g_child_ended = 0;
+      siginfo_t info = {};
+      if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+          info.si_pid == pid)
+        break;
     }
+    timespec wait = {1, 0};
+    if (deadline) {
+      const double left = deadline - Now();
+      if (left <= 0) {
+        run.FTimedOut = true;
+        break;
+      }
+      if (left < 1) wait = {0, static_cast<long>(left * 1e9)};
+    }
+    fd_set readable;
+    FD_ZERO(&readable);
+    if (open) FD_SET(pipeEnds[0], &readable);
+    const int ready =
+        pselect(open ? pipeEnds[0] + 1 : 0, &readable, nullptr, nullptr, &wait, &signals.WaitMask());
+    if (ready <= 0 || !open) continue;
+    const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+    if (n > 0)
+      lines.Add(buffer, static_cast<size_t>(n));
+    else if (n == 0 || errno != EINTR)
+      open = false;
+  }
+  // What is still in the pipe, without waiting for more.
+  if (open && !run.FTimedOut && !g_ending_signal) {
+    fcntl(pipeEnds[0], F_SETFL, fcntl(pipeEnds[0], F_GETFL) | O_NONBLOCK);
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+      lines.Add(buffer, static_cast<size_t>(n));
   }
   close(pipeEnds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  lines.End();
+  // The whole group ended: at the limit, on a signal, and whatever the
+  // program left running (its leader, a zombie until reaped, keeps the
+  // group's number).
+  kill(-pid, SIGKILL);
+  while (!reaped) {
+    if (waitpid(pid, &status, 0) == pid) reaped = true;
+    else if (errno != EINTR) break;
   }
-  run.FStarted = true;
-  run.FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  // The child found no program to run after all (an old C library).
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && run.FOutput.empty()) {
-    run.FStarted = false;
-    run.FWhy = "not found";
-  }
+  if (WIFSIGNALED(status) && !run.FTimedOut && !g_ending_signal)
+    run.FSignal = WTERMSIG(status);
+  else if (WIFEXITED(status))
+    run.FStatus = WEXITSTATUS(status);
   return run;
-}
-
-std::string MakeTempFolder(std::string_view prefix) {
-  std::error_code error;
-  std::filesystem::path base = std::filesystem::temp_directory_path(error);
-  if (error) base = ".";
-  std::string pattern = (base / (std::string(prefix) + "XXXXXX")).string();
-  return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 // --- Console -------------------------------------------------------------

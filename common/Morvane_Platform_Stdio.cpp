@@ -1,8 +1,10 @@
 // The part of the platform layer that standard C covers on every system:
 // the console streams.
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <cstring>
 
 #include "Morvane_Error.h"
 #include "Morvane_Platform.h"
@@ -77,6 +79,33 @@ void WriteStderr(std::string_view bytes) {
 
 void FlushStdout() {
   if (std::fflush(stdout) != 0) ThrowIoError("standard output", "cannot write", errno);
+}
+
+void TLineCutter::Add(const char* data, size_t size) {
+  for (size_t at = 0; at < size;) {
+    const char* end = static_cast<const char*>(std::memchr(data + at, '\n', size - at));
+    const size_t upTo = end ? static_cast<size_t>(end - data) : size;
+    if (!FDropping) {
+      const size_t room = kLongestLine - FPending.size();
+      FPending.append(data + at, std::min(room, upTo - at));
+      if (upTo - at > room) FDropping = true;
+    }
+    at = upTo;
+    if (end) {
+      Flush();
+      ++at;
+    }
+  }
+}
+
+void TLineCutter::Flush() {
+  if (FLine) FLine(FPending);
+  FPending.clear();
+  FDropping = false;
+}
+
+void TLineCutter::End() {
+  if (!FPending.empty() || FDropping) Flush();
 }
 
 }  // namespace morvane::platform

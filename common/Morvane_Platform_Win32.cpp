@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -400,10 +401,83 @@ void AppendArgument(std::string& line, const std::string& arg) {
 
 }  // namespace
 
-TProgramRun RunProgram(const std::vector<std::string>& args) {
+namespace {
+
+// A folder of the run's own under the system's temporary folder, removed
+// with everything in it when the scope ends.  Its name is chosen by this
+// process; a name that exists is never reused.
+class TPrivateFolder {
+ public:
+  explicit TPrivateFolder(const std::string& prefix) {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error || !std::filesystem::is_directory(base, error)) {
+      FWhy = "no temporary folder (TMP, TEMP)";
+      return;
+    }
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path candidate =
+          base / (prefix + std::to_string(_getpid()) + "-" + std::to_string(GetTickCount()) + "-" +
+                  std::to_string(attempt));
+      // CreateDirectory fails on any name that exists (a folder, a file,
+      // a link): the folder is new.
+      if (CreateDirectoryW(candidate.wstring().c_str(), nullptr)) {
+        FPath = candidate;
+        return;
+      }
+      if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    FWhy = "cannot make a folder in " + base.string() + " (error " +
+           std::to_string(GetLastError()) + ")";
+  }
+  ~TPrivateFolder() {
+    std::error_code ignored;
+    if (!FPath.empty()) std::filesystem::remove_all(FPath, ignored);
+  }
+  TPrivateFolder(const TPrivateFolder&) = delete;
+  TPrivateFolder& operator=(const TPrivateFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return FPath; }
+  const std::string& Why() const { return FWhy; }
+
+ private:
+  std::filesystem::path FPath;
+  std::string FWhy;
+};
+
+// The job of the running program, its process and its folder: when the
+// console's Ctrl-C, Ctrl-Break or close comes (on a thread of its own), the
+// job is ended and the folder removed before this process ends, so that
+// nothing of the run outlives it.
+HANDLE g_running_job = nullptr;
+HANDLE g_running_process = nullptr;
+const std::filesystem::path* g_running_folder = nullptr;
+
+BOOL WINAPI EndRunningJob(DWORD) {
+  if (HANDLE job = g_running_job) {
+    TerminateJobObject(job, 1);
+    if (g_running_process) WaitForSingleObject(g_running_process, 2000);
+    std::error_code ignored;
+    if (g_running_folder) std::filesystem::remove_all(*g_running_folder, ignored);
+  }
+  return FALSE;  // and on to the default handling, which ends this process
+}
+
+}  // namespace
+
+TProgramRun RunProgram(const TProgramSpec& spec) {
   TProgramRun run;
+  std::optional<TPrivateFolder> folder;
+  if (!spec.FTempFolderPrefix.empty()) {
+    folder.emplace(spec.FTempFolderPrefix);
+    if (folder->Path().empty()) {
+      run.FNoFolder = true;
+      run.FWhy = folder->Why();
+      return run;
+    }
+  }
   std::string line;
-  for (const std::string& arg : args) AppendArgument(line, arg);
+  for (const std::string& arg : spec.FArgs) AppendArgument(line, arg);
   SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) {
@@ -413,6 +487,15 @@ TProgramRun RunProgram(const std::vector<std::string>& args) {
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
   HANDLE nothing = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
                                OPEN_EXISTING, 0, nullptr);
+  // A job that ends every process of it when its last handle closes: the
+  // compiler, and the assembler and linker it starts, end with this process
+  // whatever ends it.
+  HANDLE job = CreateJobObjectA(nullptr, nullptr);
+  if (job) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  }
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -420,42 +503,76 @@ TProgramRun RunProgram(const std::vector<std::string>& args) {
   startup.hStdOutput = writeEnd;
   startup.hStdError = writeEnd;
   PROCESS_INFORMATION process = {};
-  const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &process);
+  const std::string cwd = folder ? folder->Path().string() : std::string();
+  const BOOL started =
+      CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE,
+                     CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP, nullptr,
+                     cwd.empty() ? nullptr : cwd.c_str(), &startup, &process);
   const DWORD error = started ? 0 : GetLastError();
   CloseHandle(writeEnd);
   if (nothing != INVALID_HANDLE_VALUE) CloseHandle(nothing);
   if (!started) {
     CloseHandle(readEnd);
+    if (job) CloseHandle(job);
     run.FWhy = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
                    ? "not found"
                    : "cannot be started (error " + std::to_string(error) + ")";
     return run;
   }
-  char buffer[4096];
-  for (DWORD n; ::ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0;)
-    run.FOutput.append(buffer, n);
+  if (job) AssignProcessToJobObject(job, process.hProcess);
+  g_running_process = process.hProcess;
+  g_running_folder = folder ? &folder->Path() : nullptr;
+  g_running_job = job;
+  SetConsoleCtrlHandler(EndRunningJob, TRUE);
+  ResumeThread(process.hThread);
+  run.FStarted = true;
+
+  // The output is read on a thread of its own, so that the wait for the
+  // program can have a time limit.
+  struct TReader {
+    HANDLE FPipe;
+    const TProgramSpec* FSpec;
+    static DWORD WINAPI Read(void* self) {
+      TReader& reader = *static_cast<TReader*>(self);
+      TLineCutter lines(reader.FSpec->FLine);
+      char buffer[65536];
+      for (DWORD n; ::ReadFile(reader.FPipe, buffer, sizeof buffer, &n, nullptr) && n > 0;)
+        lines.Add(buffer, n);
+      lines.End();
+      return 0;
+    }
+  } reader{readEnd, &spec};
+  HANDLE thread = CreateThread(nullptr, 0, TReader::Read, &reader, 0, nullptr);
+  const DWORD limit = spec.FTimeLimit ? spec.FTimeLimit * 1000 : INFINITE;
+  if (WaitForSingleObject(process.hProcess, limit) == WAIT_TIMEOUT) {
+    run.FTimedOut = true;
+    if (job)
+      TerminateJobObject(job, 1);
+    else
+      TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, INFINITE);
+  }
+  // Whatever it left running ends with it; the pipe then closes.
+  if (job) TerminateJobObject(job, 1);
+  if (thread) {
+    if (WaitForSingleObject(thread, 5000) == WAIT_TIMEOUT) CancelSynchronousIo(thread);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+  } else {
+    TReader::Read(&reader);
+  }
+  SetConsoleCtrlHandler(EndRunningJob, FALSE);
+  g_running_job = nullptr;
+  g_running_process = nullptr;
+  g_running_folder = nullptr;
   CloseHandle(readEnd);
-  WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
-  run.FStarted = true;
-  run.FStatus = static_cast<int>(status);
+  if (job) CloseHandle(job);
+  if (!run.FTimedOut) run.FStatus = static_cast<int>(status);
   return run;
-}
-
-std::string MakeTempFolder(std::string_view prefix) {
-  std::error_code error;
-  std::filesystem::path base = std::filesystem::temp_directory_path(error);
-  if (error) base = ".";
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::filesystem::path candidate =
-        base / (std::string(prefix) + std::to_string(_getpid()) + "-" + std::to_string(attempt));
-    if (std::filesystem::create_directory(candidate, error) && !error) return candidate.string();
-  }
-  return {};
 }
 
 // --- Console -------------------------------------------------------------

@@ -1,25 +1,32 @@
 { Morvane_common: the INI-file class that every unit written by the
   Morvane generator names in its uses clause (the default UseUnit setting).
 
-  TIniFileMine is the class library's TIniFile plus write-only-if-changed
-  operations: a key that already holds the value is not written, so saving
-  unchanged values leaves the file exactly as it was, byte for byte.
-
-  Free Pascal's TIniFile (unit IniFiles), as used here:
-  - it keeps the whole file in memory from the constructor on; with its
-    default CacheUpdates = False every WriteString rewrites the complete
-    file at once, so everything written is on disk before Free, and a
-    failed write raises its error at that write (with CacheUpdates = True
-    the destructor would swallow a failed write; this class never sets it);
-  - a read or an unchanged Check write does not touch the file; a missing
-    file is only created by the first real write;
-  - section and key names are matched ignoring letter case; an existing key
-    keeps its spelling when its value is replaced;
-  - values are trimmed when the file is read, and a value wholly enclosed
-    in one pair of quotes (" or ') is read without them; "=", ";" and "#"
-    inside a value are kept as they are;
-  - a rewrite writes every line with the platform's line end (LF on Linux,
-    CR LF on Windows) and a blank line between sections.
+  TIniFileMine is an INI file (the profile format: "[section]" lines and
+  "key=value" lines) with write-only-if-changed operations: a key that
+  already holds the value is not written, so saving unchanged values leaves
+  the file exactly as it was, byte for byte. It derives from the class
+  library's TCustomIniFile and reads and writes the file itself:
+  - the file is read once, by the constructor; a missing file (or a folder
+    in its place) reads as empty and is only created by a save;
+  - section and key names match without regard to ASCII letter case; the
+    first of duplicate keys wins, and a section may be split over several
+    "[name]" headers; keys above the first header belong to no section;
+  - values are read without the blanks and tabs around them and without
+    one pair of enclosing quotes (" or '); a line whose first non-blank
+    character is ";" is a comment; a line ends at LF or CR LF;
+  - a write changes only its own line: an existing key keeps its spelling
+    and its line end, a new key goes after the last non-blank line of its
+    section, a new section goes at the end; every other line (comments,
+    text after a header, lines without "=", blank lines) is kept byte for
+    byte, and new lines end with CR LF;
+  - writes are kept in memory and saved together by UpdateFile or Free:
+    the whole file goes to a temporary file in the same folder, which then
+    replaces the old one in one step, so a save that fails (a full disk)
+    leaves the old file whole and raises EInOutError naming the file; a
+    file reached through a symbolic link is replaced where it is, and the
+    link stays; an object that wrote nothing never touches the file. Free
+    raises an error of the save only after the object is released, so a
+    generated iniWrite (Create, the writes, Free) leaks nothing.
 
   Boolean values are stored as the integers 1 (true) and 0 (false); any
   non-zero number reads as true, and text that is not a number reads as the
@@ -46,8 +53,10 @@
     that would not read back as written (blanks or control characters at
     either end, or enclosed in a pair of quotes) is stored between double
     quotes, which the read takes off again; every other text is stored as it
-    is. A line break (CR or LF) cannot stand in an INI value: the write
-    raises EIniLineBreak, which names the key, and writes nothing;
+    is. A line break (CR or LF) cannot stand in an INI value: such a text
+    is not written (the key keeps what it held), the other writes go on,
+    and the save (UpdateFile or Free) raises EIniLineBreak naming every key
+    that was refused, after saving everything else;
   - the fixed-size whole numbers (Int8, Int16, Int32, UInt8, UInt16, UInt32,
     UInt64, NativeInt, NativeUInt) are stored as the types they stand for;
   - LongBool, ByteBool and WordBool are stored as Boolean is (1 and 0);
@@ -74,6 +83,7 @@ interface
 
 uses
   SysUtils,
+  Classes,
   IniFiles;
 
 type
@@ -81,12 +91,94 @@ type
     that units with TCaption fields compile without them. }
   TCaption = type string;
 
-  { Raised by the text writes of TIniFileMine for a value with a line break,
-    which an INI file cannot hold; the message names the section and key. }
+  { Raised by the save of TIniFileMine (UpdateFile or Free) when a text
+    write was refused because its value holds a line break, which an INI
+    file cannot hold; the message names the section and key of each, one
+    line each. WriteString raises it at once. }
   EIniLineBreak = class(Exception);
 
-  TIniFileMine = class(TIniFile)
+  TIniFileMine = class(TCustomIniFile)
+  private
+    type
+      { One line of the file: its text, its line end (#10, #13#10, or none
+        for a last line without one), what kind of line it is, and the
+        trimmed name of a header or key. Lines are linked in file order, so
+        that a new line goes in without moving the others. }
+      TLine = record
+        Text: string;
+        Ending: string;
+        Name: string;
+        Kind: Integer;
+        Next: Integer;
+      end;
+      { A section as asked about: the key lines of all its blocks in file
+        order, a hash table of them (the place in Keys + 1 of the first key
+        of each name; 0: empty), and the line after which a new key goes
+        (-1: no such section). }
+      TSection = record
+        Name: string;
+        Keys: array of Integer;
+        KeyCount: Integer;
+        Slots: array of Integer;
+        InsertAfter: Integer;
+      end;
+    const
+      { The kinds of line. }
+      LineBlank = 0;
+      LineHeader = 1;
+      LineKey = 2;
+      LineOther = 3;
+    var
+      FLines: array of TLine;
+      FLineCount: Integer;
+      FFirst: Integer;
+      FLast: Integer;
+      FSections: array of TSection;
+      FChanged: Boolean;
+      { Messages of the text writes refused since the last save. }
+      FRefused: string;
+      { An error of the save in Destroy, raised once the object is freed. }
+      FPendingClass: ExceptClass;
+      FPendingMessage: string;
+    procedure Load;
+    function AddLine(const Text, Ending: string; After: Integer): Integer;
+    function FindSection(const Section: string): Integer;
+    function FindKey(const Section, Key: string; out Sec: Integer): Integer;
+    procedure AddKey(Sec, Line: Integer);
+    procedure IndexKeys(Sec: Integer);
+    function IndexKey(Sec, Place: Integer): Boolean;
+    procedure Forget;
+    procedure Unlink(const Section, Ident: string; WholeSection: Boolean);
+    procedure Save;
+    procedure Refuse(const Section, Key: string);
   public
+{$IFDEF FPC}
+    constructor Create(const AFileName: string; AOptions: TIniFileOptions = []); override;
+{$ELSE}
+    constructor Create(const FileName: string);
+{$ENDIF}
+    destructor Destroy; override;
+    procedure FreeInstance; override;
+
+    function ReadString(const Section, Ident, Default: string): string; override;
+    { Raises EIniLineBreak for a LF in Value; a CR stays in the value. }
+    procedure WriteString(const Section, Ident, Value: string); override;
+    procedure ReadSection(const Section: string; Strings: TStrings); override;
+    procedure ReadSections(Strings: TStrings); override;
+{$IFDEF FPC}
+    procedure ReadSectionValues(const Section: string; Strings: TStrings;
+      Options: TSectionValuesOptions); overload; override;
+{$ELSE}
+    procedure ReadSectionValues(const Section: string; Strings: TStrings); override;
+{$ENDIF}
+    function SectionExists(const Section: string): Boolean; override;
+    function ValueExists(const Section, Ident: string): Boolean; override;
+    procedure EraseSection(const Section: string); override;
+    procedure DeleteKey(const Section, Ident: string); override;
+    { Saves the writes made since the last save, if any, then raises
+      EIniLineBreak for the text writes that were refused. }
+    procedure UpdateFile; override;
+
     { Writes Value under Key only when the file does not already hold
       exactly that integer there. }
     procedure CheckWriteInteger(const Section, Key: string; Value: Integer);
@@ -205,7 +297,738 @@ type
 implementation
 
 uses
+{$IFDEF MSWINDOWS}
+  Windows,
+{$ENDIF}
+{$IFDEF FPC}
+{$IFDEF UNIX}
+  BaseUnix,
+{$ENDIF}
+{$ENDIF}
   Math;
+
+{ --- The file --- }
+
+const
+  CrLf = #13#10;
+
+function IsBlank(C: Char): Boolean;
+begin
+  Result := (C = ' ') or (C = #9);
+end;
+
+{ S without the blanks and tabs at either end. }
+function TrimBlanks(const S: string): string;
+var
+  First, Last: Integer;
+begin
+  First := 1;
+  Last := Length(S);
+  while (First <= Last) and IsBlank(S[First]) do
+    Inc(First);
+  while (Last >= First) and IsBlank(S[Last]) do
+    Dec(Last);
+  Result := Copy(S, First, Last - First + 1);
+end;
+
+{ Names are the same when they differ at most in ASCII letter case. }
+function SameName(const A, B: string): Boolean;
+var
+  I: Integer;
+  X, Y: Char;
+begin
+  Result := False;
+  if Length(A) <> Length(B) then
+    Exit;
+  for I := 1 to Length(A) do
+  begin
+    X := A[I];
+    Y := B[I];
+    if X <> Y then
+    begin
+      if (X >= 'A') and (X <= 'Z') then
+        X := Chr(Ord(X) + 32);
+      if (Y >= 'A') and (Y <= 'Z') then
+        Y := Chr(Ord(Y) + 32);
+      if X <> Y then
+        Exit;
+    end;
+  end;
+  Result := True;
+end;
+
+{ The hash of a name, ASCII letter case aside (FNV-1a). }
+{$PUSH}
+{$Q-}
+{$R-}
+function NameHash(const S: string): Cardinal;
+var
+  I: Integer;
+  C: Cardinal;
+begin
+  Result := 2166136261;
+  for I := 1 to Length(S) do
+  begin
+    C := Ord(S[I]);
+    if (C >= Ord('A')) and (C <= Ord('Z')) then
+      Inc(C, 32);
+    Result := (Result xor C) * 16777619;
+  end;
+end;
+{$POP}
+
+{ What kind of line Text is, and the name of a header or key: a header's
+  first non-blank character is "[", its name what stands up to "]" (or the
+  end), trimmed; a key line is any other line with "=" whose first
+  non-blank character is not ";", its name what stands before the first
+  "=", trimmed; a blank line holds blanks and tabs only. }
+procedure ClassifyLine(var Line: TIniFileMine.TLine);
+var
+  I, Close, Equals: Integer;
+begin
+  Line.Name := '';
+  I := 1;
+  while (I <= Length(Line.Text)) and IsBlank(Line.Text[I]) do
+    Inc(I);
+  if I > Length(Line.Text) then
+    Line.Kind := TIniFileMine.LineBlank
+  else if Line.Text[I] = '[' then
+  begin
+    Line.Kind := TIniFileMine.LineHeader;
+    Close := I + 1;
+    while (Close <= Length(Line.Text)) and (Line.Text[Close] <> ']') do
+      Inc(Close);
+    Line.Name := TrimBlanks(Copy(Line.Text, I + 1, Close - I - 1));
+  end
+  else
+  begin
+    Equals := Pos('=', Line.Text);
+    if (Line.Text[I] = ';') or (Equals = 0) then
+      Line.Kind := TIniFileMine.LineOther
+    else
+    begin
+      Line.Kind := TIniFileMine.LineKey;
+      Line.Name := TrimBlanks(Copy(Line.Text, I, Equals - I));
+    end;
+  end;
+end;
+
+{ The value of a key line: what follows the first "=", without the blanks
+  around it and without one pair of enclosing quotes. }
+function ValueOfLine(const Text: string): string;
+var
+  Last: Integer;
+begin
+  Result := TrimBlanks(Copy(Text, Pos('=', Text) + 1, MaxInt));
+  Last := Length(Result);
+  if (Last >= 2) and ((Result[1] = '"') or (Result[1] = '''')) and (Result[Last] = Result[1]) then
+    Result := Copy(Result, 2, Last - 2);
+end;
+
+{ The system's words for the last failed call. }
+function LastSystemError: string;
+begin
+{$IFDEF FPC}
+  Result := SysErrorMessage(GetLastOSError);
+{$ELSE}
+  Result := SysErrorMessage(GetLastError);
+{$ENDIF}
+end;
+
+function LineBreakMessage(const Section, Key: string): string;
+begin
+  Result := Format(
+    'The value of key "%s" in section "%s" holds a line break, which an INI file cannot keep',
+    [Key, Section]);
+end;
+
+{$IFDEF FPC}
+constructor TIniFileMine.Create(const AFileName: string; AOptions: TIniFileOptions);
+begin
+  inherited Create(AFileName, AOptions);
+  Load;
+end;
+{$ELSE}
+constructor TIniFileMine.Create(const FileName: string);
+begin
+  inherited Create(FileName);
+  Load;
+end;
+{$ENDIF}
+
+{ Reads the whole file and splits it into lines; a missing file, or a
+  folder in its place, reads as empty. }
+procedure TIniFileMine.Load;
+var
+  Handle: THandle;
+  Bytes: RawByteString;
+  Size, Got, Start, I: Integer;
+  Text: string;
+begin
+  FFirst := -1;
+  FLast := -1;
+  FLineCount := 0;
+  if (FileName = '') or DirectoryExists(FileName) or not FileExists(FileName) then
+    Exit;
+  Handle := FileOpen(FileName, fmOpenRead or fmShareDenyNone);
+  if Handle = THandle(-1) then
+    raise EInOutError.CreateFmt('Cannot read %s: %s', [FileName, LastSystemError]);
+  try
+    Size := FileSeek(Handle, 0, 2);
+    FileSeek(Handle, 0, 0);
+    SetLength(Bytes, Max(Size, 0));
+    Got := 0;
+    while Got < Size do
+    begin
+      I := FileRead(Handle, Bytes[Got + 1], Size - Got);
+      if I < 0 then
+        raise EInOutError.CreateFmt('Cannot read %s: %s', [FileName, LastSystemError]);
+      if I = 0 then
+        Break;
+      Inc(Got, I);
+    end;
+    SetLength(Bytes, Got);
+  finally
+    FileClose(Handle);
+  end;
+  SetCodePage(Bytes, DefaultSystemCodePage, False);
+  Text := string(Bytes);
+  Start := 1;
+  while Start <= Length(Text) do
+  begin
+    I := Start;
+    while (I <= Length(Text)) and (Text[I] <> #10) do
+      Inc(I);
+    if I > Length(Text) then
+    begin
+      AddLine(Copy(Text, Start, I - Start), '', FLast);
+      Break;
+    end;
+    if (I > Start) and (Text[I - 1] = #13) then
+      AddLine(Copy(Text, Start, I - 1 - Start), CrLf, FLast)
+    else
+      AddLine(Copy(Text, Start, I - Start), #10, FLast);
+    Start := I + 1;
+  end;
+end;
+
+{ A new line after line After (-1: at the start), linked in; its index. }
+function TIniFileMine.AddLine(const Text, Ending: string; After: Integer): Integer;
+begin
+  if FLineCount = Length(FLines) then
+    SetLength(FLines, Max(16, 2 * FLineCount));
+  Result := FLineCount;
+  Inc(FLineCount);
+  FLines[Result].Text := Text;
+  FLines[Result].Ending := Ending;
+  ClassifyLine(FLines[Result]);
+  if After < 0 then
+  begin
+    FLines[Result].Next := FFirst;
+    FFirst := Result;
+  end
+  else
+  begin
+    FLines[Result].Next := FLines[After].Next;
+    FLines[After].Next := Result;
+  end;
+  if FLines[Result].Next < 0 then
+    FLast := Result;
+end;
+
+{ The index in FSections of the section named Section, found by one pass
+  over the file the first time it is asked about. }
+function TIniFileMine.FindSection(const Section: string): Integer;
+var
+  Line, Block, I: Integer;
+  Inside: Boolean;
+begin
+  for I := 0 to Length(FSections) - 1 do
+    if SameName(FSections[I].Name, Section) then
+      Exit(I);
+  Result := Length(FSections);
+  SetLength(FSections, Result + 1);
+  FSections[Result].Name := Section;
+  FSections[Result].KeyCount := 0;
+  FSections[Result].InsertAfter := -1;
+  Inside := False;
+  Block := 0;
+  Line := FFirst;
+  while Line >= 0 do
+  begin
+    case FLines[Line].Kind of
+      TIniFileMine.LineHeader:
+        begin
+          Inside := SameName(FLines[Line].Name, Section);
+          if Inside then
+          begin
+            Inc(Block);
+            if Block = 1 then
+              FSections[Result].InsertAfter := Line;
+          end;
+        end;
+      TIniFileMine.LineKey, TIniFileMine.LineOther:
+        if Inside then
+        begin
+          if Block = 1 then
+            FSections[Result].InsertAfter := Line;
+          if FLines[Line].Kind = TIniFileMine.LineKey then
+            with FSections[Result] do
+            begin
+              if KeyCount = Length(Keys) then
+                SetLength(Keys, Max(8, 2 * KeyCount));
+              Keys[KeyCount] := Line;
+              Inc(KeyCount);
+            end;
+        end;
+    end;
+    Line := FLines[Line].Next;
+  end;
+  IndexKeys(Result);
+end;
+
+{ Puts the key at Keys[Place] into the section's table unless a key of its
+  name is there already; False then. }
+function TIniFileMine.IndexKey(Sec, Place: Integer): Boolean;
+var
+  Slot, Mask: Integer;
+begin
+  Result := False;
+  with FSections[Sec] do
+  begin
+    Mask := Length(Slots) - 1;
+    Slot := Integer(NameHash(FLines[Keys[Place]].Name) and Cardinal(Mask));
+    while Slots[Slot] <> 0 do
+    begin
+      if SameName(FLines[Keys[Slots[Slot] - 1]].Name, FLines[Keys[Place]].Name) then
+        Exit;
+      Slot := (Slot + 1) and Mask;
+    end;
+    Slots[Slot] := Place + 1;
+  end;
+  Result := True;
+end;
+
+{ Makes the section's table anew, four slots or more per key; the first
+  key of a name wins. }
+procedure TIniFileMine.IndexKeys(Sec: Integer);
+var
+  Size, I: Integer;
+begin
+  Size := 16;
+  while Size < 4 * FSections[Sec].KeyCount do
+    Size := Size * 2;
+  FSections[Sec].Slots := nil;
+  SetLength(FSections[Sec].Slots, Size);
+  for I := 0 to FSections[Sec].KeyCount - 1 do
+    IndexKey(Sec, I);
+end;
+
+{ A key line that a write added to the section. }
+procedure TIniFileMine.AddKey(Sec, Line: Integer);
+begin
+  with FSections[Sec] do
+  begin
+    if KeyCount = Length(Keys) then
+      SetLength(Keys, Max(8, 2 * KeyCount));
+    Keys[KeyCount] := Line;
+    Inc(KeyCount);
+  end;
+  if 2 * FSections[Sec].KeyCount > Length(FSections[Sec].Slots) then
+    IndexKeys(Sec)
+  else
+    IndexKey(Sec, FSections[Sec].KeyCount - 1);
+end;
+
+{ The line of Key in Section (the first of its name), or -1; Sec is the
+  section's index in FSections. }
+function TIniFileMine.FindKey(const Section, Key: string; out Sec: Integer): Integer;
+var
+  Slot, Mask: Integer;
+begin
+  Sec := FindSection(Section);
+  with FSections[Sec] do
+  begin
+    Mask := Length(Slots) - 1;
+    Slot := Integer(NameHash(Key) and Cardinal(Mask));
+    while Slots[Slot] <> 0 do
+    begin
+      if SameName(FLines[Keys[Slots[Slot] - 1]].Name, Key) then
+        Exit(Keys[Slots[Slot] - 1]);
+      Slot := (Slot + 1) and Mask;
+    end;
+  end;
+  Result := -1;
+end;
+
+{ Forgets the sections asked about (after lines were taken out). }
+procedure TIniFileMine.Forget;
+begin
+  SetLength(FSections, 0);
+end;
+
+function TIniFileMine.ReadString(const Section, Ident, Default: string): string;
+var
+  Sec, Line: Integer;
+begin
+  Line := FindKey(Section, Ident, Sec);
+  if Line < 0 then
+    Result := Default
+  else
+    Result := ValueOfLine(FLines[Line].Text);
+end;
+
+procedure TIniFileMine.WriteString(const Section, Ident, Value: string);
+var
+  Sec, Line: Integer;
+begin
+  if Pos(#10, Value) > 0 then
+    raise EIniLineBreak.Create(LineBreakMessage(Section, Ident));
+  Line := FindKey(Section, Ident, Sec);
+  if Line >= 0 then
+  begin
+    { The stored spelling of the key stays; so does the line end, except
+      that a value ending in CR before a lone LF would read back as a
+      CR LF line end, without its CR. }
+    FLines[Line].Text := FLines[Line].Name + '=' + Value;
+    if (Value <> '') and (Value[Length(Value)] = #13) and (FLines[Line].Ending = #10) then
+      FLines[Line].Ending := CrLf;
+  end
+  else
+  begin
+    { A last line without a line end gets one when lines are added. }
+    if (FLast >= 0) and (FLines[FLast].Ending = '') then
+      FLines[FLast].Ending := CrLf;
+    if FSections[Sec].InsertAfter < 0 then
+      FSections[Sec].InsertAfter := AddLine('[' + Section + ']', CrLf, FLast);
+    Line := AddLine(Ident + '=' + Value, CrLf, FSections[Sec].InsertAfter);
+    FSections[Sec].InsertAfter := Line;
+    AddKey(Sec, Line);
+  end;
+  FChanged := True;
+end;
+
+procedure TIniFileMine.ReadSection(const Section: string; Strings: TStrings);
+var
+  Sec, I, Other: Integer;
+begin
+  Strings.BeginUpdate;
+  try
+    Strings.Clear;
+    Sec := FindSection(Section);
+    for I := 0 to FSections[Sec].KeyCount - 1 do
+      if FindKey(Section, FLines[FSections[Sec].Keys[I]].Name, Other) = FSections[Sec].Keys[I] then
+        Strings.Add(FLines[FSections[Sec].Keys[I]].Name);
+  finally
+    Strings.EndUpdate;
+  end;
+end;
+
+procedure TIniFileMine.ReadSections(Strings: TStrings);
+var
+  Line, I: Integer;
+  Seen: Boolean;
+begin
+  Strings.BeginUpdate;
+  try
+    Strings.Clear;
+    Line := FFirst;
+    while Line >= 0 do
+    begin
+      if FLines[Line].Kind = TIniFileMine.LineHeader then
+      begin
+        Seen := False;
+        for I := 0 to Strings.Count - 1 do
+          if SameName(Strings[I], FLines[Line].Name) then
+          begin
+            Seen := True;
+            Break;
+          end;
+        if not Seen then
+          Strings.Add(FLines[Line].Name);
+      end;
+      Line := FLines[Line].Next;
+    end;
+  finally
+    Strings.EndUpdate;
+  end;
+end;
+
+{$IFDEF FPC}
+procedure TIniFileMine.ReadSectionValues(const Section: string; Strings: TStrings;
+  Options: TSectionValuesOptions);
+{$ELSE}
+procedure TIniFileMine.ReadSectionValues(const Section: string; Strings: TStrings);
+{$ENDIF}
+var
+  Keys: TStringList;
+  I: Integer;
+begin
+  Keys := TStringList.Create;
+  try
+    ReadSection(Section, Keys);
+    Strings.BeginUpdate;
+    try
+      Strings.Clear;
+      for I := 0 to Keys.Count - 1 do
+        Strings.Add(Keys[I] + '=' + ReadString(Section, Keys[I], ''));
+    finally
+      Strings.EndUpdate;
+    end;
+  finally
+    Keys.Free;
+  end;
+end;
+
+function TIniFileMine.SectionExists(const Section: string): Boolean;
+var
+  Sec: Integer;
+begin
+  Sec := FindSection(Section);  { which may grow FSections }
+  Result := FSections[Sec].KeyCount > 0;
+end;
+
+function TIniFileMine.ValueExists(const Section, Ident: string): Boolean;
+var
+  Sec: Integer;
+begin
+  Result := FindKey(Section, Ident, Sec) >= 0;
+end;
+
+{ Takes out the lines of the key Ident in Section, or, when Ident is empty
+  and WholeSection is set, every line of the section, headers included. }
+procedure TIniFileMine.Unlink(const Section, Ident: string; WholeSection: Boolean);
+var
+  Line, Previous: Integer;
+  Inside, Drop: Boolean;
+begin
+  Inside := False;
+  Previous := -1;
+  Line := FFirst;
+  while Line >= 0 do
+  begin
+    if FLines[Line].Kind = TIniFileMine.LineHeader then
+      Inside := SameName(FLines[Line].Name, Section);
+    if WholeSection then
+      Drop := Inside
+    else
+      Drop := Inside and (FLines[Line].Kind = TIniFileMine.LineKey) and SameName(FLines[Line].Name, Ident);
+    if Drop then
+    begin
+      if Previous < 0 then
+        FFirst := FLines[Line].Next
+      else
+        FLines[Previous].Next := FLines[Line].Next;
+      FChanged := True;
+    end
+    else
+      Previous := Line;
+    Line := FLines[Line].Next;
+  end;
+  FLast := Previous;
+  Forget;
+end;
+
+procedure TIniFileMine.EraseSection(const Section: string);
+begin
+  Unlink(Section, '', True);
+end;
+
+procedure TIniFileMine.DeleteKey(const Section, Ident: string);
+begin
+  Unlink(Section, Ident, False);
+end;
+
+{$IFDEF FPC}
+{$IFDEF UNIX}
+{ The file that Path names through any symbolic links: a save replaces
+  that file, and the links stay. }
+function LinkTarget(const Path: string): string;
+var
+  Info: Stat;
+  Buffer: array[0..4095] of Char;
+  Count, Hops: Integer;
+  Target: string;
+begin
+  Result := Path;
+  Hops := 0;
+  while (Hops < 40) and (FpLStat(Result, Info) = 0) and fpS_ISLNK(Info.st_mode) do
+  begin
+    Count := FpReadLink(PChar(Result), @Buffer[0], SizeOf(Buffer) - 1);
+    if Count <= 0 then
+      Exit;
+    SetString(Target, PChar(@Buffer[0]), Count);
+    if Target[1] <> '/' then
+      Target := ExtractFilePath(Result) + Target;
+    Result := Target;
+    Inc(Hops);
+  end;
+end;
+{$ENDIF}
+{$ENDIF}
+
+{ Writes the file to a temporary file beside it, on the disk, and puts it
+  in the old one's place in one step; on any failure the temporary file
+  goes and the old file stays as it was. A file reached through a symbolic
+  link is replaced where it is, and the link stays. }
+procedure TIniFileMine.Save;
+var
+  Text: string;
+  Bytes: RawByteString;
+  Size, Line, At, Done, Count: Integer;
+  Target, Temp, Reason: string;
+  Handle: THandle;
+  Written: Boolean;
+{$IFDEF FPC}
+{$IFDEF UNIX}
+  Info: Stat;
+{$ENDIF}
+{$ENDIF}
+begin
+  Size := 0;
+  Line := FFirst;
+  while Line >= 0 do
+  begin
+    Inc(Size, Length(FLines[Line].Text) + Length(FLines[Line].Ending));
+    Line := FLines[Line].Next;
+  end;
+  SetLength(Text, Size);
+  At := 1;
+  Line := FFirst;
+  while Line >= 0 do
+  begin
+    Count := Length(FLines[Line].Text);
+    if Count > 0 then
+      Move(FLines[Line].Text[1], Text[At], Count * SizeOf(Char));
+    Inc(At, Count);
+    Count := Length(FLines[Line].Ending);
+    if Count > 0 then
+      Move(FLines[Line].Ending[1], Text[At], Count * SizeOf(Char));
+    Inc(At, Count);
+    Line := FLines[Line].Next;
+  end;
+  Bytes := RawByteString(Text);
+
+  Target := FileName;
+{$IFDEF FPC}
+{$IFDEF UNIX}
+  Target := LinkTarget(FileName);
+{$ENDIF}
+{$ENDIF}
+  Temp := ExtractFilePath(ExpandFileName(Target)) + '.' + ExtractFileName(Target) + '.' +
+{$IFDEF FPC}
+    IntToStr(GetProcessID)
+{$ELSE}
+    IntToStr(GetCurrentProcessId)
+{$ENDIF}
+    + '.tmp';
+  Written := False;
+  Reason := '';
+  Handle := FileCreate(Temp);
+  if Handle = THandle(-1) then
+    Reason := LastSystemError
+  else
+  begin
+    try
+      Done := 0;
+      while Done < Length(Bytes) do
+      begin
+        Count := FileWrite(Handle, Bytes[Done + 1], Length(Bytes) - Done);
+        if Count <= 0 then
+        begin
+          Reason := LastSystemError;
+          Break;
+        end;
+        Inc(Done, Count);
+      end;
+      if Reason = '' then
+{$IFDEF FPC}
+        if not FileFlush(Handle) then
+          Reason := LastSystemError;
+{$ELSE}
+{$IFDEF MSWINDOWS}
+        if not FlushFileBuffers(Handle) then
+          Reason := LastSystemError;
+{$ENDIF}
+{$ENDIF}
+    finally
+      FileClose(Handle);
+    end;
+    if Reason = '' then
+    begin
+{$IFDEF FPC}
+{$IFDEF UNIX}
+      { The new file keeps the old one's permissions. }
+      if FpStat(Target, Info) = 0 then
+        FpChmod(Temp, Info.st_mode and &7777);
+{$ENDIF}
+{$ENDIF}
+{$IFDEF MSWINDOWS}
+      Written := MoveFileEx(PChar(Temp), PChar(Target),
+        MOVEFILE_REPLACE_EXISTING or MOVEFILE_WRITE_THROUGH);
+{$ELSE}
+      Written := RenameFile(Temp, Target);
+{$ENDIF}
+      if not Written then
+        Reason := LastSystemError;
+    end;
+    if not Written then
+      DeleteFile(Temp);
+  end;
+  if not Written then
+    raise EInOutError.CreateFmt('Cannot write %s: %s', [FileName, Reason]);
+  FChanged := False;
+end;
+
+procedure TIniFileMine.Refuse(const Section, Key: string);
+begin
+  if FRefused <> '' then
+    FRefused := FRefused + sLineBreak;
+  FRefused := FRefused + LineBreakMessage(Section, Key);
+end;
+
+procedure TIniFileMine.UpdateFile;
+var
+  Refused: string;
+begin
+  if FChanged then
+    Save;
+  if FRefused <> '' then
+  begin
+    Refused := FRefused;
+    FRefused := '';
+    raise EIniLineBreak.Create(Refused);
+  end;
+end;
+
+{ A failed save, or a refused write, is raised by FreeInstance once the
+  object is gone, so that raising it leaks nothing. }
+destructor TIniFileMine.Destroy;
+begin
+  try
+    UpdateFile;
+  except
+    on E: Exception do
+    begin
+      FPendingClass := ExceptClass(E.ClassType);
+      FPendingMessage := E.Message;
+    end;
+  end;
+  inherited Destroy;
+end;
+
+procedure TIniFileMine.FreeInstance;
+var
+  Pending: ExceptClass;
+  Message: string;
+begin
+  Pending := FPendingClass;
+  Message := FPendingMessage;
+  FPendingMessage := '';
+  inherited FreeInstance;
+  if Pending <> nil then
+    raise Pending.Create(Message);
+end;
 
 { The default of the read differs from Value in every case, so a missing key
   is always written. At High(Integer) the default wraps round to
@@ -224,30 +1047,34 @@ end;
 {$POP}
 
 { The text to store for Value so that reading it gives Value again: the
-  file's reader trims blanks and control characters off both ends and
-  takes one pair of enclosing quotes off; such a value goes between double
-  quotes. A line break would end the line; it is refused. }
-function StoredText(const Section, Key, Value: string): string;
+  reader takes blanks off both ends and one pair of enclosing quotes off;
+  a text with blanks or control characters at either end, or enclosed in a
+  pair of quotes, goes between double quotes. False for a line break (CR or
+  LF), which would end the line. }
+function StoredText(const Value: string; out Stored: string): Boolean;
 var
   Last: Integer;
 begin
-  if (Pos(#10, Value) > 0) or (Pos(#13, Value) > 0) then
-    raise EIniLineBreak.CreateFmt(
-      'The value of key "%s" in section "%s" holds a line break, which an INI file cannot keep',
-      [Key, Section]);
-  Result := Value;
+  Result := (Pos(#10, Value) = 0) and (Pos(#13, Value) = 0);
+  Stored := Value;
   Last := Length(Value);
   if Last = 0 then
     Exit;
   if (Value[1] <= ' ') or (Value[Last] <= ' ') or
-     ((Last > 1) and (Value[1] in ['"', '''']) and (Value[Last] = Value[1])) then
-    Result := '"' + Value + '"';
+     ((Last > 1) and ((Value[1] = '"') or (Value[1] = '''')) and (Value[Last] = Value[1])) then
+    Stored := '"' + Value + '"';
 end;
 
 procedure TIniFileMine.CheckWriteString(const Section, Key, Value: string);
+var
+  Stored: string;
 begin
-  if ReadString(Section, Key, Value + '1') <> Value then
-    WriteString(Section, Key, StoredText(Section, Key, Value));
+  if ReadString(Section, Key, Value + '1') = Value then
+    Exit;
+  if StoredText(Value, Stored) then
+    WriteString(Section, Key, Stored)
+  else
+    Refuse(Section, Key);
 end;
 
 function TIniFileMine.ReadBoolean(const Section, Key: string; Default: Boolean): Boolean;

@@ -156,10 +156,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What was written, by lower-cased section and key (names match without
   // regard to letter case).  An integer reads back as that number, though
   // its text may differ ("+12" is left alone when 12 is written-if-changed).
+  // A text reads back without one pair of enclosing quotes; its line holds
+  // `stored` after the '='.
   struct Value {
     bool integer;
     std::string text;
     int32_t number;
+    std::string stored;
+  };
+  auto unquoted = [](const std::string& text) {
+    if (text.size() >= 2 && (text[0] == '"' || text[0] == '\'') && text.back() == text[0])
+      return text.substr(1, text.size() - 2);
+    return text;
   };
   std::map<std::pair<std::string, std::string>, Value> written;
   auto reads_back = [](const TIniFileMine& ini, std::string_view section, std::string_view key,
@@ -176,19 +184,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       switch (op.kind % 6) {
         case 0:
           ini.WriteString(op.section, op.key, op.value);
-          written[where] = {false, op.value, 0};
+          written[where] = {false, unquoted(op.value), 0, op.value};
           break;
         case 1:
-          ini.CheckWriteString(op.section, op.key, op.value);
-          written[where] = {false, op.value, 0};
+          // A line break is refused and writes nothing; any other text
+          // reads back exactly, quoted where it has to be.
+          if (const auto stored = TIniFileMine::StoredText(op.value)) {
+            ini.CheckWriteString(op.section, op.key, op.value);
+            written[where] = {false, op.value, 0, *stored};
+          } else {
+            bool refused = false;
+            try {
+              ini.CheckWriteString(op.section, op.key, op.value);
+            } catch (const Error&) {
+              refused = true;
+            }
+            Check(refused);
+          }
           break;
         case 2:
           ini.WriteInteger(op.section, op.key, number);
-          written[where] = {true, std::to_string(number), number};
+          written[where] = {true, std::to_string(number), number, std::to_string(number)};
           break;
         case 3:
           ini.CheckWriteInteger(op.section, op.key, number);
-          written[where] = {true, std::to_string(number), number};
+          written[where] = {true, std::to_string(number), number, std::to_string(number)};
           break;
         case 4:
           (void)ini.ReadString(op.section, op.key, op.value);
@@ -222,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (past_original && AnsiLowerCase(line.text) == "[" + where.first + "]") return true;
       const size_t eq = line.text.find('=');
       if (eq != std::string::npos && AnsiLowerCase(line.text.substr(0, eq)) == where.second &&
-          line.text.substr(eq + 1) == value.text)
+          line.text.substr(eq + 1) == value.stored)
         return true;
     }
     return false;

@@ -17,6 +17,7 @@
 #include "Morvane_Error.h"
 #include "Morvane_IniFile.h"
 #include "Morvane_Platform.h"
+#include "Morvane_Quoted.h"
 #include "Morvane_Run.h"
 #include "Morvane_RunPaths.h"
 #include "Morvane_Texts.h"
@@ -61,7 +62,11 @@ std::string LineOf(const std::exception& e) {
 int ReportUncaught(const std::exception& e, const std::string& checked) {
   try {
     std::string line = LineOf(e);
-    if (!checked.empty()) line = morvane::ConsoleText(morvane::TText::CheckFailed, {checked, line});
+    // Paths in it are the user's: a line end or an escape sequence in one
+    // is shown escaped, as in every other message.
+    line = morvane::EscapedText(line);
+    if (!checked.empty())
+      line = morvane::ConsoleText(morvane::TText::CheckFailed, {morvane::EscapedText(checked), line});
     morvane::platform::WriteStderr(line + "\r\n");
   } catch (...) {
     // Nowhere left to report to.

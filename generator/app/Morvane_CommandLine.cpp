@@ -4,11 +4,27 @@
 
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
+#include "Morvane_Quoted.h"
 #include "Morvane_Texts.h"
 #include "velto.h"
 
 #ifndef MORVANE_RIGHTS
 #define MORVANE_RIGHTS "Copyright (C) 2026 The Morvane developers"
+#endif
+
+// The "--help" line that says where the settings are when neither
+// --settings nor MORVANE_SETTINGS names a file: the file the build names
+// (the package's /etc/morvane/Morvane.ini), else beside the executable.
+// One per language.
+#ifdef MORVANE_SETTINGS_FILE
+#define MORVANE_SETTINGS_HELP_ENGLISH \
+  "                      MORVANE_SETTINGS, else " MORVANE_SETTINGS_FILE "."
+#define MORVANE_SETTINGS_HELP_JAPANESE "                      それもなければ" MORVANE_SETTINGS_FILE "を使う。"
+#else
+#define MORVANE_SETTINGS_HELP_ENGLISH \
+  "                      MORVANE_SETTINGS, else the .ini of the same name beside the program."
+#define MORVANE_SETTINGS_HELP_JAPANESE \
+  "                      それもなければ実行ファイルと同じ場所の同名の.iniを使う。"
 #endif
 
 namespace morvane {
@@ -36,6 +52,11 @@ class TConsoleLines {
     return *this;
   }
   void End() { FText += "\r\n"; }
+  // Our own UTF-8 words (not from the catalog: a switch's help).
+  TConsoleLines& Words(std::string_view utf8) {
+    FText += platform::ToConsoleCharset(utf8);
+    return *this;
+  }
   void Line(TText id) { Say(id).End(); }
   void Line() { End(); }
   std::string& str() { return FText; }
@@ -44,6 +65,85 @@ class TConsoleLines {
   platform::TLanguage FLanguage;
   std::string FText;
 };
+
+// Our switches, one row each: the long name, whether it takes a value (the
+// next argument, or after "=" in the same one), a short alias (which takes
+// its value as the next argument), where the value or flag goes, and its
+// lines of the "--help" text in each language the user may read, in the
+// order of platform::TLanguage (columns as in the detailed text: a Japanese
+// character is two columns wide).  The last two rows are taken apart from
+// the others ("--" ends the switches, the help words are velto's): they
+// have no FApply and are here for their help lines.
+struct TSwitch {
+  std::string_view FName;
+  bool FTakesValue;
+  std::string_view FShort;
+  void (*FApply)(TRunOptions& options, std::string_view value);
+  std::string_view FHelp[platform::kLanguageCount];  // lines, each ended by "\n"
+};
+
+// A time limit in whole seconds (0: none), at most a day; kBadTimeLimit
+// for anything else.
+unsigned TimeLimitOf(std::string_view text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != text.npos)
+    return kBadTimeLimit;
+  const unsigned seconds = static_cast<unsigned>(std::stoul(std::string(text)));
+  return seconds <= 86400 ? seconds : kBadTimeLimit;
+}
+
+constexpr TSwitch kSwitches[] = {
+    {"--settings", true, "", [](TRunOptions& o, std::string_view v) { o.settingsFile = v; },
+     {" --settings FILE      The settings file. Without it, the environment variable\n"
+      MORVANE_SETTINGS_HELP_ENGLISH "\n",
+      " --settings ファイル  設定ファイルを指定する。省略時は環境変数MORVANE_SETTINGS、\n"
+      MORVANE_SETTINGS_HELP_JAPANESE "\n"}},
+    {"--out-dir", true, "-o", [](TRunOptions& o, std::string_view v) { o.outDir = v; },
+     {" -o, --out-dir FOLDER\n"
+      "                      Writes the unit into the given (existing) folder.\n",
+      " -o, --out-dir フォルダ\n"
+      "                      ユニットを指定のフォルダ(既存のもの)に書く。\n"}},
+    {"--depfile", true, "", [](TRunOptions& o, std::string_view v) { o.depFile = v; },
+     {" --depfile FILE       Writes the unit's dependencies to the file as a Make rule.\n",
+      " --depfile ファイル   ユニットの依存関係をMakeの規則としてファイルに書く。\n"}},
+    {"--strict", false, "", [](TRunOptions& o, std::string_view) { o.strict = true; },
+     {" --strict             Takes warnings as errors and writes no unit.\n",
+      " --strict             警告をエラーとし、ユニットを書かない。\n"}},
+    {"--check", false, "", [](TRunOptions& o, std::string_view) { o.check = true; },
+     {" --check              Writes nothing; ends with 0 when the unit is up to date, else 1.\n",
+      " --check              何も書かず、ユニットが最新なら0、違えば1で終わる。\n"}},
+    {"--verify", false, "", [](TRunOptions& o, std::string_view) { o.verify = true; },
+     {" --verify             Compiles the written unit with Free Pascal and shows its errors\n"
+      "                      on the lines of the source file.\n",
+      " --verify             書いたユニットをFree Pascalでコンパイルし、エラーを作成元の行で示す。\n"}},
+    {"--fpc", true, "", [](TRunOptions& o, std::string_view v) { o.fpc = v; },
+     {" --fpc=PATH           The compiler that --verify runs (fpc on the PATH by default).\n",
+      " --fpc=パス           --verifyで使うコンパイラ(省略時はPATHのfpc)。\n"}},
+    {"--fpc-option", true, "",
+     [](TRunOptions& o, std::string_view v) { o.fpcOptions.emplace_back(v); },
+     {" --fpc-option=OPTION  An option for the compiler (such as -Fu). May be repeated.\n",
+      " --fpc-option=指定    コンパイラに渡すオプション(-Fuなど)。繰り返し可。\n"}},
+    {"--fpc-timeout", true, "",
+     [](TRunOptions& o, std::string_view v) { o.fpcTimeout = TimeLimitOf(v); },
+     {" --fpc-timeout=SECS   The time limit of --verify's compile (600 seconds by default,\n"
+      "                      0 for none); past it the compiler is ended and the run ends with 2.\n",
+      " --fpc-timeout=秒     --verifyのコンパイルの制限時間(省略時は600秒、0で無制限)。\n"
+      "                      超えるとコンパイラを終了させ、終了コード2で終わる。\n"}},
+    {"--", false, "", nullptr,
+     {" --                   The arguments after it are no switches (file names starting \"--\").\n",
+      " --                   以降の引数はスイッチとみなさない(\"--\"で始まるファイル名)。\n"}},
+    {"--help", false, "-h", nullptr,
+     {" -h, --help           Shows this description.\n",
+      " -h, --help           この説明を表示する。\n"}},
+};
+
+// Every switch has its help in every language.
+constexpr bool EverySwitchHelped() {
+  for (const TSwitch& row : kSwitches)
+    for (std::string_view help : row.FHelp)
+      if (help.empty() || !help.ends_with('\n')) return false;
+  return true;
+}
+static_assert(EverySwitchHelped(), "a switch without its help in every language");
 
 }  // namespace
 
@@ -82,33 +182,22 @@ std::string HelpText(THelpLevel level, std::string_view exePath, platform::TLang
   if (!SameText(exeName, platform::OriginalExecutableName()))
     out.Text(" ( \"").Raw(exeName).Text("\" is not original name )").End();
   out.Text(" ").Text(MORVANE_RIGHTS).End();
-  if (level == THelpLevel::Options) out.Line(TText::HelpOptions);
+  if (level == THelpLevel::Options) {
+    // The switches that are not in the classic texts, where the settings
+    // come from, and the exit statuses.
+    out.Line();
+    for (const TSwitch& row : kSwitches)
+      for (std::string_view help = row.FHelp[static_cast<size_t>(language)]; !help.empty();) {
+        const size_t end = help.find('\n');
+        out.Words(help.substr(0, end)).End();
+        help.remove_prefix(end == help.npos ? help.size() : end + 1);
+      }
+    out.Line(TText::HelpExitStatuses);
+  }
   return std::move(out.str());
 }
 
 namespace {
-
-// Our switches, one row each: the long name, whether it takes a value (the
-// next argument, or after "=" in the same one), a short alias (which takes
-// its value as the next argument), and where the value or flag goes.  The
-// help words are velto's.
-struct TSwitch {
-  std::string_view FName;
-  bool FTakesValue;
-  std::string_view FShort;
-  void (*FApply)(TRunOptions& options, std::string_view value);
-};
-
-constexpr TSwitch kSwitches[] = {
-    {"--settings", true, "", [](TRunOptions& o, std::string_view v) { o.settingsFile = v; }},
-    {"--out-dir", true, "-o", [](TRunOptions& o, std::string_view v) { o.outDir = v; }},
-    {"--depfile", true, "", [](TRunOptions& o, std::string_view v) { o.depFile = v; }},
-    {"--strict", false, "", [](TRunOptions& o, std::string_view) { o.strict = true; }},
-    {"--check", false, "", [](TRunOptions& o, std::string_view) { o.check = true; }},
-    {"--verify", false, "", [](TRunOptions& o, std::string_view) { o.verify = true; }},
-    {"--fpc", true, "", [](TRunOptions& o, std::string_view v) { o.fpc = v; }},
-    {"--fpc-option", true, "", [](TRunOptions& o, std::string_view v) { o.fpcOptions.emplace_back(v); }},
-};
 
 constexpr std::string_view kEndOfSwitches = "--";
 
@@ -148,17 +237,17 @@ TSwitchesTaken TakeSwitches(std::span<const std::string_view> args, TRunOptions&
     const std::string_view name = arg.substr(0, arg.starts_with("--") ? arg.find('=') : arg.npos);
     const TSwitch* row = nullptr;
     for (const TSwitch& s : kSwitches)
-      if (name == s.FName || (!s.FShort.empty() && arg == s.FShort)) row = &s;
+      if (s.FApply && (name == s.FName || (!s.FShort.empty() && arg == s.FShort))) row = &s;
     if (!row) {
       if (arg.starts_with("--") && HelpLevel(std::span(&arg, 1)) == THelpLevel::None)
-        usage(ConsoleText(TText::UsageUnknown, {name}));
+        usage(ConsoleText(TText::UsageUnknown, {EscapedText(name)}));
       taken.FRest.push_back(arg);
       taken.FHelpScan.push_back(arg);
       continue;
     }
     const bool joined = name.size() < arg.size();  // "--name=value"
     if (!row->FTakesValue) {
-      if (joined) usage(ConsoleText(TText::UsageNoValue, {name}));
+      if (joined) usage(ConsoleText(TText::UsageNoValue, {EscapedText(name)}));
       row->FApply(options, {});
       continue;
     }
@@ -169,10 +258,12 @@ TSwitchesTaken TakeSwitches(std::span<const std::string_view> args, TRunOptions&
       value = args[++i];
     }
     if (value.empty()) {
-      usage(ConsoleText(TText::UsageNeedsValue, {name}));
+      usage(ConsoleText(TText::UsageNeedsValue, {EscapedText(name)}));
       continue;
     }
     row->FApply(options, value);
+    if (options.fpcTimeout == kBadTimeLimit)
+      usage(ConsoleText(TText::UsageBadTimeLimit));
   }
   return taken;
 }
@@ -206,7 +297,7 @@ TCommandLineResult HandleCommandLine(std::span<const std::string_view> args) {
   if (!platform::FileExists(input)) {
     const std::string why = platform::WhyNoFile(input);
     TCommandLineResult refused = refuse(TText::RefuseMissing);
-    platform::WriteStderr(input + ": " + why + "\r\n");
+    platform::WriteStderr(EscapedText(input) + ": " + why + "\r\n");
     return refused;
   }
   return {std::move(options), kExitDone};

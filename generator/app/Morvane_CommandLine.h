@@ -13,6 +13,9 @@
 
 namespace morvane {
 
+// A --fpc-timeout value that is not a number of seconds.
+inline constexpr unsigned kBadTimeLimit = ~0u;
+
 // What the command line asks of a generation run.
 struct TRunOptions {
   std::string input;         // the definition file
@@ -24,6 +27,7 @@ struct TRunOptions {
   bool verify = false;       // --verify: compile the written unit with Free Pascal
   std::string fpc = "fpc";   // --fpc=PATH: the compiler --verify runs
   std::vector<std::string> fpcOptions;  // --fpc-option=OPT, repeatable
+  unsigned fpcTimeout = 600;  // --fpc-timeout=SECONDS: the compile's time limit (0: none)
   std::vector<std::string> ignored;  // arguments after the input
 };
 

@@ -8,6 +8,7 @@
 #include "Morvane_OutputFile.h"
 #include "Morvane_Pipeline.h"
 #include "Morvane_Platform.h"
+#include "Morvane_Quoted.h"
 #include "Morvane_Texts.h"
 #include "Morvane_Verify.h"
 #include "Morvane_WriteUnit.h"
@@ -46,7 +47,8 @@ int CheckUnit(const TChecked& checked, const TRunOptions& options, const TRunPat
               const std::string& useUnit) {
   const std::string& unit = paths.FUnit;
   if (!platform::FileExists(unit)) {
-    platform::WriteStderr(ConsoleLine(TText::CheckMissing, {unit, WriteCommand(options)}));
+    platform::WriteStderr(ConsoleLine(TText::CheckMissing,
+                                      {EscapedText(unit), EscapedText(WriteCommand(options))}));
     return 1;
   }
   // Compared piece by piece as it is written: the memory of a normal run.
@@ -54,7 +56,8 @@ int CheckUnit(const TChecked& checked, const TRunOptions& options, const TRunPat
   TCompareSink compare(unit);
   WriteUnit(compare, checked.List(), paths.FUnitName, useUnit, checked.Companion());
   if (!compare.Same()) {
-    platform::WriteStderr(ConsoleLine(TText::CheckOutOfDate, {unit, WriteCommand(options)}));
+    platform::WriteStderr(ConsoleLine(TText::CheckOutOfDate,
+                                      {EscapedText(unit), EscapedText(WriteCommand(options))}));
     return 1;
   }
   return 0;
@@ -73,7 +76,7 @@ int GenerationRun(const TRunOptions& options) {
   const std::string& input = paths.FInput;
   if (!options.ignored.empty()) {
     std::string line = ConsoleText(TText::IgnoredArguments);
-    for (const std::string& arg : options.ignored) line.append(" ").append(arg);
+    for (const std::string& arg : options.ignored) line.append(" ").append(EscapedText(arg));
     platform::WriteStderr(line + "\r\n");
   }
   TIniter settings(paths.FSettings, paths.FSettingsNamed);
@@ -104,12 +107,19 @@ int GenerationRun(const TRunOptions& options) {
   ReadAndCheck(checked, std::move(text), std::move(companion), paths.FUnitName, settings,
                [&](std::string_view key) { return settings.KeyLine(key); });
   const bool wellFormed = checked.WellFormed();
-  checked.Report(settings.GetFileName(), input, paths.FCompanion,
-                 [](std::string_view piece) { platform::WriteStderr(piece); }, [&] {
-                   if (!wellFormed)
-                     platform::WriteStdout(ConsoleLine(TText::Malformed));
-                 });
   const bool warned = !options.ignored.empty() || checked.HasWarnings();
+  auto toStderr = [](std::string_view piece) { platform::WriteStderr(piece); };
+  // With --verify, a unit that is written is judged by the compiler: the
+  // warnings wait for its word, and those that it contradicts (it accepts
+  // the unit) are not shown.
+  const bool compilerJudges =
+      options.verify && !options.check && checked.Writable() && !(options.strict && warned);
+  auto reportAll = [&] {
+    checked.Report(settings.GetFileName(), input, paths.FCompanion, toStderr, [&] {
+      if (!wellFormed) platform::WriteStdout(ConsoleLine(TText::Malformed));
+    });
+  };
+  if (!compilerJudges) reportAll();
   if (!wellFormed) {
     saveSettings();
     return 1;
@@ -118,35 +128,50 @@ int GenerationRun(const TRunOptions& options) {
   // saves nothing.
   if (!checked.Writable()) return 1;
   if (options.strict && warned) {
-    platform::WriteStderr(ConsoleLine(TText::StrictNoUnit, {input}));
+    platform::WriteStderr(ConsoleLine(TText::StrictNoUnit, {EscapedText(input)}));
     saveSettings();
     return 1;
   }
   working.reset();
   if (options.check) return CheckUnit(checked, options, paths, settings.GetUseUnit());
-  working.emplace(paths.FUnit, "cannot write");
-  // The map of unit lines to their sources is kept for --verify alone.
-  TLineMap map;
-  WriteUnit(*output, checked.List(), paths.FUnitName, settings.GetUseUnit(), checked.Companion(),
-            options.verify ? &map : nullptr);
-  const std::string rule =
-      depFile ? DependencyRule(paths, checked.Companion().has_value()) : std::string();
-  // The unit first: settings that cannot be saved do not cost the unit.
-  output->Commit();
-  working.reset();
-  settings.iniWrite();
-  settings.Destroy();
-  // Last, so that it names the files of a run that went through.
-  if (depFile) {
-    depFile->Write(rule);
-    depFile->Commit();
-  }
-  if (options.verify) {
-    TVerifyOptions verify;
-    verify.FCompiler = options.fpc;
-    verify.FOptions = options.fpcOptions;
-    verify.FExecutable = platform::ExecutablePath();
-    return VerifyUnit(paths.FUnit, input, map, verify);
+  // Whatever stops the writing, the warnings that waited are shown.
+  bool waiting = compilerJudges;
+  try {
+    working.emplace(paths.FUnit, "cannot write");
+    // The map of unit lines to their sources is kept for --verify alone.
+    TLineMap map;
+    WriteUnit(*output, checked.List(), paths.FUnitName, settings.GetUseUnit(), checked.Companion(),
+              options.verify ? &map : nullptr);
+    const std::string rule =
+        depFile ? DependencyRule(paths, checked.Companion().has_value()) : std::string();
+    // The unit first: settings that cannot be saved do not cost the unit.
+    output->Commit();
+    working.reset();
+    settings.iniWrite();
+    settings.Destroy();
+    // Last, so that it names the files of a run that went through.
+    if (depFile) {
+      depFile->Write(rule);
+      depFile->Commit();
+    }
+    if (options.verify) {
+      TVerifyOptions verify;
+      verify.FCompiler = options.fpc;
+      verify.FOptions = options.fpcOptions;
+      verify.FExecutable = platform::ExecutablePath();
+      verify.FTimeLimit = options.fpcTimeout;
+      const TVerifyResult verified = VerifyUnit(paths.FUnit, input, map, verify);
+      waiting = false;
+      if (verified.FStatus == 0)
+        checked.ReportLoss(settings.GetFileName(), input, paths.FCompanion, toStderr);
+      else
+        reportAll();
+      platform::WriteStderr(verified.FReport);
+      return verified.FStatus;
+    }
+  } catch (...) {
+    if (waiting) reportAll();
+    throw;
   }
   return 0;
 }

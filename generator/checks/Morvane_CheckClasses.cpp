@@ -68,6 +68,12 @@ void CheckClasses(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
     if (site.FWithFields && !parent.empty() && !info.FFieldedAncestor &&
         (info.FParentIndex >= 0 || IsKnownParent(parent, model.FUseUnit)))
       out.Add(TDiag::NoFieldedAncestor, line, {name, out.Keep(cInitial)});
+    // The setter of all fields takes one parameter per field of the class.
+    if (site.FWithFields) {
+      const size_t fields = model.FieldsOf(c).size();
+      if (fields >= kMostParameters && fields % 256 != 0)
+        out.Add(TDiag::TooManyFields, line, {name, fields, kMostParameters - 1});
+    }
 
     using TName = TFacts::TClass::TName;
     const std::string_view other = info.FOther >= 0 ? model.ClassName(info.FOther) : "";

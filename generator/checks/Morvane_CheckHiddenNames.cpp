@@ -47,14 +47,14 @@ void CheckHiddenNames(const TDefinitions& model, TFacts& facts, TDiagnostics& ou
   // True or False where a boolean field is set there, the INI code's names
   // in the INI class and its ancestors.  Parents come above their
   // children, so one pass upwards tells what lies below each class.
-  std::vector<bool> booleanBelow(n, false), iniChain(n, false);
+  std::vector<bool> booleanBelow(n, false);
+  const std::vector<bool>& iniChain = facts.FTree.FOnIniChain;
   for (size_t k = n; k-- > 0;) {
     for (const size_t g : model.FieldsOf(k))
       if (model.FFields[g].Kind() == TTypeKind::Boolean) booleanBelow[k] = true;
     const int32_t parent = facts.FClasses[k].FParentIndex;
     if (booleanBelow[k] && parent >= 0) booleanBelow[parent] = true;
   }
-  for (int32_t k = facts.FIniClass; k >= 0; k = facts.FClasses[k].FParentIndex) iniChain[k] = true;
   size_t c = 0;
   for (const size_t f : facts.FNamedLikeUsed) {
     while (c + 1 < n && model.FClasses[c + 1].FFirstField <= f) ++c;

@@ -31,32 +31,22 @@ void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out)
   // only the trees with redeclared fields below their root are walked, and
   // only the item names of those fields are followed.
   const size_t n = model.FClasses.size();
-  std::vector<uint32_t> root(n);
+  const TClassTree& tree = facts.FTree;
   std::vector<bool> walk(n, false);
   TNameTable<bool> wanted(facts.FMemory);
   for (size_t c = 0; c < n; ++c) {
     const int32_t parent = parentOf(c);
-    root[c] = parent < 0 ? static_cast<uint32_t>(c) : root[parent];
     for (const size_t f : model.FieldsOf(c)) {
       if (!model.FFields[f].Redeclared()) continue;
       if (parent >= 0) {
         wanted.Add(ItemName(model.NameOf(f)), model.FFieldSites[f].FItemHash, true);
-        if (overrides(f)) walk[root[c]] = true;
+        if (overrides(f)) walk[tree.FRoot[c]] = true;
       } else if (overrides(f) && !facts.FClasses[c].FUnresolvedParent) {
         wrong.push_back({static_cast<uint32_t>(f), {}});
       }
     }
   }
   if (wanted.Size() > 0) {
-    // Children of each class, in file order.
-    std::vector<uint32_t> childStart(n + 1, 0), children(n);
-    for (size_t c = 0; c < n; ++c)
-      if (parentOf(c) >= 0) ++childStart[parentOf(c) + 1];
-    for (size_t c = 0; c < n; ++c) childStart[c + 1] += childStart[c];
-    std::vector<uint32_t> fill(childStart.begin(), childStart.end() - 1);
-    for (size_t c = 0; c < n; ++c)
-      if (parentOf(c) >= 0) children[fill[parentOf(c)]++] = static_cast<uint32_t>(c);
-
     // The declarations on the path from the root, each with the one it
     // hides; for each wanted item name (by its entry in `wanted`), the
     // nearest, -1 for none.
@@ -68,15 +58,10 @@ void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out)
     };
     std::vector<TDeclaration> path;
     std::vector<int32_t> top(wanted.Size(), -1);
-    struct TFrame {
-      uint32_t FClass;
-      uint32_t FNextChild;
-      size_t FPathSize;  // declarations before this class's own
-    };
-    std::vector<TFrame> stack;
+    std::vector<uint32_t> pathAt(n, 0);  // the declarations before each class's own
 
     auto enter = [&](uint32_t c) {
-      stack.push_back({c, childStart[c], path.size()});
+      pathAt[c] = static_cast<uint32_t>(path.size());
       for (const size_t f : model.FieldsOf(c)) {
         const uint32_t entry =
             wanted.Find(ItemName(model.NameOf(f)), model.FFieldSites[f].FItemHash);
@@ -97,27 +82,14 @@ void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out)
         nearest = static_cast<int32_t>(path.size() - 1);
       }
     };
-    auto leave = [&] {
-      const TFrame& frame = stack.back();
-      while (path.size() > frame.FPathSize) {
+    auto leave = [&](uint32_t c) {
+      while (path.size() > pathAt[c]) {
         top[path.back().FItem] = path.back().FPrevious;
         path.pop_back();
       }
-      stack.pop_back();
     };
-
-    for (uint32_t tree = 0; tree < n; ++tree) {
-      if (parentOf(tree) >= 0 || !walk[tree]) continue;
-      enter(tree);
-      while (!stack.empty()) {
-        TFrame& frame = stack.back();
-        if (frame.FNextChild < childStart[frame.FClass + 1]) {
-          enter(children[frame.FNextChild++]);
-        } else {
-          leave();
-        }
-      }
-    }
+    for (uint32_t root = 0; root < n; ++root)
+      if (parentOf(root) < 0 && walk[root]) tree.Walk(root, enter, leave);
   }
   if (wrong.empty()) return;
   // In field order: each field is found once, so a place per field sorts
@@ -147,22 +119,18 @@ void CheckOverrides(const TDefinitions& model, TFacts& facts, TDiagnostics& out)
 void CheckIniReach(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
   if (facts.FIniClass < 0) return;
   const size_t ini = static_cast<size_t>(facts.FIniClass);
-  auto parentOf = [&](size_t c) { return facts.FClasses[c].FParentIndex; };
-  std::vector<bool> ancestor(model.FClasses.size(), false);
+  const TClassTree& tree = facts.FTree;
+  // A parent that is not in the file has been reported; what it would
+  // reach is unknown.
+  if (tree.FIniChainOpen) return;
+  const std::vector<bool>& ancestor = tree.FOnIniChain;
   size_t chainFields = 0;
-  for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = parentOf(c)) {
-    // A parent that is not in the file has been reported; what it would
-    // reach is unknown.
-    if (facts.FClasses[c].FUnresolvedParent) return;
-    ancestor[c] = true;
-    chainFields += model.FieldsOf(static_cast<size_t>(c)).size();
-  }
+  for (const uint32_t c : tree.FIniChain) chainFields += model.FieldsOf(c).size();
   // Those fields, the nearest to the INI class first.
   std::pmr::vector<uint32_t> chain(facts.FMemory);
   chain.reserve(chainFields);
-  for (int32_t c = static_cast<int32_t>(ini); c >= 0; c = parentOf(c))
-    for (const size_t f : model.FieldsOf(static_cast<size_t>(c)))
-      chain.push_back(static_cast<uint32_t>(f));
+  for (const uint32_t c : tree.FIniChain)
+    for (const size_t f : model.FieldsOf(c)) chain.push_back(static_cast<uint32_t>(f));
   const size_t iniFields = model.FieldsOf(ini).size();
   // Those fields by item name: the nearest of each item, and the nearest
   // outside the INI class itself (the setters the read calls; kNone when

@@ -132,8 +132,8 @@ void CheckSettings(const TOption& values, const std::function<size_t(std::string
       warn(TDiag::UseUnitAnyway, "UseUnit", values.GetUseUnit());
   // The shipped INI file class writes with CheckWrite<Type>.
   if (withIniClass && IsShippedUnit(values.GetUseUnit()) &&
-      SameName(values.GetcTIniFileMine(), "TIniFileMine") &&
-      !SameName(values.GetcCheck(), "Check"))
+      SameName(values.GetcTIniFileMine(), defaults::cTIniFileMine) &&
+      !SameName(values.GetcCheck(), defaults::cCheck))
     warn(TDiag::CheckPrefix, "cCheck", values.GetcCheck());
 }
 

@@ -24,7 +24,7 @@ class TTypeAndValueCheck : public TFieldCheck {
       : FModel(model),
         FOut(out),
         FNumbers(model, facts),
-        FShippedIniClass(SameName(cTIniFileMine, "TIniFileMine")),
+        FShippedIniClass(SameName(cTIniFileMine, defaults::cTIniFileMine)),
         // Fields are saved when an INI-persisting class comes after them.
         FFirstUnsaved(facts.FIniClass >= 0 ? model.FClasses[facts.FIniClass].FFirstField : 0) {}
 

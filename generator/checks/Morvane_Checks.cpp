@@ -70,6 +70,36 @@ void CheckDefinitions(const TDefinitions& model, TDiagnostics& out) {
   }
 }
 
+namespace {
+
+// The children of each class (counted, then placed in file order), the
+// root of each tree, and the INI class's line of ancestors.
+void IndexClassTree(TFacts& facts) {
+  const size_t n = facts.FClasses.size();
+  TClassTree& tree = facts.FTree;
+  auto parentOf = [&](size_t c) { return facts.FClasses[c].FParentIndex; };
+  tree.FChildStart.assign(n + 1, 0);
+  tree.FChildren.resize(n);
+  tree.FRoot.resize(n);
+  for (size_t c = 0; c < n; ++c) {
+    const int32_t parent = parentOf(c);
+    if (parent >= 0) ++tree.FChildStart[parent + 1];
+    tree.FRoot[c] = parent < 0 ? static_cast<uint32_t>(c) : tree.FRoot[parent];
+  }
+  for (size_t c = 0; c < n; ++c) tree.FChildStart[c + 1] += tree.FChildStart[c];
+  std::vector<uint32_t> fill(tree.FChildStart.begin(), tree.FChildStart.end() - 1);
+  for (size_t c = 0; c < n; ++c)
+    if (parentOf(c) >= 0) tree.FChildren[fill[parentOf(c)]++] = static_cast<uint32_t>(c);
+  tree.FOnIniChain.assign(n, false);
+  for (int32_t c = facts.FIniClass; c >= 0; c = parentOf(c)) {
+    tree.FIniChain.push_back(static_cast<uint32_t>(c));
+    tree.FOnIniChain[c] = true;
+    if (facts.FClasses[c].FUnresolvedParent) tree.FIniChainOpen = true;
+  }
+}
+
+}  // namespace
+
 // Parents are found among the classes above, in file order, as the
 // compiler finds them; so are the clashes of class names and variables.
 void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics&) {
@@ -146,6 +176,7 @@ void WorkOutFacts(const TDefinitions& model, TFacts& facts, TDiagnostics&) {
       info.FNameFate = TName::Named;
     }
   }
+  IndexClassTree(facts);
 }
 
 }  // namespace morvane

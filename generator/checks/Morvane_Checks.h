@@ -63,6 +63,54 @@ struct TDefinitions {
   std::string_view WrittenParent(size_t c) const;
 };
 
+// The class tree, indexed once (by the facts pass) for every pass that
+// walks it: up a chain of parents (FParentIndex of TFacts::TClass), down to
+// the children, or along the INI class's line of ancestors.
+struct TClassTree {
+  // The children of class c, in file order:
+  // FChildren[FChildStart[c] .. FChildStart[c + 1]).
+  std::vector<uint32_t> FChildStart, FChildren;
+  // The root of each class's tree (the class itself when it has no parent).
+  std::vector<uint32_t> FRoot;
+  // The INI-persisting class and its ancestors, the INI class first (empty
+  // without one); each marked in FOnIniChain.
+  std::vector<uint32_t> FIniChain;
+  std::vector<bool> FOnIniChain;
+  // Some class of that chain has a parent that is neither above nor known:
+  // what the chain reaches beyond it is unknown.
+  bool FIniChainOpen = false;
+
+  std::span<const uint32_t> ChildrenOf(size_t c) const {
+    return std::span<const uint32_t>(FChildren).subspan(FChildStart[c],
+                                                        FChildStart[c + 1] - FChildStart[c]);
+  }
+  // Walks the tree of `root` depth first, without recursion (a chain of a
+  // million classes is one path): enter(c) on the way down, parents before
+  // children and children in file order, leave(c) once all below c are
+  // done.
+  template <typename TEnter, typename TLeave>
+  void Walk(uint32_t root, TEnter&& enter, TLeave&& leave) const {
+    struct TFrame {
+      uint32_t FClass;
+      uint32_t FNextChild;
+    };
+    std::vector<TFrame> stack;
+    enter(root);
+    stack.push_back({root, FChildStart[root]});
+    while (!stack.empty()) {
+      TFrame& frame = stack.back();
+      if (frame.FNextChild < FChildStart[frame.FClass + 1]) {
+        const uint32_t child = FChildren[frame.FNextChild++];
+        enter(child);
+        stack.push_back({child, FChildStart[child]});
+      } else {
+        leave(frame.FClass);
+        stack.pop_back();
+      }
+    }
+  }
+};
+
 // What the passes work out for those after them.
 struct TFacts {
   explicit TFacts(std::pmr::memory_resource* memory) : FMemory(memory), FGlobalNames(memory) {}
@@ -89,6 +137,7 @@ struct TFacts {
   };
   TNameTable<TGlobalName> FGlobalNames;
   int32_t FIniClass = -1;  // the first INI-persisting class
+  TClassTree FTree;
   // Of each field: reported as a duplicate in its class (the field-name
   // check).
   std::vector<bool> FDuplicate;
@@ -174,6 +223,12 @@ inline constexpr size_t kLongestName = 127;
 // A class of a longer name stops Free Pascal 3.2.2 with an internal error
 // (whatever the unit's name).
 inline constexpr size_t kLongestClassName = 119;
+// Free Pascal 3.2.2 never finishes compiling a method of this many
+// parameters or more, unless their number is a multiple of 256 (measured
+// with integer and string parameters: 255, 257, 300, 400, 510, 511, 513,
+// 600, 767, 769 and 1025 hang; 254, 256, 512, 768, 1024, 1280, 1536 and
+// 2048 compile in one to four seconds).
+inline constexpr size_t kMostParameters = 255;
 inline constexpr size_t kShownOfLongName = 32;
 
 // Warnings about settings values that would make invalid identifiers in a

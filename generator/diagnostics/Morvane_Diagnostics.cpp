@@ -135,9 +135,9 @@ std::string_view DiagnosticText(TDiag kind, platform::TLanguage language) {
 }
 
 void TDiagnostics::Add(TDiag kind, size_t line, std::initializer_list<TArg> args) {
-  if (!FItems.empty() && line < FItems.back().FLine) FInOrder = false;
-  FItems.push_back({line, static_cast<uint32_t>(FArgs.size()), kind,
-                    static_cast<uint8_t>(args.size())});
+  if (!FItems.empty() && line < FItems.back().Line()) FInOrder = false;
+  FItems.push_back({static_cast<uint32_t>(line), static_cast<uint32_t>(FArgs.size()),
+                    static_cast<uint8_t>(line >> 32), kind, static_cast<uint8_t>(args.size())});
   FArgs.insert(FArgs.end(), args.begin(), args.end());
 }
 
@@ -149,7 +149,7 @@ std::string_view TDiagnostics::Keep(std::string_view text) {
 
 bool TDiagnostics::HasErrors() const {
   return std::any_of(FItems.begin(), FItems.end(), [](const TStored& d) {
-    return SeverityOf(d.FKind) != TSeverity::Warning;
+    return SeverityOf(d.FKind) == TSeverity::Error || SeverityOf(d.FKind) == TSeverity::Malformed;
   });
 }
 
@@ -161,19 +161,19 @@ bool TDiagnostics::HasMalformed() const {
 
 bool TDiagnostics::HasWarnings() const {
   return std::any_of(FItems.begin(), FItems.end(), [](const TStored& d) {
-    return SeverityOf(d.FKind) == TSeverity::Warning;
+    return SeverityOf(d.FKind) == TSeverity::Warning || SeverityOf(d.FKind) == TSeverity::Loss;
   });
 }
 
-std::span<const TDiagnostics::TStored> TDiagnostics::InOrder() const {
+const TDiagnostics::TItems& TDiagnostics::InOrder() const {
   if (FInOrder) return FItems;
-  auto byLine = [](const TStored& a, const TStored& b) { return a.FLine < b.FLine; };
+  auto byLine = [](const TStored& a, const TStored& b) { return a.Line() < b.Line(); };
   // The checks report in a few runs, each in line order: merged one after
   // another, or sorted when there are many.
   constexpr size_t kMergedRuns = 16;
   std::vector<size_t> ends;
   for (size_t i = 1; i < FItems.size() && ends.size() < kMergedRuns; ++i)
-    if (FItems[i].FLine < FItems[i - 1].FLine) ends.push_back(i);
+    if (FItems[i].Line() < FItems[i - 1].Line()) ends.push_back(i);
   if (ends.size() >= kMergedRuns) {
     std::stable_sort(FItems.begin(), FItems.end(), byLine);
   } else {
@@ -264,8 +264,9 @@ void TDiagnostics::Format(TWriter& writer, std::string_view file, const TStored&
                           TLanguage language) const {
   writer.Put(file);
   writer.Put(":");
-  writer.Put(d.FLine);
-  writer.Put(SeverityOf(d.FKind) == TSeverity::Warning ? ": warning: " : ": ");
+  writer.Put(d.Line());
+  const TSeverity severity = SeverityOf(d.FKind);
+  writer.Put(severity == TSeverity::Warning || severity == TSeverity::Loss ? ": warning: " : ": ");
   FormatText(writer, d, language, true);
   writer.Put("\r\n");
 }
@@ -275,7 +276,7 @@ std::vector<TDiagnostic> TDiagnostics::Sorted(TLanguage language) const {
   sorted.reserve(FItems.size());
   for (const TStored& d : InOrder()) {
     TDiagnostic& shown = sorted.emplace_back();
-    shown.FLine = d.FLine;
+    shown.FLine = d.Line();
     shown.FMalformed = SeverityOf(d.FKind) == TSeverity::Malformed;
     FormatText(shown.FText, d, language);
   }
@@ -285,9 +286,26 @@ std::vector<TDiagnostic> TDiagnostics::Sorted(TLanguage language) const {
 void TDiagnostics::Report(std::string_view file,
                           const std::function<void(std::string_view)>& write,
                           TLanguage language) const {
+  Report(file, write, language, false);
+}
+
+void TDiagnostics::ReportLoss(std::string_view file,
+                              const std::function<void(std::string_view)>& write,
+                              TLanguage language) const {
+  Report(file, write, language, true);
+}
+
+void TDiagnostics::Report(std::string_view file,
+                          const std::function<void(std::string_view)>& write, TLanguage language,
+                          bool lossOnly) const {
+  // The file's name as every message shows what it does not control: a
+  // name with a line end or an escape sequence cannot forge a line.
+  const std::string escaped = EscapedAsItIs(file) ? std::string() : EscapedText(file);
+  if (!escaped.empty()) file = escaped;
   std::string piece;
   TWriter writer(piece);
   for (const TStored& d : InOrder()) {
+    if (lossOnly && SeverityOf(d.FKind) != TSeverity::Loss) continue;
     Format(writer, file, d, language);
     if (writer.Written().size() >= kPiece) {
       write(writer.Written());

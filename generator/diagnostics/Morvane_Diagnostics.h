@@ -12,11 +12,14 @@
 // its text in each language with numbered arguments), the check in the one pass of
 // generator/checks/ that holds its concern (see Morvane_Checks.h), and one
 // proof row in tests/pascal/proof_cases.txt showing that the unit it warns
-// about does not compile.
+// about does not compile.  A warning about a unit that compiles but loses
+// or alters data has the severity Loss: it stays when --verify's compiler
+// accepts the unit, which the other warnings do not.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory_resource>
@@ -32,8 +35,12 @@ namespace morvane {
 class TOption;
 
 // Severities: a warning (the unit is still written), an error (no unit), a
-// malformed line (an error of the definition file's grammar).
-enum class TSeverity : uint8_t { Warning, Error, Malformed };
+// malformed line (an error of the definition file's grammar).  A warning is
+// either that the unit would not compile (Warning: with --verify, dropped
+// when the compiler accepts the unit) or that it compiles but loses or
+// alters data (Loss: it stands whatever the compiler says; reported as a
+// warning like the others).
+enum class TSeverity : uint8_t { Warning, Loss, Error, Malformed };
 
 // X(id, severity, english, japanese): the text in each language the user may
 // read (platform::TLanguage, in its order), each with the same arguments:
@@ -113,6 +120,13 @@ enum class TSeverity : uint8_t { Warning, Error, Malformed };
     "derive it from a class with fields, or give it no parent",                                    \
     "クラス{1}はフィールドと親を持ちますが、{2}の継承元となるフィールドを持つ祖先がありません"     \
     ": フィールドを持つクラスから派生させるか、親をなくしてください")                              \
+  X(TooManyFields, Warning,                                                                        \
+    "class {1} has {2} fields, and the compiler never finishes compiling its setter of all "       \
+    "fields (a method of 255 or more parameters, unless a multiple of 256): split the class "      \
+    "into a parent and a child of at most {3} fields each",                                        \
+    "クラス{1}には{2}個のフィールドがあり、全フィールドのセッター(引数が255個以上で256の倍数"       \
+    "でないメソッド)のコンパイルが終わりません: 各{3}個以下のフィールドを持つ親クラスと子クラ"     \
+    "スに分けてください")                                                                          \
   X(ClassTwice, Warning,                                                                           \
     "class {1} is declared twice (first on line {2}): rename one",                                 \
     "クラス{1}が2回宣言されています(最初は{2}行目): どちらかの名前を変えてください")               \
@@ -527,27 +541,39 @@ class TDiagnostics {
               TLanguage language = platform::UserLanguage()) const;
   // The same, as one text.
   std::string Report(std::string_view file, TLanguage language = platform::UserLanguage()) const;
+  // Only those that stand when the compiler accepts the unit (of severity
+  // Loss), as Report.
+  void ReportLoss(std::string_view file, const std::function<void(std::string_view)>& write,
+                  TLanguage language = platform::UserLanguage()) const;
 
  private:
   static constexpr size_t kPiece = 1 << 16;
-  // 16 bytes, and 16 per argument in FArgs.
+  // 12 bytes, and 16 per argument in FArgs: a file of millions of
+  // malformed lines costs little more than its own size.  The line in 40
+  // bits (a trillion lines).
   struct TStored {
-    size_t FLine;
+    uint32_t FLineLow;
     uint32_t FFirstArg;  // in FArgs
+    uint8_t FLineHigh;
     TDiag FKind;
     uint8_t FArgCount;
+    size_t Line() const { return size_t{FLineHigh} << 32 | FLineLow; }
   };
+  // Kept in pieces (no copy of them all as they grow).
+  using TItems = std::pmr::deque<TStored>;
   // FItems in line order, stably (sorted in place the first time).
-  std::span<const TStored> InOrder() const;
+  const TItems& InOrder() const;
   class TWriter;
-  // Appends "FILE:LINE: [warning: ]text\r\n".
+  // Appends "FILE:LINE: [warning: ]text\r\n" (`file` escaped already).
   void Format(TWriter& out, std::string_view file, const TStored& d, TLanguage language) const;
+  void Report(std::string_view file, const std::function<void(std::string_view)>& write,
+              TLanguage language, bool lossOnly) const;
   // Appends the text of `d`.
   void FormatText(std::string& out, const TStored& d, TLanguage language) const;
   // With `console`, our words in the console's character set.
   void FormatText(TWriter& out, const TStored& d, TLanguage language, bool console) const;
 
-  mutable std::pmr::vector<TStored> FItems;
+  mutable TItems FItems;
   std::pmr::vector<TArg> FArgs;
   mutable bool FInOrder = true;
   std::pmr::monotonic_buffer_resource FKept;  // what Keep copies

@@ -83,6 +83,12 @@ void AppendEscaped(std::string& out, std::string_view text) {
   out.append(text.substr(from));
 }
 
+std::string EscapedText(std::string_view text) {
+  std::string escaped;
+  AppendEscaped(escaped, text);
+  return escaped;
+}
+
 bool EscapedAsItIs(std::string_view text) {
   // A byte below 0x20 (0x20 less it borrows into its high bit, unless it is
   // 0x80 or more), or 0x7F (zero after the xor).

@@ -28,6 +28,9 @@ std::string ShownText(std::string_view text);
 // Appends `text` to `out` with its control characters escaped as above,
 // whole: for a message as it is reported.
 void AppendEscaped(std::string& out, std::string_view text);
+// The same as a new text: for a file name, an argument or a line of another
+// program that a message shows whole.
+std::string EscapedText(std::string_view text);
 
 // Does `text` show as it is, escaped (no control characters), and quoted
 // or cut (at most kLongestShown bytes besides)?

@@ -40,6 +40,12 @@ class TLineMap {
     return after == FMarks.begin() ? TSource{} : std::prev(after)->FSource;
   }
   size_t Size() const { return FMarks.size(); }
+  // The first byte whose text comes from `file`; npos when none does.
+  size_t FirstOffsetOf(TSourceFile file) const {
+    for (const TMark& mark : FMarks)
+      if (mark.FSource.FFile == file) return mark.FOffset;
+    return static_cast<size_t>(-1);
+  }
 
  private:
   struct TMark {

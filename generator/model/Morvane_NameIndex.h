@@ -5,12 +5,16 @@
 // it, less its first letter).
 //
 // One insertion per field line, so it is built for that: open addressing
-// with linear probing in one flat table of 8-byte slots (a 32-bit hash and
-// the name's number), the names themselves in a vector in insertion order.
-// A name is filed under the hash of its item, letter case ignored, so that
-// the one probe that looks for the name also passes every earlier name of
-// the same item.  A probe touches a name only when the hashes agree.  The
-// index holds views: the caller keeps the names alive.
+// with linear probing in flat tables of 8-byte slots (a 32-bit hash and the
+// name's number), the names themselves in a vector in insertion order.
+// Each table compares as it hashes.  The table of items holds one slot per
+// item, hashed and compared with letter case ignored (the first name of that
+// item stands for it); the names of an item after its first, which differ
+// from it in letter case or in the first letter, go to a second table,
+// hashed and compared byte for byte.  So a look-up touches one slot of the
+// item and at most one name of its spellings, however many there are (a
+// chain of fields FAbc, FaBc, FABc, ... stays linear).  The index holds
+// views: the caller keeps the names alive.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +29,7 @@ namespace morvane {
 class TNameIndex {
  public:
   explicit TNameIndex(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
-      : FSlots(memory), FNames(memory) {}
+      : FSlots(memory), FSpellings(memory), FNames(memory) {}
 
   // Makes room for `count` names in all, so that no growing happens before.
   void Reserve(size_t count);
@@ -56,11 +60,16 @@ class TNameIndex {
     uint32_t hash;
     uint32_t name = kEmpty;  // number in FNames, or kEmpty
   };
+  // A hash of the bytes of `name`, letter case counting.
+  static uint32_t SpellingHash(std::string_view name);
+  // Rebuilds `slots` with `count` slots (a power of two).
+  static void Rehash(std::pmr::vector<Slot>& slots, size_t count);
 
-  // Rebuilds the table with `slots` slots (a power of two).
-  void Rehash(size_t slots);
-
-  std::pmr::vector<Slot> FSlots;  // empty, or a power of two at most half full
+  std::pmr::vector<Slot> FSlots;      // the items: empty, or a power of two at most half full
+  std::pmr::vector<Slot> FSpellings;  // the later names of an item, likewise
+  size_t FItems = 0;
+  size_t FLaterNames = 0;
+  size_t FPlanned = 0;  // the slots that Reserve asked for, made at the first name
   std::pmr::vector<std::string_view> FNames;
 };
 

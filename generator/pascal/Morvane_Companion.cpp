@@ -50,7 +50,7 @@ std::vector<TToken> Tokens(std::string_view text, size_t& openString) {
     if (c == '\n') {
       ++line;
       ++at;
-    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\0') {
+    } else if (IsFileSourceBlank(c)) {
       ++at;
     } else if (c == '{') {
       skip("}", 1);

@@ -18,7 +18,7 @@ namespace {
 constexpr bool IsHexDigit(char c) {
   return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'f');
 }
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\0' || c == '\f'; }
+constexpr bool IsBlank(char c) { return IsSourceBlank(c); }
 
 __extension__ typedef __int128 TWide;
 constexpr TWide kInt64Min = -(TWide{1} << 63);

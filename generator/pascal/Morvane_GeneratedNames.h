@@ -11,6 +11,7 @@
 
 #include "Morvane_Pascal.h"
 #include "Morvane_WordSet.h"
+#include "Morvane_ini.h"
 
 namespace morvane {
 
@@ -110,7 +111,7 @@ inline constexpr std::string_view kSystemUnit = "System";
 bool IsUnitUsed(std::string_view name);
 // The unit shipped with the generator, which the uses clause names unless
 // the settings name another.
-inline constexpr std::string_view kShippedUnit = "Morvane_common";
+inline constexpr std::string_view kShippedUnit = defaults::UseUnit;
 bool IsShippedUnit(std::string_view useUnit);
 // The classes that the uses clause provides to derive from (System,
 // SysUtils, IniFiles, and the shipped unit when `useUnit` names it).

@@ -11,7 +11,7 @@ namespace morvane {
 
 namespace {
 
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsBlank(char c) { return IsLineBlank(c); }
 
 constexpr std::array<std::string_view, 65> kReservedWords = {
     "and", "array", "as", "asm", "begin", "bitpacked", "case", "class", "const", "constructor",
@@ -65,9 +65,13 @@ constexpr int64_t kNativeLow = sizeof(void*) == 8 ? INT64_MIN : INT32_MIN;
 constexpr int64_t kNativeHigh = sizeof(void*) == 8 ? INT64_MAX : INT32_MAX;
 constexpr uint64_t kNativeUHigh = sizeof(void*) == 8 ? UINT64_MAX : UINT32_MAX;
 
-// Every type word of a definition file, with its kind and range.
+constexpr std::string_view kNativeAlias = sizeof(void*) == 8 ? "int64" : "longint";
+constexpr std::string_view kNativeUAlias = sizeof(void*) == 8 ? "qword" : "cardinal";
+
+// Every type word of a definition file, with its kind, range and the type
+// it is another name of.
 constexpr std::array<TTypeWord, 41> kTypeWords = {{
-    {"ansistring", TTypeKind::Text},
+    {"ansistring", TTypeKind::Text, 0, 0, "string"},
     {"rawbytestring", TTypeKind::Text},
     {"shortstring", TTypeKind::Text},
     {"string", TTypeKind::Text},
@@ -77,24 +81,24 @@ constexpr std::array<TTypeWord, 41> kTypeWords = {{
     {"utf8string", TTypeKind::Text},
     {"widestring", TTypeKind::Text},
     {"shortint", TTypeKind::Whole, INT8_MIN, INT8_MAX},
-    {"int8", TTypeKind::Whole, INT8_MIN, INT8_MAX},
+    {"int8", TTypeKind::Whole, INT8_MIN, INT8_MAX, "shortint"},
     {"smallint", TTypeKind::Whole, INT16_MIN, INT16_MAX},
-    {"int16", TTypeKind::Whole, INT16_MIN, INT16_MAX},
-    {"integer", TTypeKind::Whole, INT32_MIN, INT32_MAX},
+    {"int16", TTypeKind::Whole, INT16_MIN, INT16_MAX, "smallint"},
+    {"integer", TTypeKind::Whole, INT32_MIN, INT32_MAX, "longint"},
     {"longint", TTypeKind::Whole, INT32_MIN, INT32_MAX},
-    {"int32", TTypeKind::Whole, INT32_MIN, INT32_MAX},
+    {"int32", TTypeKind::Whole, INT32_MIN, INT32_MAX, "longint"},
     {"int64", TTypeKind::Whole, INT64_MIN, INT64_MAX},
-    {"nativeint", TTypeKind::Whole, kNativeLow, kNativeHigh},
+    {"nativeint", TTypeKind::Whole, kNativeLow, kNativeHigh, kNativeAlias},
     {"byte", TTypeKind::Whole, 0, UINT8_MAX},
-    {"uint8", TTypeKind::Whole, 0, UINT8_MAX},
+    {"uint8", TTypeKind::Whole, 0, UINT8_MAX, "byte"},
     {"word", TTypeKind::Whole, 0, UINT16_MAX},
-    {"uint16", TTypeKind::Whole, 0, UINT16_MAX},
+    {"uint16", TTypeKind::Whole, 0, UINT16_MAX, "word"},
     {"cardinal", TTypeKind::Whole, 0, UINT32_MAX},
-    {"longword", TTypeKind::Whole, 0, UINT32_MAX},
-    {"uint32", TTypeKind::Whole, 0, UINT32_MAX},
+    {"longword", TTypeKind::Whole, 0, UINT32_MAX, "cardinal"},
+    {"uint32", TTypeKind::Whole, 0, UINT32_MAX, "cardinal"},
     {"qword", TTypeKind::Whole, 0, UINT64_MAX},
-    {"uint64", TTypeKind::Whole, 0, UINT64_MAX},
-    {"nativeuint", TTypeKind::Whole, 0, kNativeUHigh},
+    {"uint64", TTypeKind::Whole, 0, UINT64_MAX, "qword"},
+    {"nativeuint", TTypeKind::Whole, 0, kNativeUHigh, kNativeUAlias},
     {"single", TTypeKind::Real},
     {"double", TTypeKind::Real},
     {"extended", TTypeKind::Real},
@@ -105,7 +109,7 @@ constexpr std::array<TTypeWord, 41> kTypeWords = {{
     {"longbool", TTypeKind::Boolean},
     {"bytebool", TTypeKind::Boolean},
     {"wordbool", TTypeKind::Boolean},
-    {"char", TTypeKind::Char},
+    {"char", TTypeKind::Char, 0, 0, "ansichar"},
     {"ansichar", TTypeKind::Char},
     {"widechar", TTypeKind::Char},
 }};
@@ -124,31 +128,17 @@ const TTypeWord& TypeWordOf(std::string_view typeWord) {
   return found == kSet.kNone ? kNone : kTypeWords[found];
 }
 
+std::span<const TTypeWord> TypeWords() { return kTypeWords; }
+
 bool IsOneCharacter(std::string_view value) {
   return (value.size() == 1 && value[0] != '\'') || value == "''";
 }
 
 std::string CanonicalType(std::string_view typeWord) {
+  const TTypeWord& word = TypeWordOf(TrimBlanks(typeWord));
+  if (!word.FAliasOf.empty()) return std::string(word.FAliasOf);
   std::string lower(TrimBlanks(typeWord));
   for (char& c : lower) c = Lower(c);
-  // The names that System declares as another name of a type.
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kAliases = {{
-      {"ansistring", "string"},
-      {"char", "ansichar"},
-      {"int16", "smallint"},
-      {"int32", "longint"},
-      {"int8", "shortint"},
-      {"integer", "longint"},
-      {"longword", "cardinal"},
-      {"nativeint", sizeof(void*) == 8 ? "int64" : "longint"},
-      {"nativeuint", sizeof(void*) == 8 ? "qword" : "cardinal"},
-      {"uint16", "word"},
-      {"uint32", "cardinal"},
-      {"uint64", "qword"},
-      {"uint8", "byte"},
-  }};
-  for (const auto& [alias, type] : kAliases)
-    if (lower == alias) return std::string(type);
   return lower;
 }
 

@@ -32,16 +32,24 @@ enum class TTypeKind {
   Char,     // Char, AnsiChar, WideChar: one character, quoted
 };
 
-// What the generator knows of one type word: its kind and, for a whole
-// number type, the range of its values (Low as a signed, High as an
-// unsigned number: qword's High does not fit an int64).  NativeInt and
-// NativeUInt have the range of the generator's own pointer size.
+// What the generator knows of one type word: its kind, for a whole number
+// type the range of its values (Low as a signed, High as an unsigned number:
+// qword's High does not fit an int64), and the type that System declares it
+// as another name of.  NativeInt and NativeUInt have the range (and are
+// the other name) of the generator's own pointer size.  The unit's INI code
+// reads and writes a field with Read<word> and CheckWrite<word> of the
+// shipped INI file class (common/Morvane_common.pas; a test holds the two
+// to each other, and the README and the manuals to the words).
 struct TTypeWord {
   std::string_view FWord;  // lower case
   TTypeKind FKind = TTypeKind::Unknown;
   int64_t FLow = 0;
   uint64_t FHigh = 0;
+  std::string_view FAliasOf = {};  // lower case; empty when it is a type of its own
 };
+
+// Every type word, one row each.
+std::span<const TTypeWord> TypeWords();
 
 // The entry of a type word (letter case ignored, nothing trimmed); FKind
 // Unknown (and FWord empty) for a word that is none of them.
@@ -107,7 +115,7 @@ inline std::string_view ItemName(std::string_view text) {
 
 // `text` without the blanks (spaces and tabs) at either end.
 inline std::string_view TrimBlanks(std::string_view text) {
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  auto blank = [](char c) { return IsLineBlank(c); };
   // Most texts have none at either end: two looks settle them.
   if (text.empty() || (!blank(text.front()) && !blank(text.back()))) return text;
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);

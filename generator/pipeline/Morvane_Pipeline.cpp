@@ -49,4 +49,12 @@ void TChecked::Report(std::string_view settingsFile, std::string_view input,
   FCompanionDiagnostics.Report(companion, toStderr);
 }
 
+void TChecked::ReportLoss(std::string_view settingsFile, std::string_view input,
+                          std::string_view companion,
+                          const std::function<void(std::string_view)>& toStderr) const {
+  FSettingsDiagnostics.ReportLoss(settingsFile, toStderr);
+  FDiagnostics.ReportLoss(input, toStderr);
+  FCompanionDiagnostics.ReportLoss(companion, toStderr);
+}
+
 }  // namespace morvane

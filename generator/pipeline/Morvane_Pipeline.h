@@ -53,6 +53,11 @@ class TChecked {
   void Report(std::string_view settingsFile, std::string_view input, std::string_view companion,
               const std::function<void(std::string_view)>& toStderr,
               const std::function<void()>& afterSettings = {}) const;
+  // The same for only the warnings that stand when the compiler accepts
+  // the unit (about lost data: TSeverity::Loss).
+  void ReportLoss(std::string_view settingsFile, std::string_view input,
+                  std::string_view companion,
+                  const std::function<void(std::string_view)>& toStderr) const;
 
  private:
   friend void ReadAndCheck(TChecked& out, std::pmr::string definitions,

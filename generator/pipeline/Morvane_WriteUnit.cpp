@@ -46,6 +46,7 @@ void WriteUnit(TTextSink& sink, const TTyperList& list, std::string_view unitNam
   list.WriteImplementations();
   list.WriteIniRead();
   list.WriteIniWrite();
+  WritePas->Source(0);
   WritePas->WriteLine("end.");
 }
 

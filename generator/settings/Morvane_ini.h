@@ -33,6 +33,14 @@ namespace morvane {
 // All string settings, in file order.  Tab, the one integer, comes first.
 #define MORVANE_STRING_SETTINGS(X) X(UseUnit, "Morvane_common") MORVANE_NAME_SETTINGS(X)
 
+// The default of each string setting, by its key (defaults::cCheck, ...):
+// what the checks compare with, so that no check spells a default again.
+namespace defaults {
+#define MORVANE_DEFAULT(key, fallback) inline constexpr std::string_view key = fallback;
+MORVANE_STRING_SETTINGS(MORVANE_DEFAULT)
+#undef MORVANE_DEFAULT
+}  // namespace defaults
+
 inline constexpr int32_t kDefaultTab = 2;
 // A wider Tab is unusable (a damaged file: each indent would be megabytes
 // to gigabytes of blanks) and reads as the default, like one that is no

@@ -126,44 +126,19 @@
     "iniRead             ：iniファイルからアイテムを取得する。\n"                                  \
     "iniWrite            ：iniファイルにアイテムを書き込む。\n"                                    \
     "")                                                                                            \
-  /* After the simple help, for "--help" and "-h": the switches that are not */                   \
-  /* in the classic texts, where the settings come from, the exit statuses. */                    \
-  X(HelpOptions,                                                                                   \
-    "\n"                                                                                           \
-    " --settings FILE      The settings file. Without it, the environment variable\n"              \
-    "                      MORVANE_SETTINGS, else the .ini of the same name beside the program.\n" \
-    " -o, --out-dir FOLDER\n"                                                                      \
-    "                      Writes the unit into the given (existing) folder.\n"                    \
-    " --depfile FILE       Writes the unit's dependencies to the file as a Make rule.\n"           \
-    " --strict             Takes warnings as errors and writes no unit.\n"                         \
-    " --check              Writes nothing; ends with 0 when the unit is up to date, else 1.\n"     \
-    " --verify             Compiles the written unit with Free Pascal and shows its errors\n"      \
-    "                      on the lines of the source file.\n"                                     \
-    " --fpc=PATH           The compiler that --verify runs (fpc on the PATH by default).\n"        \
-    " --fpc-option=OPTION  An option for the compiler (such as -Fu). May be repeated.\n"           \
-    " --                   The arguments after it are no switches (file names starting \"--\").\n" \
-    " -h, --help           Shows this description.\n"                                              \
+  /* After the switches' lines of "--help" and "-h" (each switch's lines */                       \
+  /* are in the switch table, app/Morvane_CommandLine.cpp): the exit statuses. */                  \
+  X(HelpExitStatuses,                                                                              \
     "\n"                                                                                           \
     " Exit codes  0 success (help included)\n"                                                     \
     "             1 failure (warnings with --strict, a unit not up to date with --check)\n"        \
-    "             2 a wrong command line (an unknown switch, a switch without its value)",          \
-    "\n"                                                                                           \
-    " --settings ファイル  設定ファイルを指定する。省略時は環境変数MORVANE_SETTINGS、\n"           \
-    "                      それもなければ実行ファイルと同じ場所の同名の.iniを使う。\n"            \
-    " -o, --out-dir フォルダ\n"                                                                    \
-    "                      ユニットを指定のフォルダ(既存のもの)に書く。\n"                         \
-    " --depfile ファイル   ユニットの依存関係をMakeの規則としてファイルに書く。\n"                 \
-    " --strict             警告をエラーとし、ユニットを書かない。\n"                               \
-    " --check              何も書かず、ユニットが最新なら0、違えば1で終わる。\n"                   \
-    " --verify             書いたユニットをFree Pascalでコンパイルし、エラーを作成元の行で示す。\n" \
-    " --fpc=パス           --verifyで使うコンパイラ(省略時はPATHのfpc)。\n"                        \
-    " --fpc-option=指定    コンパイラに渡すオプション(-Fuなど)。繰り返し可。\n"                    \
-    " --                   以降の引数はスイッチとみなさない(\"--\"で始まるファイル名)。\n"        \
-    " -h, --help           この説明を表示する。\n"                                                 \
+    "             2 a wrong command line (an unknown switch, a switch without its value),\n"       \
+    "               or --verify could not check the compile",                                      \
     "\n"                                                                                           \
     " 終了コード  0 成功(説明の表示を含む)\n"                                                      \
     "             1 失敗(--strictの警告、--checkで最新でない場合を含む)\n"                         \
-    "             2 コマンドラインの誤り(未知のスイッチ、値のないスイッチ)")                       \
+    "             2 コマンドラインの誤り(未知のスイッチ、値のないスイッチ)、\n"                   \
+    "               --verifyでコンパイルを確かめられなかった場合")                                 \
   /* Refusals of the input (standard output). */                                                   \
   X(RefusePas,                                                                                     \
     "A file with the extension \".pas\" cannot be the source file",                                \
@@ -182,6 +157,9 @@
   X(UsageUnknown, "unknown option {1}", "未知のスイッチ {1}")                                      \
   X(UsageNoValue, "option {1} takes no value", "スイッチ {1} は値をとらない")                      \
   X(UsageNeedsValue, "option {1} needs a value", "スイッチ {1} には値が必要")                      \
+  X(UsageBadTimeLimit,                                                                             \
+    "option --fpc-timeout takes a whole number of seconds, 0 to 86400",                            \
+    "スイッチ --fpc-timeout には0から86400までの整数の秒数が必要")                                 \
   X(IgnoredArguments, /* the arguments follow, each after a blank */                               \
     "Morvane: warning: arguments after the input file are ignored:",                               \
     "Morvane: warning: 入力ファイルの後の引数は無視する:")                                         \
@@ -203,15 +181,28 @@
   X(SettingsNotWritten, /* the system's reason follows after ": " */                               \
     "{1}: cannot write",                                                                           \
     "{1} に書き込めません")                                                                        \
-  X(VerifyNoFolder,                                                                                \
-    "{1}: cannot create a temporary folder to compile it in",                                      \
-    "{1}: コンパイルに使う一時フォルダを作れない")                                                 \
+  X(VerifyNoFolder, /* {2}: why */                                                                 \
+    "{1}: cannot create a temporary folder to compile it in: {2}",                                 \
+    "{1}: コンパイルに使う一時フォルダを作れない: {2}")                                            \
   X(VerifyCannotRun, /* {2}: why */                                                                \
     "Morvane: cannot run the compiler {1}: {2}",                                                   \
     "Morvane: コンパイラ {1} を実行できない: {2}")                                                 \
-  X(VerifyRefused,                                                                                 \
-    "{1}: error: the compiler {2} refused the unit (exit status {3})",                             \
-    "{1}: error: コンパイラ {2} がユニットを受け付けなかった(終了コード {3})")
+  X(VerifyMoreLines, /* {1}: how many */                                                           \
+    "Morvane: {1} more lines of the compiler {2} are not shown",                                   \
+    "Morvane: コンパイラ {2} の出力のうち、ほかの{1}行は表示していない")                           \
+  X(VerifyTimedOut, /* {2}: the time limit in seconds */                                           \
+    "Morvane: the compiler {1} did not finish within {2} seconds (--fpc-timeout) and was ended: "  \
+    "the unit is not checked",                                                                     \
+    "Morvane: コンパイラ {1} が{2}秒以内に終わらなかったため終了させた(--fpc-timeout): "           \
+    "ユニットは確かめていない")                                                                    \
+  X(VerifySignal,                                                                                  \
+    "Morvane: the compiler {1} was ended by signal {2}: the unit is not checked",                  \
+    "Morvane: コンパイラ {1} がシグナル {2} で終了した: ユニットは確かめていない")                 \
+  X(VerifyFailed, /* {2}: its exit status */                                                       \
+    "Morvane: the compiler {1} failed (exit status {2}) without refusing a line of the unit: the " \
+    "unit is not checked",                                                                         \
+    "Morvane: コンパイラ {1} がユニットの行を拒まずに失敗した(終了コード {2}): ユニットは確か"     \
+    "めていない")
 
 namespace morvane {
 

@@ -124,7 +124,8 @@ case "$mode" in
     prefix=$work/dest/usr/local
     expected=(bin/Morvane bin/Morvane.ini share/doc/morvane/Morvane10.txt
               share/doc/morvane/README.md share/doc/morvane/demo/myobj.pas
-              share/man/man1/Morvane.1 share/morvane/pascal/Morvane_common.pas)
+              share/man/man1/Morvane.1 share/morvane/pascal/Morvane_common.pas
+              share/morvane/pascal/morvane_runtime.lpk share/morvane/pascal/morvane_runtime.pas)
     if [[ -n $unit_dir ]]; then
       expected+=("$unit_dir/Morvane_common.o" "$unit_dir/Morvane_common.ppu")
     fi
@@ -134,6 +135,13 @@ case "$mode" in
       fail "bin/Morvane.ini differs from generator/settings/Morvane.ini"
     cmp "$prefix/share/doc/morvane/Morvane10.txt" "$source/docs/Morvane10.txt" ||
       fail "Morvane10.txt differs from docs/Morvane10.txt"
+    # The Lazarus package names its unit by the bare file name: it must
+    # lie beside it (tests/recipes builds a Lazarus project with it).
+    for file in Morvane_common.pas morvane_runtime.lpk morvane_runtime.pas; do
+      cmp "$prefix/share/morvane/pascal/$file" "$source/common/$file" ||
+        fail "share/morvane/pascal/$file differs from common/$file"
+    done
+    echo "ok - the Lazarus package beside the unit it names"
     if [[ -n $unit_dir ]] && command -v fpc >/dev/null; then
       # Outside /usr, fpc is told where the compiled unit is, as the README
       # says; nothing may be written into the installation.
@@ -186,7 +194,8 @@ case "$mode" in
         usr/share/doc/morvane/Morvane10.txt usr/share/doc/morvane/README.md \
         usr/share/doc/morvane/changelog.gz usr/share/doc/morvane/copyright \
         usr/share/doc/morvane/demo/myobj.pas usr/share/man/man1/Morvane.1.gz \
-        usr/share/morvane/pascal/Morvane_common.pas | LC_ALL=C sort)" \
+        usr/share/morvane/pascal/Morvane_common.pas usr/share/morvane/pascal/morvane_runtime.lpk \
+        usr/share/morvane/pascal/morvane_runtime.pas | LC_ALL=C sort)" \
       "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./||' | LC_ALL=C sort)"
     dpkg-deb -x "$deb" "$work/content"
     cmp "$work/content/etc/morvane/Morvane.ini" "$source/generator/settings/Morvane.ini" ||
@@ -195,6 +204,24 @@ case "$mode" in
       fail "Morvane.1.gz is not docs/Morvane.1"
     file "$work/content/usr/bin/Morvane" | grep -q ', stripped' || fail "usr/bin/Morvane is not stripped"
     echo "ok - conffile with every key, manual page compressed, executable stripped"
+    # The packaged help names the package's settings file where the help of
+    # other builds says "beside the executable"; every other line is theirs.
+    beside='それもなければ実行ファイルと同じ場所の同名の.iniを使う。'
+    grep -q "$beside" "$source/tests/fixtures/help/options.txt" || fail "help/options.txt has no line \"$beside\""
+    sed "s|$beside|それもなければ/etc/morvane/Morvane.iniを使う。|" "$source/tests/fixtures/help/options.txt" >"$work/help.expected"
+    LC_ALL=ja_JP.UTF-8 "$work/content/usr/bin/Morvane" --help >"$work/help.actual" ||
+      fail "the packaged Morvane --help: exit $?"
+    cmp "$work/help.expected" "$work/help.actual" ||
+      { diff "$work/help.expected" "$work/help.actual"; fail "the packaged --help"; }
+    # The same in English.
+    beside='MORVANE_SETTINGS, else the .ini of the same name beside the program.'
+    grep -q "$beside" "$source/tests/fixtures/help/en/options.txt" || fail "help/en/options.txt has no line \"$beside\""
+    sed "s|$beside|MORVANE_SETTINGS, else /etc/morvane/Morvane.ini.|" "$source/tests/fixtures/help/en/options.txt" >"$work/help.expected"
+    LC_ALL=C LANGUAGE= "$work/content/usr/bin/Morvane" --help >"$work/help.actual" ||
+      fail "the packaged Morvane --help (English): exit $?"
+    cmp "$work/help.expected" "$work/help.actual" ||
+      { diff "$work/help.expected" "$work/help.actual"; fail "the packaged --help (English)"; }
+    echo "ok - the packaged --help names /etc/morvane/Morvane.ini, in Japanese and in English"
 
     # Debian's checker: no error, no warning.
     status=0
@@ -267,6 +294,41 @@ case "$mode" in
     compare "man -w Morvane with the prefix's bin on the PATH" \
       "$prefix/share/man/man1/Morvane.1" \
       "$(env -u MANPATH PATH="$prefix/bin:$PATH" man -w Morvane 2>&1)"
+
+    # The page's examples, as the page shows them, on the README's sample
+    # with this installation: each block of commands in a folder where
+    # `Morvane Sample.txt` has run, the package's settings file read as this
+    # installation's.  Compiling is left to the test (the page's fpc lines
+    # name the package's and ~/.local's folders): after every block the
+    # unit is compiled with a program that uses it, and run.
+    sed -n '/^EXAMPLES$/,/^SEE ALSO$/p' "$work/page.txt" |
+      awk '/^           / { sub(/^ +/, ""); block = block $0 "\n"; next }
+           block != "" { printf "%s", block; print "#"; block = "" }' |
+      sed -e ':a' -e '/\\$/N; s/\\\n *//; ta' >"$work/examples.txt"
+    blocks=0
+    while IFS= read -r -d '#' block; do
+      block=$(grep -v '^fpc ' <<<"${block#$'\n'}" || true)
+      [[ -n $block ]] || continue
+      blocks=$((blocks + 1))
+      dir=$work/example$blocks
+      mkdir -p "$dir" "$work/home/.config"
+      cp "$source/examples/Sample.txt" "$dir/"
+      write_app "$dir"
+      (cd "$dir" && "$prefix/bin/Morvane" Sample.txt) || fail "Morvane Sample.txt"
+      block=${block//\/etc\/morvane\/Morvane.ini/$prefix\/bin\/Morvane.ini}
+      (cd "$dir" && HOME=$work/home PATH="$prefix/bin:$PATH" bash -euc "$block") >"$work/example.log" 2>&1 ||
+        { cat "$work/example.log"; fail "the page's example, run as: $block"; }
+      compare "standard output and error of the page's example $blocks" "" "$(cat "$work/example.log")"
+      if command -v fpc >/dev/null; then
+        mkdir "$dir/units"
+        (cd "$dir" && fpc -Mdelphi -Fu"$prefix/share/morvane/pascal" -FUunits App.pas >"$work/fpc.log" 2>&1) ||
+          { cat "$work/fpc.log"; fail "the unit of the page's example $blocks does not compile"; }
+        compare "App with the unit of the page's example $blocks" "123 456 TRUE" "$(cd "$dir" && ./App)"
+      fi
+    done <"$work/examples.txt"
+    [[ $blocks -ge 2 ]] || fail "found $blocks blocks of commands under EXAMPLES"
+    [[ -n $(grep -l 'procedure LoadIni' "$work"/example*/Sample.pas) ]] ||
+      fail "no example's unit has the INI method name of the settings example"
     ;;
 
   *)

@@ -1,11 +1,12 @@
 { TIniFileMine on its own: the write-only-if-changed operations, the
-  boolean read and write, and what the class library's TIniFile does
-  around them (letter case of names, when the file is written, errors).
+  boolean read and write, letter case of names, when the file is written,
+  and what a failed save or a refused text leaves.
 
   Every case starts from the file named in its row. BASE is written in a
-  form that a rewrite by TIniFile would change (CR LF line ends, blanks
-  around "=", a comment, repeated empty lines, no line end at the end), so
-  "unchanged" means that the file was not written at all. }
+  form that a rewrite of the whole file would change (CR LF line ends,
+  blanks around "=", a comment, repeated empty lines, no line end at the
+  end), so "unchanged" means that the file was not written at all, and a
+  file listed whole shows that a write changes only its own line. }
 program common_check;
 
 {$IFDEF FPC}
@@ -13,6 +14,9 @@ program common_check;
 {$ENDIF}
 
 uses
+{$IFDEF UNIX}
+  BaseUnix,
+{$ENDIF}
   SysUtils,
   Classes,
   testutil,
@@ -115,7 +119,7 @@ begin
   end;
 end;
 
-procedure CheckWrittenAtOnce;
+procedure CheckSavedAtOnce;
 var
   F: TIniFileMine;
 begin
@@ -124,10 +128,14 @@ begin
   try
     Writeln('creating the object creates no file: ', Ok(not FileExists(Path)));
     F.CheckWriteString('Sec', 'Str', 'abc');
-    Writeln('a write is on disk before Free: ', Ok(Pos('Str=abc', FileBytes(Path)) > 0));
+    Writeln('a write stays in memory until the save: ', Ok(not FileExists(Path)));
+    F.UpdateFile;
+    Writeln('UpdateFile saves: ', Ok(Pos('Str=abc', FileBytes(Path)) > 0));
+    F.CheckWriteString('Sec', 'Str', 'def');
   finally
     F.Free;
   end;
+  Writeln('Free saves: ', Ok(Pos('Str=def', FileBytes(Path)) > 0));
 end;
 
 procedure CheckBytes;
@@ -163,17 +171,157 @@ begin
   ForceDirectories(Dir);
   Raised := False;
   F := TIniFileMine.Create(Dir);
+  F.CheckWriteString('Sec', 'Str', 'abc');
+  try
+    F.Free;
+  except
+    on E: EInOutError do
+      Raised := Pos(Dir, E.Message) > 0;
+  end;
+  Writeln('a save that fails raises EInOutError naming the file: ', Ok(Raised));
+end;
+
+{ A text with a line break among other fields, as a generated iniWrite
+  writes them (no try, Free at the end): the fields after it are saved,
+  Free raises EIniLineBreak naming the key, once, and nothing leaks. }
+procedure CheckLineBreakAmongFields;
+var
+  F: TIniFileMine;
+  Used: PtrUInt;
+  Freed: Boolean;
+begin
+  PutFile(Path, '[S]'#13#10'a=old'#13#10'b=old'#13#10'c=old'#13#10);
+  Used := GetHeapStatus.TotalAllocated;
+  try
+    F := TIniFileMine.Create(Path);
+    F.CheckWriteString('S', 'a', 'new a');
+    F.CheckWriteString('S', 'b', 'two'#13#10'lines');
+    F.CheckWriteString('S', 'c', 'new c');
+    F.CheckWriteInteger('S', 'd', 4);
+    F.Free;
+    Writeln('a line break: Free raises nothing (FAILED)');
+  except
+    on E: EIniLineBreak do
+      Writeln('a line break: Free raises "', E.Message, '"');
+  end;
+  Freed := GetHeapStatus.TotalAllocated = Used;
+  Writeln('  the object is freed all the same: ', Ok(Freed));
+  Writeln('  the fields after it are saved: ',
+    Ok(SameBytes(FileBytes(Path), '[S]'#13#10'a=new a'#13#10'b=old'#13#10'c=new c'#13#10'd=4'#13#10)));
+end;
+
+{$IFDEF UNIX}
+{ The disk fills up during a save (a file size limit stands in for it): the
+  save raises EInOutError, the old file is whole and no temporary file is
+  left. Another program's section of 1,200 keys must survive. }
+procedure CheckFullDisk;
+var
+  Old: RawByteString;
+  I: Integer;
+  F: TIniFileMine;
+  Saved, Limit: TRLimit;
+  Raised: Boolean;
+  Found: TSearchRec;
+  Temporary: Boolean;
+begin
+  Old := '; another program''s settings'#13#10'[Other]'#13#10;
+  for I := 1 to 1200 do
+    Old := Old + 'Key' + IntToStr(I) + '=value ' + IntToStr(I) + #13#10;
+  PutFile(Path, Old);
+  F := TIniFileMine.Create(Path);
+  F.CheckWriteString('Mine', 'Big', StringOfChar('x', 4096));
+  FpGetRLimit(RLIMIT_FSIZE, @Saved);
+  Limit := Saved;
+  Limit.rlim_cur := Length(Old);
+  FpSignal(SIGXFSZ, SignalHandler(SIG_IGN));
+  FpSetRLimit(RLIMIT_FSIZE, @Limit);
+  Raised := False;
   try
     try
-      F.CheckWriteString('Sec', 'Str', 'abc');
+      F.Free;
     except
-      on E: Exception do
-        Raised := True;
+      on E: EInOutError do
+        Raised := Pos(Path, E.Message) > 0;
     end;
   finally
+    FpSetRLimit(RLIMIT_FSIZE, @Saved);
+  end;
+  Writeln('a save that finds the disk full raises EInOutError naming the file: ', Ok(Raised));
+  Writeln('  the old file is whole: ', Ok(SameBytes(FileBytes(Path), Old)));
+  Temporary := FindFirst(ExtractFilePath(Path) + '.*.tmp', faAnyFile, Found) = 0;
+  FindClose(Found);
+  Writeln('  no temporary file is left: ', Ok(not Temporary));
+end;
+
+{ A save keeps the file's permissions. }
+procedure CheckModeKept;
+var
+  F: TIniFileMine;
+  Info: Stat;
+begin
+  PutFile(Path, '[S]'#10'k=1'#10);
+  FpChmod(Path, &600);
+  F := TIniFileMine.Create(Path);
+  F.CheckWriteInteger('S', 'k', 2);
+  F.Free;
+  FpStat(Path, Info);
+  Writeln('a save keeps the file''s permissions: ', Ok(Info.st_mode and &777 = &600));
+end;
+
+{ A file reached through a symbolic link is replaced where it is; the link
+  stays a link. }
+procedure CheckLinkKept;
+var
+  F: TIniFileMine;
+  Real, Link: string;
+  Info: Stat;
+begin
+  Real := ExtractFilePath(Path) + 'real.ini';
+  Link := ExtractFilePath(Path) + 'link.ini';
+  PutFile(Real, '[S]'#10'k=1'#10);
+  DeleteFile(Link);
+  FpSymlink('real.ini', PChar(Link));
+  F := TIniFileMine.Create(Link);
+  F.CheckWriteInteger('S', 'k', 2);
+  F.Free;
+  Writeln('a save through a symbolic link writes the file it names: ',
+    Ok(SameBytes(FileBytes(Real), '[S]'#10'k=2'#10)));
+  Writeln('  and the link stays: ', Ok((FpLStat(Link, Info) = 0) and fpS_ISLNK(Info.st_mode)));
+  DeleteFile(Link);
+  DeleteFile(Real);
+end;
+{$ENDIF}
+
+{ The rest of TCustomIniFile, which TIniFileMine now answers itself. }
+procedure CheckSectionsAndKeys;
+var
+  F: TIniFileMine;
+  L: TStringList;
+begin
+  PutFile(Path, 'top=1'#13#10'[A] ; note'#13#10'x=1'#13#10'X=dup'#13#10'; c=3'#13#10'y = "2"'#13#10 +
+    '[B]'#13#10'z=3'#13#10'[a]'#13#10'w=4'#13#10'[Empty]'#13#10);
+  F := TIniFileMine.Create(Path);
+  L := TStringList.Create;
+  try
+    F.ReadSections(L);
+    Writeln('ReadSections: ', L.CommaText);
+    F.ReadSection('a', L);
+    Writeln('ReadSection(a): ', L.CommaText);
+    F.ReadSectionValues('A', L);
+    Writeln('ReadSectionValues(A): ', L.CommaText);
+    Writeln('SectionExists A, Empty, None: ', B(F.SectionExists('A')), ' ', B(F.SectionExists('Empty')),
+      ' ', B(F.SectionExists('None')));
+    Writeln('ValueExists A.w, A.c, B.x: ', B(F.ValueExists('A', 'w')), ' ', B(F.ValueExists('A', 'c')),
+      ' ', B(F.ValueExists('B', 'x')));
+    F.DeleteKey('A', 'x');
+    F.EraseSection('B');
+    F.WriteString('A', 'v', '5');
+  finally
+    L.Free;
     F.Free;
   end;
-  Writeln('a write that fails raises an error: ', Ok(Raised));
+  Writeln('DeleteKey(A, x), EraseSection(B), then a new key in A:');
+  ShowFile(Path);
 end;
 
 procedure CheckSameClass;
@@ -235,10 +383,17 @@ begin
   CheckRead('Missing', True);
   Writeln('reading leaves the file unchanged: ', Ok(SameBytes(FileBytes(Path), Base)));
 
-  Writeln('-- the class library''s TIniFile underneath');
-  CheckWrittenAtOnce;
+  Writeln('-- the file');
+  CheckSavedAtOnce;
   CheckBytes;
   CheckWriteError;
+  CheckLineBreakAmongFields;
+{$IFDEF UNIX}
+  CheckFullDisk;
+  CheckModeKept;
+  CheckLinkKept;
+{$ENDIF}
+  CheckSectionsAndKeys;
   CheckSameClass;
   RemoveFile(Path);
 end.

@@ -20,8 +20,13 @@
 #                       "Morvane.ini"
 #   exit: N             the expected exit status (default 0); a run that
 #                       fails writes no unit, and nothing is compiled
-#   compiles: yes|no    the compiler's verdict when it is not what the
-#                       warnings say (a warning about the command line)
+#   compiles: yes|no|hangs
+#                       the compiler's verdict when it is not what the
+#                       warnings say (a warning about the command line);
+#                       hangs: it must not finish within $hang_seconds
+#                       seconds (a compile that does not stop)
+#   fields: N           N fields "FfK:integer;K" (K = 1..N) after the def
+#                       text, for a class of many fields
 # Escapes in def and const: \n line feed, \r carriage return, \t tab,
 # \\ backslash, \xHH any byte.
 #
@@ -82,7 +87,12 @@ args=()
 expected=()
 expected_exit=0
 compiles=""
+fields=0
 input="defs"
+# A compile that has not finished after this long does not stop; every
+# other compile must finish within compile_seconds.
+hang_seconds=20
+compile_seconds=600
 while IFS= read -r line; do
   key="${line%%:*}"
   value="${line#*: }"
@@ -96,6 +106,7 @@ while IFS= read -r line; do
     exit) expected_exit="$value" ;;
     compiles) compiles="$value" ;;
     file) input="$value" ;;
+    fields) fields="$value" ;;
     *) fail "row [$case_name]: unknown key in: $line" ;;
   esac
 done <<< "$row"
@@ -118,7 +129,10 @@ if [ "${#settings[@]}" -gt 0 ]; then
     done
   } > "$gen/Morvane.ini"
 fi
-printf '%b' "$def" > "$gen/$input.txt"
+{
+  printf '%b' "$def"
+  for ((k = 1; k <= fields; k++)); do printf '  Ff%d:integer;%d\n' "$k" "$k"; done
+} > "$gen/$input.txt"
 if [ "$has_const" = 1 ]; then
   printf '%b' "$const_text" > "$gen/$input.const"
 fi
@@ -150,9 +164,17 @@ for dir in "${unit_dirs[@]+"${unit_dirs[@]}"}"; do
   search+=("-Fu$dir")
 done
 echo "== fpc -Mdelphi defs.pas"
-(cd "$work" && "$fpc" -Mdelphi -vewn "${search[@]+"${search[@]}"}" \
+limit=$compile_seconds
+[ "$compiles" = hangs ] && limit=$hang_seconds
+(cd "$work" && timeout -s KILL "$limit" "$fpc" -Mdelphi -vewn "${search[@]+"${search[@]}"}" \
   "-FU$work/out" "-FE$work/out" "$gen/$input.pas") > "$work/compile.log" 2>&1
 compiled=$?
+if [ "$compiles" = hangs ]; then
+  [ "$compiled" -eq 137 ] || fail "the compiler finished (status $compiled) within $limit seconds"
+  echo "PASSED (the compiler did not finish within $limit seconds, as warned)"
+  exit 0
+fi
+[ "$compiled" -ne 137 ] || fail "the compiler did not finish within $limit seconds"
 grep -E 'Error|Fatal' "$work/compile.log" | head -5
 if [ "$compiles" = yes ] && [ "$compiled" -ne 0 ]; then
   echo "== defs.pas"

@@ -19,6 +19,7 @@
 #   --expected FILE     compare the program's standard output with this file;
 #                       without it the case only compiles and runs the program
 #   --fpc-option OPT    an extra compiler option (repeatable)
+#   --program-arg ARG   an argument of the test program (repeatable)
 #   --install BUILD_DIR --installed-units REL...
 #                       first install the component "pascal" of that build
 #                       tree into DIR/prefix with CMAKE, and compile against
@@ -40,6 +41,7 @@ expected=""
 unit_dirs=()
 settings=()
 fpc_options=()
+program_args=()
 install_build=""
 installed_units=()
 cmake="cmake"
@@ -57,6 +59,7 @@ while [ $# -gt 0 ]; do
     --setting) settings+=("$2"); shift 2 ;;
     --expected) expected="$2"; shift 2 ;;
     --fpc-option) fpc_options+=("$2"); shift 2 ;;
+    --program-arg) program_args+=("$2"); shift 2 ;;
     --install) install_build="$2"; shift 2 ;;
     --installed-units) installed_units+=("$2"); shift 2 ;;
     --cmake) cmake="$2"; shift 2 ;;
@@ -145,7 +148,7 @@ cat "$work/compile.log"
 [ -x "$work/out/$name" ] || fail "fpc produced no program $work/out/$name"
 
 echo "== running $name"
-(cd "$work" && "$work/out/$name") > "$work/actual.txt" 2> "$work/stderr.txt"
+(cd "$work" && "$work/out/$name" "${program_args[@]+"${program_args[@]}"}") > "$work/actual.txt" 2> "$work/stderr.txt"
 status=$?
 cat "$work/stderr.txt" >&2
 [ "$status" -eq 0 ] || { cat "$work/actual.txt"; fail "$name exited with $status"; }

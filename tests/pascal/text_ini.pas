@@ -2,8 +2,8 @@
   each value is written through one instance, read back through a fresh
   one (so through the file, which the class library trims and unquotes),
   and must be exactly the same; a second write must leave the file byte
-  for byte. A line break is refused with EIniLineBreak, naming the key,
-  and nothing is written.
+  for byte. A line break is refused: the key keeps what it held, the other
+  writes are saved, and the save raises EIniLineBreak naming the key.
 
   Then the type words Int8 ... NativeUInt, LongBool, ByteBool, WordBool,
   Char, AnsiChar, WideChar and TDateTime the same way: the stored line, the
@@ -153,35 +153,30 @@ begin
   F.Free;
   Writeln('  byte for byte: ', Ok(SameBytes(FileBytes(Path), Before)));
 
-  { Line breaks: refused, the message names the key, the file unchanged. }
+  { Line breaks: each refused, the writes after them still made; the save
+    (here UpdateFile) raises one EIniLineBreak naming every refused key,
+    once: a second save and Free raise nothing. }
   PutFile(Path, Before);
   F := TIniFileMine.Create(Path);
   try
+    F.CheckWritestring('Sec', 'x', 'two'#10'lines');
+    F.CheckWriteUnicodeString('Sec', 'y', 'cr'#13);
+    F.CheckWriteChar('Sec', 'z', #10);
+    F.CheckWritestring('Sec', 'after', 'kept');
     try
-      F.CheckWritestring('Sec', 'x', 'two'#10'lines');
-      Writeln('LF: no exception (FAILED)');
+      F.UpdateFile;
+      Writeln('line breaks: no exception (FAILED)');
     except
       on E: EIniLineBreak do
-        Writeln('LF: ', E.Message);
+        Writeln('line breaks: ', StringReplace(E.Message, sLineBreak, ' / ', [rfReplaceAll]));
     end;
-    try
-      F.CheckWriteUnicodeString('Sec', 'x', 'cr'#13);
-      Writeln('CR: no exception (FAILED)');
-    except
-      on E: EIniLineBreak do
-        Writeln('CR: ', E.Message);
-    end;
-    try
-      F.CheckWriteChar('Sec', 'x', #10);
-      Writeln('Char LF: no exception (FAILED)');
-    except
-      on E: EIniLineBreak do
-        Writeln('Char LF: ', E.ClassName);
-    end;
+    F.UpdateFile;
+    Writeln('  a second save raises nothing: ok');
   finally
     F.Free;
   end;
-  Writeln('  the file is byte for byte as it was: ', Ok(SameBytes(FileBytes(Path), Before)));
+  Writeln('  the value after them is saved, the others are as they were: ',
+    Ok(SameBytes(FileBytes(Path), Before + 'after=kept' + #13#10)));
 end;
 
 { --- Whole numbers and booleans --- }

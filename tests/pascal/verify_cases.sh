@@ -93,23 +93,40 @@ run Option 'TWindow\n  FLeft:integer;{$IFDEF BREAK}x{$ENDIF}1\n' '' 1 \
 run Missing 'TWindow\n  FLeft:integer;1\n' '' 2 \
   'Morvane: cannot run the compiler /nonexistent/fpc: not found\n' --fpc=/nonexistent/fpc
 
-# No temporary folder can be made: one line, exit status 2 (the check could
-# not run; 1 is the compiler's refusal), the unit written.  A folder where
-# nothing can be made: a read-only one, or /proc when permissions do not hold.
-mkdir -p "$work/closed" && chmod 555 "$work/closed"
-closed=""
-if ! mktemp -d -p "$work/closed" >/dev/null 2>&1; then
-  closed="$work/closed"
-elif [ -d /proc ] && ! mktemp -d -p /proc >/dev/null 2>&1; then
-  closed=/proc
-fi
-if [ -n "$closed" ]; then
-  TMPDIR="$closed" run NoTemp 'TWindow\n  FLeft:integer;1\n' '' 2 \
-    'NoTemp.pas: cannot create a temporary folder to compile it in\n'
-else
-  echo "note: no folder where nothing can be made; the case without a temporary folder is left out"
-fi
-chmod 755 "$work/closed"
+# No temporary folder can be made (TMPDIR is a file): one line, exit status
+# 2 (the check could not run; 1 is the compiler's refusal), the unit
+# written.
+touch "$work/afile"
+TMPDIR="$work/afile" run NoTemp 'TWindow\n  FLeft:integer;1\n' '' 2 \
+  "NoTemp.pas: cannot create a temporary folder to compile it in: TMPDIR $work/afile: not a folder\n"
+
+# A unit named after a reserved word: the compiler's error at the unit line
+# goes to the definition file, whose name is the unit's.
+run File 'TWindow\n  FLeft:integer;1\n' '' 1 \
+  'File.txt:1: warning: the unit name "File" (the file'"'"'s name) is a reserved word: rename the file\nFile.txt:1: error: Syntax error, "identifier" expected but "FILE" found (File.pas:1:6)\n'
+
+# A comment or a condition that the companion leaves open: the compiler
+# stops at the end of the unit, reported where it opened.
+run OpenComment 'TWindow\n  FLeft:integer;Margin\n' 'const\n  Margin = 8;\n  { the margin\n  Gap = 2;\n' 1 \
+  'OpenComment.const:3: error: Unexpected end of file (OpenComment.pas:79)\n'
+run OpenStarComment 'TWindow\n  FLeft:integer;1\n' 'const\n  (* one *) Margin = 8;\n  (* two }\n' 1 \
+  'OpenStarComment.const:3: error: Unexpected end of file (OpenStarComment.pas:78)\n'
+run OpenIfdef 'TWindow\n  FLeft:integer;1\n' 'const\n  Margin = 8;\n{$IFDEF WIDE}\n  Gap = 2;\n' 1 \
+  'OpenIfdef.const:3: error: $ENDIF expected for $IFDEF WIDE defined in OpenIfdef.pas line 31 (OpenIfdef.pas:79)\nOpenIfdef.const:3: error: Unexpected end of file (OpenIfdef.pas:79)\n'
+
+# A value that the compiler accepts but cuts: its warnings at the
+# definition line, and the unit is accepted.
+run Cut 'TWindow\n  FSize:byte;300\nTIniter(TWindow)\n' '' 0 \
+  'Cut.txt:2: warning: range check error while evaluating constants (300 must be between 0 and 255) (Cut.pas:64:12)\nCut.txt:2: warning: range check error while evaluating constants (300 must be between 0 and 255) (Cut.pas:198:61)\n'
+
+# Warnings made errors (-Sew): the refusal shows the compiler's own text.
+run WarningsAreErrors 'TWindow\n  FSize:byte;300\n' '' 1 \
+  'WarningsAreErrors.txt:2: warning: range check error while evaluating constants (300 must be between 0 and 255) (WarningsAreErrors.pas:33:12)\nWarningsAreErrors.pas:74: error: There were 1 errors compiling module, stopping\n' \
+  --fpc-option=-Sew
+
+# A warning of ours that the compiler contradicts (it accepts the unit) is
+# not shown; without --verify it is.
+run Accepted 'TWindow\n  FLeft:integer;8 >> 1\n' '' 0 ''
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"

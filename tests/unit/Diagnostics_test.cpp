@@ -193,6 +193,22 @@ TEST(Diagnostics, UnitNameComesFromTheFileName) {
             "the file\r\n");
 }
 
+// The file's name is shown as the names in messages are: a name with a line
+// end or an escape sequence cannot forge a line or change the terminal.
+// With the compiler's word, only the warnings about lost data stay.
+TEST(Diagnostics, FileNameIsEscapedAndCompileWarningsCanBeLeftOut) {
+  TDiagnostics out;
+  CheckUnitName("case", "", {}, false, out);
+  EXPECT_EQ(out.Report("a\n\x1b[2Jb.txt:9: error: forged"),
+            "a\\n\\x1b[2Jb.txt:9: error: forged:1: warning: the unit name \"case\" (the file's "
+            "name) is a reserved word: rename the file\r\n");
+  std::string kept;
+  out.ReportLoss("x", [&](std::string_view piece) { kept += piece; });
+  EXPECT_EQ(kept, "");
+  EXPECT_TRUE(out.HasWarnings());
+  EXPECT_FALSE(out.HasErrors());
+}
+
 // Diagnostics come in runs, each in line order; the report is in line
 // order, and those of one line keep the order they came in.
 TEST(Diagnostics, ReportedInLineOrderStably) {

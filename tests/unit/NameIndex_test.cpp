@@ -82,5 +82,37 @@ TEST(NameIndex, GrowsWithoutLosingNames) {
   }
 }
 
+// Many spellings of one item (letter case and first letter), then the
+// spellings again: each is told from the others byte for byte, and all are
+// of one item.  (A name's spellings once shared one probe chain, each
+// compared with all before it.)
+TEST(NameIndex, TellsTheSpellingsOfOneItemApart) {
+  auto spelled = [](unsigned k) {
+    std::string name = (k & 1) ? "G" : "F";
+    for (unsigned bit = 1; bit < 14; ++bit)
+      name += static_cast<char>((k >> bit & 1 ? 'A' : 'a') + bit);
+    return name;
+  };
+  // The index holds views: the names stay put for it.
+  std::vector<std::string> names;
+  names.reserve(8192);
+  for (unsigned k = 0; k < 8192; ++k) names.push_back(spelled(k));
+  TNameIndex index;
+  index.Insert("Fother");
+  for (unsigned k = 0; k < 8192; ++k) {
+    const TNameIndex::TSeen seen = index.Insert(names[k]);
+    EXPECT_FALSE(seen.FSame) << spelled(k);
+    EXPECT_EQ(seen.FAkin, k > 0) << spelled(k);
+  }
+  for (unsigned k = 0; k < 8192; ++k) {
+    EXPECT_TRUE(index.Contains(names[k])) << names[k];
+    EXPECT_TRUE(index.Insert(names[k]).FSame) << names[k];
+  }
+  EXPECT_FALSE(index.Contains("Hbcdefghijklmn")) << "a first letter not inserted";
+  EXPECT_FALSE(index.Contains(" Fbcdefghijklmn")) << "blanks count in the spelling";
+  EXPECT_TRUE(index.Insert(" Fbcdefghijklmn").FAkin);
+  EXPECT_EQ(index.Size(), 8192u + 2);
+}
+
 }  // namespace
 }  // namespace morvane
