@@ -3,7 +3,9 @@
 sees through its uses clause (System and ObjPas, which Delphi mode brings in
 by itself, SysUtils, the shipped Morvane_common, IniFiles), with what the
 checker needs to know of each: an ordinal constant's value, a number type's
-range and size, a class's parent.  Read from the compiled units with
+range and size, a class's parent, and the type of the value that the name
+gives in an expression (a constant's, a variable's, the result of a routine
+called without arguments, the values of a type).  Read from the compiled units with
 Free Pascal's ppudump, so that building the generator needs no compiler:
 
     scripts/make_unit_names.py [--fpc fpc] [--out generator/pascal/Morvane_UnitNames.inc]
@@ -94,6 +96,34 @@ def main():
             seen += 1
         return item
 
+    def value_type(item, depth=0):
+        """The kind of value of type definition `item`, as the checker's
+        TValueType names it."""
+        if item is None or depth > 10:
+            return "Unknown"
+        t = item.get("Type")
+        if t == "ord":
+            o = item.get("OrdType")
+            if o in ("sint", "uint"):
+                return "Ord"
+            if o in ("pasbool", "bool"):
+                return "Bool"
+            if o in ("char", "uchar", "widechar"):
+                return "Char"
+            if o == "void":
+                return "None"
+            return "Unknown"
+        if t == "float":
+            f = item.get("FloatType")
+            if f == "float128":  # ppudump's name of Currency
+                return "Currency"
+            return "Real"  # single, double, extended, and Comp (no whole number to the compiler)
+        if t == "string":
+            return "Text"
+        if t in ("enum", "set", "rec", "obj", "ptr", "classref", "file"):
+            return "Other"
+        return "Unknown"  # variants, procedural types (called on their own), arrays
+
     def type_entry(item):
         t = item.get("Type")
         if t == "ord" and item.get("OrdType") in ("sint", "uint"):
@@ -112,10 +142,40 @@ def main():
 
     names = {}  # lower-case name -> entry, later units win
 
-    def put(name, entry, unit):
+    # The type of each name's value, whether a routine needs arguments, and
+    # the type of the result of a call with arguments.
+    values = {}  # lower-case name -> (value type, needs arguments, call's value type)
+
+    def put(name, entry, unit, value="None", needs_args=False, call="Unknown"):
         if not name or name.startswith("$") or "$" in name:
             return
         names[name.lower()] = (name,) + entry + (unit,)
+        values[name.lower()] = (value, needs_args, call)
+
+    def routine(name, item, unit):
+        """A routine's overloads meet in one entry: the value of a call
+        without arguments, when one of them takes none, and the value of a
+        call with arguments, when all the overloads that take some agree."""
+        free = [p for p in item.get("Params", []) if p.get("Type") == "param"]
+        needs = any("Default" not in p for p in free)
+        result = "None" if "procedure" in item.get("Options", []) else \
+            value_type(resolve(unit, item.get("RetType")))
+        call = result if free else None
+        bare = None if needs else result
+        key = name.lower()
+        previous = names.get(key)
+        if previous is not None and previous[1] == "Routine" and previous[-1] == unit:
+            old_value, old_needs, old_call = values[key]
+            old_bare = None if old_needs else old_value
+            if bare is None:
+                bare = old_bare
+            elif old_bare is not None and old_bare != bare:
+                bare = "Unknown"
+            if call is None:
+                call = old_call
+            elif old_call is not None and old_call != call:
+                call = "Unknown"
+        put(name, ("Routine", 0, 0, 0, ""), unit, bare or "None", bare is None, call)
 
     for u in UNITS:
         d = dumps[u]
@@ -131,55 +191,65 @@ def main():
                             value += 1 << 64  # ppudump shows the bits as signed
                         # A value beyond Int64 is kept as high, with size 1.
                         if value > (1 << 63) - 1:
-                            put(name, ("OrdConst", 0, value, 1, ""), u)
+                            put(name, ("OrdConst", 0, value, 1, ""), u, "Ord")
                         else:
-                            put(name, ("OrdConst", value, 0, 0, ""), u)
+                            put(name, ("OrdConst", value, 0, 0, ""), u, "Ord")
                     else:
-                        put(name, ("OtherConst", 0, 0, 0, ""), u)
+                        put(name, ("OtherConst", 0, 0, 0, ""), u, value_type(typ))
                 elif item.get("ValType") in ("real", "float"):
-                    put(name, ("RealConst", 0, 0, 0, ""), u)
+                    put(name, ("RealConst", 0, 0, 0, ""), u, "Real")
+                elif item.get("ValType") == "string":
+                    put(name, ("OtherConst", 0, 0, 0, ""), u, "Text")
                 else:
-                    put(name, ("OtherConst", 0, 0, 0, ""), u)
+                    put(name, ("OtherConst", 0, 0, 0, ""), u, "Unknown")
             elif t == "type":
                 target = resolve(u, item.get("Ref"))
                 entry = type_entry(target) if target else ("OtherType", 0, 0, 0, "")
                 if entry[0] == "Class":
                     entry = ("Class", 0, 0, 0, target["Name"])  # an alias: its class is the parent
-                put(name, entry, u)
+                put(name, entry, u, value_type(target))
             elif t in ("ord", "float", "obj", "rec", "enum", "set", "ptr", "array", "string",
                        "proctype", "classref", "variant", "file"):
                 entry = type_entry(item)
                 if entry[0] == "Class":
                     parent = resolve(u, item.get("Ancestor"))
                     entry = ("Class", 0, 0, 0, parent["Name"] if parent else "")
-                put(name, entry, u)
+                put(name, entry, u, value_type(item))
                 for element in item.get("Elements", []) if t == "enum" else []:
-                    put(element.get("Name", ""), ("OtherConst", 0, 0, 0, ""), u)
+                    # (SysUtils's TUseBoolStrs = (False, True) is scoped: an
+                    # element does not hide a name of an earlier unit.)
+                    if element.get("Name", "").lower() in names:
+                        continue
+                    put(element.get("Name", ""), ("OtherConst", 0, 0, 0, ""), u, "Other")
             elif t == "proc":
-                put(name, ("Routine", 0, 0, 0, ""), u)
-            elif t in ("var", "prop"):
-                put(name, ("Variable", 0, 0, 0, ""), u)
+                routine(name, item, u)
+            elif t == "var":
+                put(name, ("Variable", 0, 0, 0, ""), u, value_type(resolve(u, item.get("VarType"))))
+            elif t == "prop":
+                put(name, ("Variable", 0, 0, 0, ""), u, value_type(resolve(u, item.get("PropType"))))
             elif t == "unit":
                 put(name, ("Other", 0, 0, 0, ""), u)
         put(d["Name"], ("Other", 0, 0, 0, ""), u)
     # The compiler's own routines, which no unit lists.
     for name in INTRINSICS:
         if name.lower() not in names:
-            put(name, ("Routine", 0, 0, 0, ""), "system")
+            put(name, ("Routine", 0, 0, 0, ""), "system", "Unknown", True)
     # The members of TObject: every generated class has them.
     tobject = next(i for i in dumps["system"]["Interface"] if i.get("Name") == "TObject")
     for member in tobject.get("Fields", []) + [{"Name": "Self"}]:
         name = member.get("Name", "")
         if name and name.lower() not in names:
-            put(name, ("Member", 0, 0, 0, ""), "system")
+            put(name, ("Member", 0, 0, 0, ""), "system", "Unknown")
 
     lines = [
         "// Generated by scripts/make_unit_names.py from the compiled units: do not edit.",
         "// The names a generated unit sees through System, ObjPas, SysUtils,",
         "// Morvane_common and IniFiles (a later unit hiding an earlier one's), sorted",
         "// by their lower-case spelling.  kUnitNameText holds the names and the",
-        "// parents' names; each entry: name (offset, size), kind, low or value, high,",
-        "// size, parent (offset, size), whether only Morvane_common declares it.",
+        "// parents' names; each entry: name (offset, size), kind, size, whether only",
+        "// Morvane_common declares it, parent (offset, size), low or value, high, the",
+        "// type of its value (of a type's values), whether a routine needs arguments,",
+        "// the type of the result of a call with arguments.",
         "// Offsets rather than pointers: the table needs no relocation at start-up.",
     ]
     def c_int(v):
@@ -204,9 +274,11 @@ def main():
         high_text = str(high & ((1 << 64) - 1)) + "ULL"
         at = place(lower)
         parent_at = place(parent) if parent else 0
+        value, needs_args, call = values[lower]
         entries.append(f'{{{at}, {len(lower)}, TUnitNameKind::{kind}, {size}, '
                        f'{"true" if unit == "morvane_common" else "false"}, {parent_at}, {len(parent)}, '
-                       f'{low_text}, {high_text}}},')
+                       f'{low_text}, {high_text}, TValueType::{value}, '
+                       f'{"true" if needs_args else "false"}, TValueType::{call or "Unknown"}}},')
     lines.append("constexpr char kUnitNameText[] =")
     for i in range(0, len(text), 96):
         lines.append('    "' + text[i:i + 96] + '"')

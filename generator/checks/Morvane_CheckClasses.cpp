@@ -1,4 +1,6 @@
 // Header lines, class names, parents and class variables.
+#include <algorithm>
+
 #include "Morvane_Checks.h"
 #include "Morvane_GeneratedNames.h"
 #include "Morvane_ini.h"
@@ -61,7 +63,21 @@ void CheckClasses(const TDefinitions& model, TFacts& facts, TDiagnostics& out) {
       }
     }
     if (!parent.empty()) {
-      if (!IsIdentifier(parent)) out.Add(TDiag::ParentNotIdentifier, line, {parent});
+      // The parent and the interfaces after it: names, maybe after a unit's.
+      const std::string_view written = TrimBlanks(model.WrittenParent(c));
+      bool names = true;
+      for (size_t at = 0; at <= written.size() && names;) {
+        const size_t comma = std::min(written.find(',', at), written.size());
+        const std::string_view part = TrimBlanks(written.substr(at, comma - at));
+        for (size_t p = 0; p <= part.size() && names;) {
+          const size_t dot = std::min(part.find('.', p), part.size());
+          const std::string_view piece = TrimBlanks(part.substr(p, dot - p));
+          names = IsIdentifier(piece);
+          p = dot + 1;
+        }
+        at = comma + 1;
+      }
+      if (!names) out.Add(TDiag::ParentNotIdentifier, line, {written});
     } else if (!model.WrittenParent(c).empty()) {
       out.Add(TDiag::BlankParent, line);
     }

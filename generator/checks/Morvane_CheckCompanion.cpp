@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Morvane_Checks.h"
+#include "Morvane_CompanionTypes.h"
 #include "Morvane_Fielder.h"
 #include "Morvane_GeneratedNames.h"
 #include "Morvane_ini.h"
@@ -13,12 +14,35 @@ namespace morvane {
 
 void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> faults,
                     TDiagnostics& out) {
+  // What the checks cannot judge, and what breaks the unit whatever the
+  // directives say.
+  for (const TCompanionFault& fault : faults) {
+    switch (fault.FKind) {
+      case TCompanionFault::OpenComment:
+        out.Add(TDiag::CompanionOpenComment, fault.FLine,
+                {fault.FName, fault.FName == "{" ? "}" : "*)"});
+        break;
+      case TCompanionFault::Utf16: out.Add(TDiag::CompanionUtf16, fault.FLine); break;
+      case TCompanionFault::IncludeNote:
+        out.Add(TDiag::CompanionIncludeNote, fault.FLine, {fault.FName});
+        break;
+      case TCompanionFault::ConditionNote: out.Add(TDiag::CompanionConditionNote, fault.FLine); break;
+      case TCompanionFault::GenericNote: out.Add(TDiag::CompanionGenericNote, fault.FLine); break;
+      default: break;
+    }
+  }
   // (With compiler directives, what the compiler reads is not what the
-  // scan read: nothing is said.)
+  // scan read: nothing more is said.)
   if (model.FCompanionDirectives) return;
   for (const TCompanionFault& fault : faults) {
     const size_t line = fault.FLine;
     switch (fault.FKind) {
+      case TCompanionFault::OpenComment:
+      case TCompanionFault::Utf16:
+      case TCompanionFault::IncludeNote:
+      case TCompanionFault::ConditionNote:
+      case TCompanionFault::GenericNote:
+        break;
       case TCompanionFault::OpenString: out.Add(TDiag::CompanionOpenString, line); break;
       case TCompanionFault::NoSemicolon: out.Add(TDiag::CompanionNoSemicolon, line); break;
       case TCompanionFault::NoColon: out.Add(TDiag::CompanionNoColon, line); break;
@@ -39,6 +63,28 @@ void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> 
     }
   }
   if (model.FCompanion.empty()) return;
+  // Its declarations as the compiler reads them, one after another.
+  const TCompanionTypes types(model);
+  for (const TCompanionTypes::TFault& fault : types.Faults()) {
+    switch (fault.FKind) {
+      case TCompanionTypes::TFault::Undeclared:
+        out.Add(TDiag::CompanionUndeclared, fault.FLine, {fault.FName});
+        break;
+      case TCompanionTypes::TFault::WrongValue:
+        out.Add(TDiag::CompanionWrongValue, fault.FLine,
+                {fault.FName, fault.FOther, ValueTypeText(fault.FFound), ValueTypeText(fault.FWanted)});
+        break;
+      case TCompanionTypes::TFault::UnknownType:
+        out.Add(TDiag::CompanionUnknownType, fault.FLine, {fault.FName});
+        break;
+      case TCompanionTypes::TFault::NotConstant:
+        out.Add(TDiag::CompanionNotConstant, fault.FLine, {fault.FName});
+        break;
+      case TCompanionTypes::TFault::Cut:
+        out.Add(TDiag::CompanionCut, fault.FLine, {fault.FName, fault.FOther});
+        break;
+    }
+  }
   // The unit's classes and their variables, declared in the same scope.
   TNameTable<int32_t> classes, vars;
   std::deque<std::string> varNames;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Morvane_Checks.h"
+#include "Morvane_CompanionTypes.h"
 #include "Morvane_ConstExpr.h"
 #include "Morvane_Fielder.h"
 #include "Morvane_GeneratedNames.h"
@@ -40,15 +41,25 @@ class TModelNames : public TValueNames {
       const char kind = FOwn.At(own);
       if (kind == kObject) return {TNameMeaning::NoNumber};
       // A field is seen in its class and the classes below.
-      if (kind != kField || Declares(FClass, ItemName(name), name)) return {TNameMeaning::Unknown};
+      if (kind == kField && Declares(FClass, ItemName(name), name))
+        return Typed(FFieldTypes.At(FFieldTypes.Find(name)));
+      if (kind == kCompanion) {
+        if (const TNameMeaning* meaning = Companion().Find(name)) return *meaning;
+      }
+      if (kind != kField) return {TNameMeaning::Unknown};
     }
     if (SameName(name, "Self")) return {TNameMeaning::NoNumber};
     // The INI methods' local variable: an object there, unknown elsewhere.
     if (SameName(name, kIniFileVariable)) return {TNameMeaning::NoNumber};
-    if (const std::string_view item = AccessorItem(name); !item.empty())
-      return {StartsWithName(name, kSetPrefix) && Declares(FClass, item, {})
-                  ? TNameMeaning::Procedure
-                  : TNameMeaning::Unknown};
+    if (const std::string_view item = AccessorItem(name); !item.empty()) {
+      if (StartsWithName(name, kSetPrefix)) {
+        if (Declares(FClass, item, {})) return {TNameMeaning::Procedure};
+        return {TNameMeaning::Unknown};
+      }
+      // A getter gives its field's value.
+      if (Declares(FClass, item, {})) return Typed(FItemTypes.At(FItemTypes.Find(item)));
+      return {TNameMeaning::Unknown};
+    }
     const std::string_view useUnit = FModel.FUseUnit;
     if (const TUnitName* unit = FindUnitName(name);
         unit && (!unit->FShippedOnly || IsShippedUnit(useUnit)))
@@ -62,6 +73,15 @@ class TModelNames : public TValueNames {
   }
 
  private:
+  static TNameMeaning Typed(TValueType type) {
+    TNameMeaning meaning{TNameMeaning::Typed};
+    meaning.FValue = type;
+    return meaning;
+  }
+  const TCompanionTypes& Companion() const {
+    if (!FCompanion) FCompanion = std::make_unique<TCompanionTypes>(FModel);
+    return *FCompanion;
+  }
   int32_t ParentOf(int32_t c) const { return FFacts.FClasses[static_cast<size_t>(c)].FParentIndex; }
   // The methods without a result that every class with fields has, and
   // the INI class's read and write in it and the classes below it.
@@ -217,16 +237,38 @@ class TModelNames : public TValueNames {
       if (!name.empty()) FVars.push_back(ClassVariableName(name));
     }
     for (const std::string& var : FVars) add(var, kObject);
+    // The type of each field name's values and each item's getters (of
+    // another type in another class: not known).
+    auto type = [&](TNameTable<TValueType>& table, std::string_view key, TValueType t) {
+      const auto [entry, added] = table.Add(key, t);
+      if (!added && table.At(entry) != t) table.At(entry) = TValueType::Unknown;
+    };
     for (size_t f = 0; f < FModel.FFields.size(); ++f) {
       const std::string_view name = FModel.NameOf(f);
       add(name, kField);
-      if (!ItemName(name).empty()) FItems.Add(ItemName(name), 0);
+      const TFielder& field = FModel.FFields[f];
+      TValueType t = TValueType::Unknown;
+      switch (field.Kind()) {
+        case TTypeKind::Whole: t = TValueType::Ord; break;
+        case TTypeKind::Real:
+          t = SameName(TrimBlanks(field.TypeName()), "currency") ? TValueType::Currency
+                                                                 : TValueType::Real;
+          break;
+        case TTypeKind::Boolean: t = TValueType::Bool; break;
+        case TTypeKind::Char: t = TValueType::Char; break;
+        case TTypeKind::Text: t = TValueType::Text; break;
+        default: break;
+      }
+      if (!SameType(field.TypeName(), TrimBlanks(field.TypeName()))) t = TValueType::Unknown;
+      type(FFieldTypes, name, t);
+      if (!ItemName(name).empty()) {
+        FItems.Add(ItemName(name), 0);
+        type(FItemTypes, ItemName(name), t);
+      }
     }
-    // (An enumeration's values are no numbers.)
-    for (const TCompanionName& n : FModel.FCompanion)
-      add(n.FName, n.FKind == TCompanionName::EnumValue ? kObject : kOther);
+    for (const TCompanionName& n : FModel.FCompanion) add(n.FName, kCompanion);
   }
-  static constexpr char kOther = 0, kObject = 1, kField = 2;
+  static constexpr char kOther = 0, kObject = 1, kField = 2, kCompanion = 3;
 
   const TDefinitions& FModel;
   const TFacts& FFacts;
@@ -239,6 +281,8 @@ class TModelNames : public TValueNames {
   mutable TNameTable<char> FByName, FByItem;
   mutable TDeclarers FNameClasses, FItemClasses;
   mutable TNameTable<char> FOwn, FItems;
+  mutable TNameTable<TValueType> FFieldTypes, FItemTypes;
+  mutable std::unique_ptr<TCompanionTypes> FCompanion;
   mutable std::deque<std::string> FVars;
 };
 
@@ -263,6 +307,19 @@ bool LeavesCommentOpen(std::string_view value) {
   return (brace != std::string_view::npos && value.find('}', brace) == std::string_view::npos) ||
          (parenStar != std::string_view::npos &&
           value.find("*)", parenStar + 2) == std::string_view::npos);
+}
+
+std::string WideText(TValueJudgement::TWideValue value) {
+  const bool negative = value < 0;
+  __extension__ typedef unsigned __int128 TMagnitude;
+  TMagnitude magnitude = negative ? -static_cast<TMagnitude>(value) : static_cast<TMagnitude>(value);
+  std::string text;
+  do {
+    text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (negative) text.insert(text.begin(), '-');
+  return text;
 }
 
 bool IsNumberField(const TFielder& field) {
@@ -291,7 +348,10 @@ TNumberValueCheck::~TNumberValueCheck() = default;
 void TNumberValueCheck::Judge(size_t c, size_t f, TDiagnostics& out) {
   const TFielder& field = FModel.FFields[f];
   const std::string_view value = field.InitialText();
-  if (IsPlainNumber(value)) return;  // never refused, wherever it stands
+  const std::string_view type = TrimBlanks(field.TypeName());
+  const TValueTarget target = NumberTarget(type);
+  // Never refused, wherever it stands; within the range, never cut.
+  if (IsPlainNumber(value) && PlainNumberFits(value, target)) return;
   TState& state = *FState;
   if (!state.FLooked) {
     // A comment that a number value leaves open takes the unit's text
@@ -304,10 +364,6 @@ void TNumberValueCheck::Judge(size_t c, size_t f, TDiagnostics& out) {
       }
   }
   if (state.FOpenComment != SIZE_MAX && state.FOpenComment != f) return;
-  const std::string_view type = TrimBlanks(field.TypeName());
-  const TNumberTarget target = field.Kind() == TTypeKind::Whole ? TNumberTarget::Whole
-                               : SameName(type, "currency")   ? TNumberTarget::Currency
-                                                              : TNumberTarget::Real;
   TValuePlace place;
   if (MayHoldComment(value) &&
       (value.find('{') != std::string_view::npos || value.find("(*") != std::string_view::npos)) {
@@ -336,10 +392,20 @@ void TNumberValueCheck::Judge(size_t c, size_t f, TDiagnostics& out) {
   place.FLastStatement = !fields.empty() && f == fields.back();
   state.FNames.Place(c, place.FInReadCall);
   const TValueJudgement judged = JudgeNumberValue(value, target, place, state.FNames);
-  if (judged.FVerdict != TValueVerdict::Refused) return;
+  if (judged.FVerdict != TValueVerdict::Refused && judged.FVerdict != TValueVerdict::Cut) return;
   const size_t line = FModel.FFieldSites[f].FLine;
   const std::string_view name = FModel.NameOf(f);
   switch (judged.FFault) {
+    case TValueFault::Cut:
+      out.Add(TDiag::ValueCut, line,
+              {value, type, name, out.Keep(WideText(judged.FCut)), out.Keep(std::to_string(target.FLow)),
+               out.Keep(std::to_string(target.FHigh))});
+      break;
+    case TValueFault::OtherType:
+      out.Add(TDiag::ValueOtherType, line,
+              {value, type, name, judged.FName, ValueTypeText(judged.FFound),
+               field.Kind() == TTypeKind::Whole ? "a whole number" : "a number"});
+      break;
     case TValueFault::Undeclared:
       out.Add(TDiag::ValueUndeclared, line, {value, type, name, judged.FName});
       break;

@@ -85,7 +85,9 @@ void TTypeAndValueCheck::Field(size_t f, std::string_view name) {
       break;
     case TTypeKind::Whole:
     case TTypeKind::Real:
-      if (IsPlainNumber(value)) break;  // (the most common value, taken by any number type)
+      // (The most common value, taken by any number type whose range holds it.)
+      if (IsPlainNumber(value) && (kind == TTypeKind::Real || PlainNumberFits(value, NumberTarget(type))))
+        break;
       if (TrimBlanks(value).empty()) {
         out.Add(TDiag::NoNumber, line,
                 {kind == TTypeKind::Whole ? "whole-number" : "real-number", name});

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <iterator>
 
+#include "Morvane_ConstExpr.h"
 #include "Morvane_Fielder.h"
 #include "Morvane_Typer.h"
 #include "Morvane_GeneratedNames.h"
@@ -36,6 +37,19 @@ std::string_view TDefinitions::NameOf(size_t f) const { return TrimBlanks(FField
 
 std::string_view TDefinitions::ClassName(size_t c) const {
   return TrimBlanks(FTypers[c]->GetClassName());
+}
+
+std::string_view TDefinitions::ParentName(size_t c) const {
+  std::string_view parent = WrittenParent(c);
+  parent = TrimBlanks(parent.substr(0, parent.find(',')));
+  if (const size_t dot = parent.find('.'); dot != std::string_view::npos) {
+    const std::string_view unit = TrimBlanks(parent.substr(0, dot));
+    const TUnitName* used = FindUnitName(unit);
+    if (used && used->FKind == TUnitNameKind::Other &&
+        (!used->FShippedOnly || IsShippedUnit(FUseUnit)))
+      return TrimBlanks(parent.substr(dot + 1));
+  }
+  return parent;
 }
 
 std::string_view TDefinitions::WrittenParent(size_t c) const {

@@ -59,7 +59,10 @@ struct TDefinitions {
   // The name of class `c` and its parent's, trimmed; and the parent as
   // written between the parentheses.
   std::string_view ClassName(size_t c) const;
-  std::string_view ParentName(size_t c) const { return TrimBlanks(WrittenParent(c)); }
+  // The parent is the first name between the parentheses (interfaces may
+  // follow it after commas), trimmed, and without the name of a used unit
+  // before it ("System.TObject" gives TObject).
+  std::string_view ParentName(size_t c) const;
   std::string_view WrittenParent(size_t c) const;
 };
 

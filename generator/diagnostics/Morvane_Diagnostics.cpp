@@ -266,7 +266,9 @@ void TDiagnostics::Format(TWriter& writer, std::string_view file, const TStored&
   writer.Put(":");
   writer.Put(d.Line());
   const TSeverity severity = SeverityOf(d.FKind);
-  writer.Put(severity == TSeverity::Warning || severity == TSeverity::Loss ? ": warning: " : ": ");
+  writer.Put(severity == TSeverity::Warning || severity == TSeverity::Loss ? ": warning: "
+             : severity == TSeverity::Note                                ? ": note: "
+                                                                          : ": ");
   FormatText(writer, d, language, true);
   writer.Put("\r\n");
 }

@@ -1,7 +1,8 @@
 // Diagnostics of a definition file (and of the settings that shape the
 // unit): every kind declared once, in MORVANE_DIAGNOSTICS below, and reported
 // the way compilers report, "FILE:LINE: warning: text" (the unit is still
-// written) or "FILE:LINE: text" (an error: no unit).
+// written), "FILE:LINE: text" (an error: no unit) or "FILE:LINE: note: text"
+// (what only the compiler can tell: nothing changes).
 //
 // A check reports a kind, a line and the kind's arguments; the text is made
 // only when the report is written.  A stored diagnostic is a kind, a line and
@@ -35,12 +36,13 @@ namespace morvane {
 class TOption;
 
 // Severities: a warning (the unit is still written), an error (no unit), a
-// malformed line (an error of the definition file's grammar).  A warning is
-// either that the unit would not compile (Warning: with --verify, dropped
-// when the compiler accepts the unit) or that it compiles but loses or
-// alters data (Loss: it stands whatever the compiler says; reported as a
-// warning like the others).
-enum class TSeverity : uint8_t { Warning, Loss, Error, Malformed };
+// malformed line (an error of the definition file's grammar), a note (what
+// the checks cannot judge without the compiler: no warning, and it changes
+// no exit status).  A warning is either that the unit would not compile
+// (Warning: with --verify, dropped when the compiler accepts the unit) or
+// that it compiles but loses or alters data (Loss: it stands whatever the
+// compiler says; reported as a warning like the others).
+enum class TSeverity : uint8_t { Warning, Loss, Error, Malformed, Note };
 
 // X(id, severity, english, japanese): the text in each language the user may
 // read (platform::TLanguage, in its order), each with the same arguments:
@@ -124,7 +126,7 @@ enum class TSeverity : uint8_t { Warning, Loss, Error, Malformed };
     "class {1} has {2} fields, and the compiler never finishes compiling its setter of all "       \
     "fields (a method of 255 or more parameters, unless a multiple of 256): split the class "      \
     "into a parent and a child of at most {3} fields each",                                        \
-    "クラス{1}には{2}個のフィールドがあり、全フィールドのセッター(引数が255個以上で256の倍数"       \
+    "クラス{1}には{2}個のフィールドがあり、全フィールドのセッター(引数が255個以上で256の倍数"      \
     "でないメソッド)のコンパイルが終わりません: 各{3}個以下のフィールドを持つ親クラスと子クラ"     \
     "スに分けてください")                                                                          \
   X(ClassTwice, Warning,                                                                           \
@@ -277,6 +279,16 @@ enum class TSeverity : uint8_t { Warning, Loss, Error, Malformed };
     "there: write a smaller number",                                                               \
     "{2}型のフィールド{3}の初期値{q1}は、コンパイラがそこで扱える範囲を超えています: "             \
     "小さな数値にしてください")                                                                    \
+  X(ValueCut, Loss,                                                                                \
+    "the initial value {q1} of {2} field {3} is {4}, outside the range of {2} ({5} to {6}): "      \
+    "the field would hold another value; write a value in the range, or cast it ({2}(...))",       \
+    "{2}型のフィールド{3}の初期値{q1}は{4}で、{2}の範囲({5}から{6})の"                             \
+    "外にあります: フィールドは別の値を持つことになります; 範囲内の値を書くか、キャストし"         \
+    "てください({2}(...))")                                                                        \
+  X(ValueOtherType, Warning,                                                                       \
+    "the initial value {q1} of {2} field {3} names {4}, which is {5}, not {6}: write {6}",         \
+    "{2}型のフィールド{3}の初期値{q1}が指す{4}は{5}で、{6}ではありません:"                         \
+    " {6}を書いてください")                                                                        \
   X(ValueRealOperand, Warning,                                                                     \
     "the initial value {q1} of {2} field {3} uses div, mod, shl, shr, and, or, xor or not "        \
     "with a real number: use / for a real division, or whole numbers",                             \
@@ -427,6 +439,53 @@ enum class TSeverity : uint8_t { Warning, Loss, Error, Malformed };
   X(CompanionTwice, Warning,                                                                       \
     "{1} is declared twice (first on line {2}): rename one",                                       \
     "{1}が2回宣言されています(最初は{2}行目): どちらかの名前を変えてください")                     \
+  X(CompanionOpenComment, Warning,                                                                 \
+    "the comment opened here with {q1} is not closed in the companion file, so it hides the "      \
+    "rest of the unit: close it with {q2}",                                                        \
+    "ここで{q1}で始まったコメントが.constファイルの中で閉じていないため、ユニットの"               \
+    "残りを隠してしまいます: {q2}で閉じてください")                                                \
+  X(CompanionUtf16, Warning,                                                                       \
+    "the companion file is UTF-16, which the compiler cannot read among the unit's lines: "        \
+    "save it as UTF-8 or Shift-JIS",                                                               \
+    ".constファイルがUTF-16のため、コンパイラはユニットの行の中で読めません: U"                    \
+    "TF-8かShift-JISで保存してください")                                                           \
+  X(CompanionIncludeNote, Note,                                                                    \
+    "the companion file includes {q1}, which the checks do not read (--verify checks it)",         \
+    ".constファイルは{q1}を取り込んでいますが、チェックはそれを読みません(--ve"                    \
+    "rifyなら確かめます)")                                                                         \
+  X(CompanionConditionNote, Note,                                                                  \
+    "the companion file has conditional or other compiler directives, whose declarations the "     \
+    "checks do not judge (--verify checks it)",                                                    \
+    ".constファイルに条件付きなどのコンパイラ指令があり、その宣言はチェックでは判断しま"           \
+    "せん(--verifyなら確かめます)")                                                                \
+  X(CompanionGenericNote, Note,                                                                    \
+    "the companion file declares a generic type, which the checks do not judge (--verify "         \
+    "checks it)",                                                                                  \
+    ".constファイルがジェネリック型を宣言していますが、チェックでは判断しません(--v"               \
+    "erifyなら確かめます)")                                                                        \
+  X(CompanionUndeclared, Warning,                                                                  \
+    "{1} is not declared above this line (nor by the units the unit uses): declare it first, "     \
+    "or check its spelling",                                                                       \
+    "{1}はこの行より上で(ユニットが使うユニットでも)宣言されていません: 先に宣言するか"            \
+    "、つづりを確かめてください")                                                                  \
+  X(CompanionWrongValue, Warning,                                                                  \
+    "{1} is declared {2}, but its value is {3}: write {4}",                                        \
+    "{1}は{2}と宣言されていますが、値は{3}です: {4}を書いてください")                              \
+  X(CompanionUnknownType, Warning,                                                                 \
+    "type {1} is declared neither above nor by the units the unit uses (System, SysUtils, "        \
+    "IniFiles and its UseUnit): declare it, or use another type",                                  \
+    "型{1}は、上でもユニットが使うユニット(System、SysUtils、IniFile"                              \
+    "s、UseUnit)でも宣言されていません: 宣言するか、別の型を使ってください")                       \
+  X(CompanionNotConstant, Warning,                                                                 \
+    "the value of constant {1} is no constant (it names a variable, a field or a routine's "       \
+    "result): declare a variable, or write a constant value",                                      \
+    "定数{1}の値は定数ではありません(変数、フィールド、ルーチンの結果を指しています): "            \
+    "変数として宣言するか、定数の値を書いてください")                                              \
+  X(CompanionCut, Loss,                                                                            \
+    "the value of {1} is outside the range of {2}: it would hold another value; write a "          \
+    "value in the range, or cast it ({2}(...))",                                                   \
+    "{1}の値は{2}の範囲の外にあります: 別の値を持つことになります; 範囲内の値を書く"               \
+    "か、キャストしてください({2}(...))")                                                          \
   /* The settings ({1}={s2}: a key and its value, shown as ShownText does). */                     \
   X(SettingNotUnit, Warning,                                                                       \
     "{1}={s2} is not a unit name: use letters, digits and \"_\"",                                  \

@@ -1,5 +1,6 @@
 #include "Morvane_Companion.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "Morvane_FileName.h"
@@ -30,12 +31,18 @@ size_t EndOfHeader(const std::vector<TToken>& tokens, size_t from) {
 // The tokens of a Pascal text: words (and numbers), string literals, any
 // other sign alone; blanks, line ends and comments are passed over.  A
 // string literal left open at its line's end is noted in `openString`.
-std::vector<TToken> Tokens(std::string_view text, size_t& openString) {
+std::vector<TToken> Tokens(std::string_view text, size_t& openString, size_t& openComment,
+                           std::string_view& commentMark) {
   std::vector<TToken> tokens;
   size_t at = 0, line = 1, lastLine = 0;
   auto skip = [&](std::string_view end, size_t open) {
+    const size_t start = at;
     at += open;
     const size_t found = text.find(end, at);
+    if (found == std::string_view::npos && !openComment) {
+      openComment = line;
+      commentMark = text.substr(start, open);
+    }
     const size_t stop = found == std::string_view::npos ? text.size() : found + end.size();
     for (; at < stop; ++at)
       if (text[at] == '\n') ++line;
@@ -121,6 +128,18 @@ bool IsDirective(std::string_view token) {
 
 TCompanionScan ScanCompanion(std::string_view text) {
   TCompanionScan scan;
+  // UTF-16 (a byte order mark, or a NUL in every other byte at its start):
+  // nothing of it reads as Pascal.
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+      (text.size() >= 4 && ((text[0] == '\0') != (text[1] == '\0')) &&
+       ((text[2] == '\0') != (text[3] == '\0')))) {
+    scan.FFaults.push_back({1, TCompanionFault::Utf16});
+    scan.FDirectives = true;  // (nothing else is judged)
+    return scan;
+  }
+  size_t includeLine = 0, directiveLine = 0;
+  std::string_view included;
+  size_t counted = 0, lines = 1;  // the line ends before `counted`, counted once
   for (size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
     if (at == 0 || (text[at - 1] != '{' && !(text[at - 1] == '*' && at >= 2 && text[at - 2] == '(')))
       continue;
@@ -129,13 +148,42 @@ TCompanionScan ScanCompanion(std::string_view text) {
     std::string_view word = text.substr(at + 1);
     size_t end = 0;
     while (end < word.size() && IsLetter(word[end])) ++end;
+    lines += static_cast<size_t>(std::count(text.begin() + counted, text.begin() + at, '\n'));
+    counted = at;
+    const size_t line = lines;
+    std::string_view rest = word.substr(end);
     word = word.substr(0, end);
-    if (SameName(word, "I") || SameName(word, "INCLUDE")) scan.FIncludes = true;
+    if (SameName(word, "I") || SameName(word, "INCLUDE")) {
+      scan.FIncludes = true;
+      if (!includeLine) {
+        includeLine = line;
+        const size_t close = rest.find_first_of("}*\n");
+        included = TrimBlanks(rest.substr(0, close));
+      }
+    } else if (!directiveLine) {
+      directiveLine = line;
+    }
+    at += end;  // (the next directive is looked for after this one)
   }
-  size_t openString = 0;
-  const std::vector<TToken> tokens = Tokens(text, openString);
+  if (includeLine) scan.FFaults.push_back({includeLine, TCompanionFault::IncludeNote, included});
+  if (directiveLine) scan.FFaults.push_back({directiveLine, TCompanionFault::ConditionNote});
+  size_t openString = 0, openComment = 0;
+  std::string_view commentMark;
+  const std::vector<TToken> tokens = Tokens(text, openString, openComment, commentMark);
   if (openString)
     scan.FFaults.push_back({openString, TCompanionFault::OpenString});
+  if (openComment)
+    scan.FFaults.push_back({openComment, TCompanionFault::OpenComment, commentMark});
+  // A generic type: "generic", "specialize", or "<" after a type's name.
+  for (size_t i = 0; i + 1 < tokens.size(); ++i)
+    if (SameName(tokens[i].FText, "generic") || SameName(tokens[i].FText, "specialize") ||
+        (tokens[i + 1].FText == "<" && i + 2 < tokens.size() && IsIdentifier(tokens[i + 2].FText) &&
+         i + 3 < tokens.size() && (tokens[i + 3].FText == ">" || tokens[i + 3].FText == ",") &&
+         IsIdentifier(tokens[i].FText))) {
+      scan.FFaults.push_back({tokens[i].FLine, TCompanionFault::GenericNote});
+      scan.FDirectives = true;  // (what the scan makes of it is not judged)
+      break;
+    }
 
   // The companion follows the unit's var section: what comes first is
   // read as variables.
@@ -151,6 +199,15 @@ TCompanionScan ScanCompanion(std::string_view text) {
   bool classHead = false;  // just after "class" or "interface"
   bool interfaceBody = false;  // the outermost body is an interface's
   bool enumeration = false;
+  // The declaration's names in scan.FNames from FNames[declared] on, and
+  // where its type and its value start and end in the text.
+  size_t declared = 0;
+  const char* typeStart = nullptr;
+  const char* typeEnd = nullptr;
+  const char* valueStart = nullptr;
+  auto startAfter = [&](size_t i) {
+    return i + 1 < tokens.size() ? tokens[i + 1].FText.data() : text.data() + text.size();
+  };
   auto fault = [&](size_t line, TCompanionFault::TKind kind, std::string_view name = {},
                    size_t other = 0) { scan.FFaults.push_back({line, kind, name, other}); };
 
@@ -258,6 +315,17 @@ TCompanionScan ScanCompanion(std::string_view text) {
     }
     if (section == None) continue;
     if (t == ";") {
+      if (phase == TypePart || phase == Value) {
+        const char* end = t.data();
+        if (phase == TypePart) typeEnd = end;
+        for (size_t n = declared; n < scan.FNames.size(); ++n) {
+          if (typeStart && typeEnd > typeStart)
+            scan.FNames[n].FTypeText = std::string_view(typeStart, typeEnd - typeStart);
+          if (phase == Value && valueStart && end >= valueStart)
+            scan.FNames[n].FValueText = std::string_view(valueStart, end - valueStart);
+        }
+      }
+      typeStart = typeEnd = valueStart = nullptr;
       if (phase == Names) {
         fault(declarationLine,
               section == Var ? TCompanionFault::NoColon : TCompanionFault::NoEquals);
@@ -300,11 +368,17 @@ TCompanionScan ScanCompanion(std::string_view text) {
           break;
         }
         if (t == ":" && section != Type) {
+          declared = scan.FNames.size();
           scan.FNames.insert(scan.FNames.end(), pending.begin(), pending.end());
           phase = TypePart;
+          typeStart = startAfter(i);
         } else if (t == "=" && section != Var) {
+          declared = scan.FNames.size();
           scan.FNames.insert(scan.FNames.end(), pending.begin(), pending.end());
           phase = Value;
+          // (A type's definition is its "value".)
+          if (section == Type) typeStart = startAfter(i);
+          valueStart = startAfter(i);
         } else if (t == "=" && section == Var) {
           fault(declarationLine, TCompanionFault::VariableEquals);
           phase = Value;
@@ -314,7 +388,11 @@ TCompanionScan ScanCompanion(std::string_view text) {
         pending.clear();
         break;
       case TypePart:
-        if (t == "=") phase = Value;
+        if (t == "=") {
+          phase = Value;
+          typeEnd = t.data();
+          valueStart = startAfter(i);
+        }
         break;
       case Value:
         break;

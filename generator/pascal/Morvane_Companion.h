@@ -16,6 +16,11 @@ struct TCompanionName {
   std::string_view FName;  // a view into the scanned text
   size_t FLine;            // 1-based, in the companion file
   TKind FKind;
+  // As written (views into the scanned text, comments included): the type
+  // of a variable or typed constant, or a type's definition; the value of a
+  // constant or the initialiser of a typed constant or variable.
+  std::string_view FTypeText = {};
+  std::string_view FValueText = {};
 };
 
 struct TCompanionFault {
@@ -33,6 +38,11 @@ struct TCompanionFault {
     OpenRecord,      // a record or class without "end"
     OpenParen,       // a parenthesis or bracket not closed
     Twice,           // FName, declared first on line FOther
+    OpenComment,     // FName: "{" or "(*", a comment that the file never closes
+    Utf16,           // the file is UTF-16
+    IncludeNote,     // FName: a file it includes, which the scan does not read
+    ConditionNote,   // the first compiler directive (other than an include)
+    GenericNote,     // a generic type
   };
   size_t FLine;
   TKind FKind;

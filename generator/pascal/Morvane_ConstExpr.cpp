@@ -34,9 +34,41 @@ struct TValue {
   TWide FOrd = 0;
   long double FReal = 0;
   size_t FLength = 0;  // of a text
-  const TUnitName* FTypeName = nullptr;  // of a Type
+  const TUnitName* FTypeName = nullptr;  // of a Type (nullptr: a type of the unit's own)
   bool FLiteral = false;  // an unsigned literal as written, no parentheses
+  unsigned FBits = 0;     // a "$" or "&" literal: the bits it takes (a pattern of bits)
+  TWide FBitsOf = 0;      // (the literal's value, while it is read)
 };
+
+TType TypeOf(TValueType t) {
+  switch (t) {
+    case TValueType::Ord: return TType::Ord;
+    case TValueType::Real: case TValueType::Currency: return TType::Real;
+    case TValueType::Bool: return TType::Bool;
+    case TValueType::Char: return TType::Char;
+    case TValueType::Text: return TType::Text;
+    case TValueType::Other: return TType::NonNumber;
+    default: return TType::Unknown;
+  }
+}
+
+TValueType ValueTypeOf(TType t) {
+  switch (t) {
+    case TType::Ord: return TValueType::Ord;
+    case TType::Real: return TValueType::Real;
+    case TType::Bool: return TValueType::Bool;
+    case TType::Char: return TValueType::Char;
+    case TType::Text: return TValueType::Text;
+    case TType::NonNumber: return TValueType::Other;
+    default: return TValueType::Unknown;
+  }
+}
+
+unsigned BitsOf(TWide value) {
+  unsigned bits = 0;
+  for (; value > 0; value >>= 1) ++bits;
+  return bits;
+}
 
 // Routines the compiler folds on constants, with their number of arguments.
 enum class TIntrinsic {
@@ -96,9 +128,26 @@ bool MayStandInExpression(std::string_view word) {
 
 class TJudge {
  public:
-  TJudge(std::string_view text, TNumberTarget target, const TValuePlace& place,
+  TJudge(std::string_view text, const TValueTarget& target, const TValuePlace& place,
          const TValueNames& names)
       : FText(text), FTarget(target), FPlace(place), FNames(names) {}
+
+  // The type of the whole text as an expression (no target).
+  TExpressionType Type() {
+    TExpressionType type;
+    if (HasIllegalCharacter()) return type;
+    const TValue v = Expression();
+    if (Done() || FPending != TValueFault::None) return type;
+    SkipSpace();
+    if (Done() || FAt < FText.size()) return type;
+    type.FType = ValueTypeOf(v.FType);
+    type.FConstant = !FNotConstant;
+    if (v.FType == TType::Ord && v.FKnown && v.FOrd >= kInt64Min && v.FOrd <= kInt64Max) {
+      type.FKnown = true;
+      type.FOrd = static_cast<int64_t>(v.FOrd);
+    }
+    return type;
+  }
 
   TValueJudgement Run() {
     // A character that the compiler's scanner refuses is the first fault,
@@ -169,19 +218,34 @@ class TJudge {
     return {};
   }
 
+  // A value of another type than the target takes: told by the name that
+  // gave that type, when one did.
+  TValueJudgement WrongType() {
+    if (!FTypedName.empty()) {
+      Refuse(TValueFault::OtherType, FTypedName);
+      FResult.FFound = FTypedFound;
+      return FResult;
+    }
+    return Refuse(TValueFault::NotANumber);
+  }
+
   // The value as it meets the field.
   TValueJudgement Assign(const TValue& v) {
-    switch (v.FType) {
-      case TType::Unknown:
-        return Unknown();
-      case TType::Ord:
-        if (FTarget == TNumberTarget::Currency && v.FKnown &&
-            (v.FOrd > 922337203685477 || v.FOrd < -922337203685477))
-          return Refuse(TValueFault::OutOfRange);
-        return FResult;
-      case TType::Real:
-        if (FTarget == TNumberTarget::Whole) return Refuse(TValueFault::NotANumber);
-        if (FTarget == TNumberTarget::Currency && v.FKnown) {
+    if (v.FType == TType::Unknown) return Unknown();
+    switch (FTarget.FType) {
+      case TValueType::Ord:
+        if (v.FType != TType::Ord) return v.FType == TType::Type ? Refuse(TValueFault::NotANumber) : WrongType();
+        return Range(v);
+      case TValueType::Real:
+      case TValueType::Currency:
+        if (v.FType == TType::Ord) {
+          if (FTarget.FType == TValueType::Currency && v.FKnown &&
+              (v.FOrd > 922337203685477 || v.FOrd < -922337203685477))
+            return Refuse(TValueFault::OutOfRange);
+          return FResult;
+        }
+        if (v.FType != TType::Real) return v.FType == TType::Type ? Refuse(TValueFault::NotANumber) : WrongType();
+        if (FTarget.FType == TValueType::Currency && v.FKnown) {
           // Close to the limits the last digits of the compiler's reading
           // decide: no judgement there.
           const long double limit = 922337203685477.5807L;
@@ -190,9 +254,31 @@ class TJudge {
           if (std::fabs(v.FReal) > limit - 0.001L) return Unknown();
         }
         return FResult;
+      case TValueType::Bool:
+        return v.FType == TType::Bool ? FResult : WrongType();
+      case TValueType::Char:
+        return v.FType == TType::Char ? FResult : WrongType();
+      case TValueType::Text:
+        return v.FType == TType::Char || v.FType == TType::Text ? FResult : WrongType();
       default:
-        return Refuse(TValueFault::NotANumber);
+        return Unknown();
     }
+  }
+
+  // A whole number against the target's range: a value outside it is
+  // stored cut (the compiler only warns), a pattern of bits that fits the
+  // target's size is stored as written.
+  TValueJudgement Range(const TValue& v) {
+    if (!FTarget.FRanged) return FResult;
+    if (v.FBits > 0) {
+      if (v.FBits <= FTarget.FBits) return FResult;
+    } else if (!v.FKnown || (v.FOrd >= FTarget.FLow && v.FOrd <= static_cast<TWide>(FTarget.FHigh))) {
+      return FResult;
+    }
+    FResult = {TValueVerdict::Cut, TValueFault::Cut, {}};
+    FResult.FCut = v.FOrd;
+    FStop = true;
+    return FResult;
   }
 
   // --- Scanning -----------------------------------------------------------------
@@ -281,7 +367,7 @@ class TJudge {
       size_t size = 0;
       if (c == '=') size = 1;
       else if (c == '<' || c == '>')
-        size = FAt + 1 < FText.size() && (FText[FAt + 1] == '=' || FText[FAt + 1] == '>') ? 2 : 1;
+        size = FAt + 1 < FText.size() && (FText[FAt + 1] == '=' || (c == '<' && FText[FAt + 1] == '>')) ? 2 : 1;
       if (size == 0) {
         const std::string_view w = Word();
         if (SameName(w, "in")) {
@@ -331,6 +417,12 @@ class TJudge {
       if (c == '*' && !(FAt + 1 < FText.size() && FText[FAt + 1] == '*')) {
         ++FAt;
         left = Arithmetic(left, Factor(), '*');
+        continue;
+      }
+      if ((c == '<' || c == '>') && FAt + 1 < FText.size() && FText[FAt + 1] == c) {
+        // "<<" and ">>": shl and shr.
+        FAt += 2;
+        left = Shift(left, Factor());
         continue;
       }
       if (c == '/' ) {
@@ -509,6 +601,16 @@ class TJudge {
       return StopUnknown();
     }
     if (c == '\'' || c == '#') return Text();
+    if (c == '^' && FAt + 1 < FText.size() && !IsBlank(FText[FAt + 1])) {
+      // "^C": a control character.
+      FAt += 2;
+      TValue v;
+      v.FType = TType::Char;
+      v.FLength = 1;
+      v.FKnown = true;
+      if (FAt < FText.size() && (FText[FAt] == '\'' || FText[FAt] == '#')) return Text();
+      return v;
+    }
     if (IsLetter(c)) {
       const std::string_view w = Word();
       if (SameName(w, "not")) {
@@ -639,8 +741,13 @@ class TJudge {
     return place + exponent >= 0;
   }
 
-  // "$FF" or "&17".
+  // "$FF" or "&17": a pattern of bits.
   TValue Radix(int radix) {
+    TValue v = RadixValue(radix);
+    if (v.FType == TType::Ord && !Done()) v.FBits = std::max(1u, BitsOf(v.FBitsOf));
+    return v;
+  }
+  TValue RadixValue(int radix) {
     ++FAt;
     const size_t start = FAt;
     TWide value = 0;
@@ -658,9 +765,10 @@ class TJudge {
     if (FAt == start) return Stop(TValueFault::NotANumber);
     if (FAt < FText.size() && (IsLetter(FText[FAt]) || FText[FAt] == '.'))
       return Stop(TValueFault::NotANumber);
-    // Beyond Int64 the compiler's reading of "$..." is not modelled.
-    if (value > kInt64Max) return OrdValue(0, false);
-    TValue v = OrdValue(value, true);
+    // Beyond Int64 the compiler reads "$..." as a negative Int64: its
+    // arithmetic is not modelled, its bits are.
+    TValue v = value > kInt64Max ? OrdValue(0, false) : OrdValue(value, true);
+    v.FBitsOf = value;
     v.FLiteral = radix != 16;
     return v;
   }
@@ -694,7 +802,8 @@ class TJudge {
         } else {
           while (FAt < FText.size() && IsDigit(FText[FAt])) ++FAt;
         }
-        if (FAt == start || FText[FAt - 1] == '$') return StopUnknown();
+        // "#fff": no character code.
+        if (FAt == start || FText[FAt - 1] == '$') return Stop(TValueFault::NotANumber);
         ++length;
       } else {
         break;
@@ -743,10 +852,30 @@ class TJudge {
         return v;
       }
       case TNameMeaning::Unknown:
+        FNotConstant = true;
         if (called) SkipArguments();
         // An array, a pointer: what follows is not looked into.
         if (!Done() && (Peek() == '[' || Peek() == '^')) return StopUnknown();
         return {};
+      case TNameMeaning::Typed: {
+        if (!meaning.FConstant) FNotConstant = true;
+        if (called) {
+          SkipArguments();
+          return {};
+        }
+        if (!Done() && (Peek() == '[' || Peek() == '^')) return StopUnknown();
+        if (meaning.FValue == TValueType::Ord && meaning.FKnown) return OrdValue(meaning.FOrd, true);
+        return OfType(word, meaning.FValue);
+      }
+      case TNameMeaning::Type: {
+        if (called) {
+          SkipArguments();
+          return {};
+        }
+        TValue v;
+        v.FType = TType::Type;
+        return v;
+      }
       case TNameMeaning::FromUnits:
         break;
     }
@@ -756,12 +885,15 @@ class TJudge {
         case TUnitNameKind::OrdConst:
           return OrdValue(unit.FSize == 1 ? TWide{unit.FHigh} : TWide{unit.FLow}, true);
         case TUnitNameKind::RealConst:
-          return RealValue(0, false);
-        case TUnitNameKind::OtherConst: {
-          TValue v;
-          v.FType = TType::NonNumber;
-          return v;
-        }
+          return OfType(word, TValueType::Real);
+        case TUnitNameKind::OtherConst:
+          return OfType(word, unit.FValue);
+        case TUnitNameKind::Variable:
+        case TUnitNameKind::Member:
+          FNotConstant = true;
+          // An array, a pointer: what follows is not looked into.
+          if (!Done() && (Peek() == '[' || Peek() == '^')) return StopUnknown();
+          return OfType(word, unit.FValue);
         case TUnitNameKind::IntType:
         case TUnitNameKind::RealType:
         case TUnitNameKind::CurrencyType:
@@ -777,7 +909,11 @@ class TJudge {
           if (intrinsic == TIntrinsic::Pi) return RealValue(0, false);
           // The compiler's routines of one or more arguments, named alone.
           if (intrinsic != TIntrinsic::None) return Stop(TValueFault::NotANumber);
-          return {};
+          FNotConstant = true;
+          // A routine that needs arguments, or a procedure, gives no value.
+          if (unit.FNeedsArguments || unit.FValue == TValueType::None)
+            return Stop(TValueFault::NotANumber);
+          return OfType(word, unit.FValue);
         }
         default:
           return {};
@@ -796,7 +932,28 @@ class TJudge {
       SkipArguments();
       return {};
     }
-    return Intrinsic(IntrinsicNamed(word));
+    const TIntrinsic intrinsic = IntrinsicNamed(word);
+    if (intrinsic != TIntrinsic::None) return Intrinsic(intrinsic);
+    FNotConstant = true;
+    SkipArguments();
+    if (Done()) return {};
+    if (unit.FCallValue == TValueType::None) return Stop(TValueFault::NotANumber);
+    return OfType(word, unit.FCallValue);
+  }
+
+  // A value of type `type` that `word` names.
+  TValue OfType(std::string_view word, TValueType type) {
+    TValue v;
+    v.FType = TypeOf(type);
+    if (v.FType == TType::Char) {
+      v.FLength = 1;
+      v.FKnown = true;
+    }
+    if (type != TValueType::Ord && type != TValueType::Unknown && FTypedName.empty()) {
+      FTypedName = word;
+      FTypedFound = type;
+    }
+    return v;
   }
 
   // "(" taken next: the arguments of a call read for their syntax alone.
@@ -864,18 +1021,18 @@ class TJudge {
         return v;
       }
       case TIntrinsic::Length:
-        if (a.FType == TType::Text || a.FType == TType::Char)
+        if ((a.FType == TType::Text || a.FType == TType::Char) && a.FKnown)
           return OrdValue(static_cast<TWide>(a.FLength), true);
         if (IsNumber(a)) return Stop(TValueFault::NotANumber);
         return OrdValue(0, false);
       case TIntrinsic::SizeOf:
-        if (a.FType == TType::Type && a.FTypeName->FKind != TUnitNameKind::OtherType &&
+        if (a.FType == TType::Type && a.FTypeName && a.FTypeName->FKind != TUnitNameKind::OtherType &&
             a.FTypeName->FKind != TUnitNameKind::Class && a.FTypeName->FSize > 0)
           return OrdValue(a.FTypeName->FSize, true);
         return OrdValue(0, false);
       case TIntrinsic::High:
       case TIntrinsic::Low:
-        if (a.FType == TType::Type && a.FTypeName->FKind == TUnitNameKind::IntType)
+        if (a.FType == TType::Type && a.FTypeName && a.FTypeName->FKind == TUnitNameKind::IntType)
           return OrdValue(which == TIntrinsic::Low ? TWide{a.FTypeName->FLow}
                                                    : TWide{a.FTypeName->FHigh},
                           true);
@@ -930,7 +1087,7 @@ class TJudge {
   }
 
   std::string_view FText;
-  TNumberTarget FTarget;
+  TValueTarget FTarget;
   const TValuePlace& FPlace;
   const TValueNames& FNames;
   size_t FAt = 0;
@@ -940,6 +1097,10 @@ class TJudge {
   TValueJudgement FResult;
   TValueFault FPending = TValueFault::None;
   std::string_view FPendingName;
+  // The first name whose value is of a type that no number is, and that type.
+  std::string_view FTypedName;
+  TValueType FTypedFound = TValueType::Unknown;
+  bool FNotConstant = false;  // a variable, a field or a call of a routine
 };
 
 // A currency value that is one decimal literal ("-922337203685477.5808"),
@@ -1002,16 +1163,74 @@ bool Assignable(std::string_view from, std::string_view to) {
   return false;  // a boolean, and another type
 }
 
-TValueJudgement JudgeNumberValue(std::string_view value, TNumberTarget target,
+bool PlainNumberFits(std::string_view value, const TValueTarget& target) {
+  if (!target.FRanged) return true;
+  const bool negative = value.front() == '-';
+  if (negative || value.front() == '+') value.remove_prefix(1);
+  int64_t n = 0;  // (at most 14 digits)
+  for (char c : value) n = n * 10 + (c - '0');
+  if (negative) n = -n;
+  return n >= target.FLow && (n < 0 || static_cast<uint64_t>(n) <= target.FHigh);
+}
+
+TValueTarget NumberTarget(std::string_view typeWord) {
+  TValueTarget target;
+  const TTypeWord& word = TypeWordOf(TrimBlanks(typeWord));
+  if (word.FKind == TTypeKind::Whole) {
+    target.FType = TValueType::Ord;
+    target.FRanged = true;
+    target.FLow = word.FLow;
+    target.FHigh = word.FHigh;
+    target.FBits = BitsOf(static_cast<TWide>(word.FHigh) - word.FLow);
+  } else if (word.FKind == TTypeKind::Real) {
+    target.FType = SameName(word.FWord, "currency") ? TValueType::Currency : TValueType::Real;
+  }
+  return target;
+}
+
+std::string_view ValueTypeText(TValueType type) {
+  switch (type) {
+    case TValueType::Ord: return "a whole number";
+    case TValueType::Real: return "a real number";
+    case TValueType::Currency: return "a currency value";
+    case TValueType::Bool: return "a boolean";
+    case TValueType::Char: return "a character";
+    case TValueType::Text: return "a text";
+    default: return "of another type";
+  }
+}
+
+TExpressionType TypeOfExpression(std::string_view text, const TValueNames& names) {
+  const TValuePlace place;
+  return TJudge(text, TValueTarget{}, place, names).Type();
+}
+
+TValueJudgement JudgeValue(std::string_view value, const TValueTarget& target,
+                           const TValueNames& names) {
+  TValuePlace place;
+  place.FLastStatement = true;
+  return TJudge(value, target, place, names).Run();
+}
+
+TValueJudgement JudgeNumberValue(std::string_view value, const TValueTarget& target,
                                  const TValuePlace& place, const TValueNames& names) {
-  // Most values are plain numbers of fewer digits than 64 bits can take.
-  // (Currency holds fifteen digits before the point, not all of them.)
-  if (IsPlainNumber(value)) return {};
-  if (target == TNumberTarget::Currency) {
+  // Most values are plain numbers of fewer digits than 64 bits can take,
+  // within the range of most types.
+  if (IsPlainNumber(value) && PlainNumberFits(value, target)) return {};
+  if (target.FType == TValueType::Currency) {
     const TValueJudgement exact = CurrencyLiteral(value);
     if (exact.FVerdict != TValueVerdict::Unknown) return exact;
   }
   return TJudge(value, target, place, names).Run();
+}
+
+TValueJudgement JudgeNumberValue(std::string_view value, TNumberTarget target,
+                                 const TValuePlace& place, const TValueNames& names) {
+  TValueTarget t;
+  t.FType = target == TNumberTarget::Whole    ? TValueType::Ord
+            : target == TNumberTarget::Real   ? TValueType::Real
+                                              : TValueType::Currency;
+  return JudgeNumberValue(value, t, place, names);
 }
 
 }  // namespace morvane

@@ -33,6 +33,21 @@ enum class TUnitNameKind : uint8_t {
   Other,         // a unit
 };
 
+// The type of the value that a name gives in an expression (a constant's, a
+// variable's, the result of a routine called without arguments; for a type,
+// the type of its values), as far as an assignment cares.
+enum class TValueType : uint8_t {
+  None,      // no value: a procedure, a unit
+  Ord,       // a whole number
+  Real,      // single, double, extended (TDateTime among them)
+  Currency,  // currency
+  Bool,      // a boolean of any size
+  Char,      // a character
+  Text,      // a string of any kind
+  Other,     // an enumeration, set, record, class, pointer, file: no number, no text
+  Unknown,   // a variant, a procedural variable, overloads of other results
+};
+
 struct TUnitName {
   uint32_t FNameAt;  // the name, lower case (Name())
   uint8_t FNameSize;
@@ -43,6 +58,9 @@ struct TUnitName {
   uint8_t FParentSize;
   int64_t FLow;
   uint64_t FHigh;
+  TValueType FValue;     // the type of its value (or of its values, for a type)
+  bool FNeedsArguments;  // a routine whose every overload needs arguments
+  TValueType FCallValue; // a routine's result when called with arguments
 
   std::string_view Name() const;
   std::string_view Parent() const;
@@ -57,13 +75,20 @@ const TUnitName* FindUnitName(std::string_view name);
 struct TNameMeaning {
   enum TKind {
     Undeclared,  // nothing the unit sees declares it
-    Unknown,     // declared where the generator cannot see into (the companion file, a field)
+    Unknown,     // declared, of a type not known here
     Procedure,   // a method of the class without a result (Initial, Create...)
     NoNumber,    // declared, and certainly no number (an object, a class)
     FromUnits,   // declared by a unit of the uses clause: FUnit
+    Typed,       // declared in the unit with a value of type FValue (a field, a
+                 // getter, a constant of the companion file: FKnown, FOrd)
+    Type,        // a type declared in the unit, whose values are of type FValue
   };
   TKind FKind = Unknown;
   const TUnitName* FUnit = nullptr;
+  TValueType FValue = TValueType::Unknown;
+  bool FKnown = false;  // a whole-number constant of value FOrd
+  int64_t FOrd = 0;
+  bool FConstant = false;  // a constant (Typed): may stand in a constant expression
 };
 
 // Tells what a name means where the value stands.
@@ -77,6 +102,19 @@ class TValueNames {
 
 enum class TNumberTarget { Whole, Real, Currency };
 
+// What a value is assigned to: a type of values, and for a whole number its
+// range and its size in bits.
+struct TValueTarget {
+  TValueType FType = TValueType::Unknown;
+  bool FRanged = false;
+  int64_t FLow = 0;
+  uint64_t FHigh = 0;
+  unsigned FBits = 64;
+};
+
+// The target of a number field of type word `typeWord`.
+TValueTarget NumberTarget(std::string_view typeWord);
+
 // Where the value stands in the unit.
 struct TValuePlace {
   bool FInReadCall = false;      // also the default of a read in the INI code
@@ -87,7 +125,9 @@ struct TValuePlace {
   bool FParenStarLater = true;
 };
 
-enum class TValueVerdict { Compiles, Refused, Unknown };
+// Compiles; Cut: compiles, but the field holds another value than the one
+// written (the compiler warns of the range and stores it cut).
+enum class TValueVerdict { Compiles, Refused, Unknown, Cut };
 
 enum class TValueFault {
   None,
@@ -99,13 +139,36 @@ enum class TValueFault {
   DivisionByZero, // div or mod by zero
   BreaksRead,     // ";", "//" or a final "." that breaks the read's argument list
   BreaksNext,     // "//" that takes the ";" and runs into the next statement
+  OtherType,      // FName: a name of a value of type FFound, which the target cannot take
+  Cut,            // a whole number outside the target's range (FCut holds it)
 };
 
 struct TValueJudgement {
   TValueVerdict FVerdict = TValueVerdict::Compiles;
   TValueFault FFault = TValueFault::None;
   std::string_view FName;  // the name at fault (a view into the value)
+  TValueType FFound = TValueType::Unknown;
+  __extension__ typedef __int128 TWideValue;
+  TWideValue FCut = 0;
 };
+
+// "a boolean", "a text"... for messages.
+std::string_view ValueTypeText(TValueType type);
+
+// The type of the value of `text`, an expression, and its value when it is a
+// whole-number constant; Unknown where the names leave it open.
+struct TExpressionType {
+  TValueType FType = TValueType::Unknown;
+  bool FKnown = false;
+  int64_t FOrd = 0;
+  bool FConstant = true;  // no variable, routine call or field in it
+};
+TExpressionType TypeOfExpression(std::string_view text, const TValueNames& names);
+
+// Judges `value` for a target of any type (the initialiser of a typed
+// constant, say): as JudgeNumberValue, where the place is a declaration.
+TValueJudgement JudgeValue(std::string_view value, const TValueTarget& target,
+                           const TValueNames& names);
 
 // Can a value of type word `from` be passed where type word `to` is
 // expected (by value): the same type, any text type to another, a whole
@@ -123,9 +186,14 @@ inline bool IsPlainNumber(std::string_view value) {
   return true;
 }
 
+// Does `value`, a plain number (IsPlainNumber), lie in the target's range?
+bool PlainNumberFits(std::string_view value, const TValueTarget& target);
+
 // Judges `value` (the text after ";" of a field line) for a field of type
 // `target`.  Linear in the value's length; allocates nothing.
 TValueJudgement JudgeNumberValue(std::string_view value, TNumberTarget target,
+                                 const TValuePlace& place, const TValueNames& names);
+TValueJudgement JudgeNumberValue(std::string_view value, const TValueTarget& target,
                                  const TValuePlace& place, const TValueNames& names);
 
 }  // namespace morvane

@@ -22,9 +22,12 @@
 #                       fails writes no unit, and nothing is compiled
 #   compiles: yes|no|hangs
 #                       the compiler's verdict when it is not what the
-#                       warnings say (a warning about the command line);
+#                       warnings say (a warning about the command line, a
+#                       value that the unit compiles with but stores cut);
 #                       hangs: it must not finish within $hang_seconds
 #                       seconds (a compile that does not stop)
+#   fpc-warns: TEXT     text that the compiler's output must hold (its own
+#                       warning that a constant is cut) (repeatable)
 #   fields: N           N fields "FfK:integer;K" (K = 1..N) after the def
 #                       text, for a class of many fields
 # Escapes in def and const: \n line feed, \r carriage return, \t tab,
@@ -87,6 +90,7 @@ args=()
 expected=()
 expected_exit=0
 compiles=""
+fpc_warns=()
 fields=0
 input="defs"
 # A compile that has not finished after this long does not stop; every
@@ -105,6 +109,7 @@ while IFS= read -r line; do
     warn) expected+=("$value") ;;
     exit) expected_exit="$value" ;;
     compiles) compiles="$value" ;;
+    fpc-warns) fpc_warns+=("$value") ;;
     file) input="$value" ;;
     fields) fields="$value" ;;
     *) fail "row [$case_name]: unknown key in: $line" ;;
@@ -185,6 +190,13 @@ fi
 if [ "$compiles" = no ] && [ "$compiled" -eq 0 ]; then
   fail "the generator warned, but the unit compiles (a false alarm)"
 fi
+for text in "${fpc_warns[@]+"${fpc_warns[@]}"}"; do
+  if ! grep -qF -- "$text" "$work/compile.log"; then
+    cat "$work/compile.log"
+    fail "the compiler did not say: $text"
+  fi
+  echo "fpc says: $(grep -F -- "$text" "$work/compile.log" | head -1)"
+done
 if [ "$compiled" -eq 0 ]; then
   echo "PASSED (compiles)"
 else

@@ -105,7 +105,26 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{"real_functions", "Sqrt(2) * Ln(10) + Frac(2.5)", R, Ok},
         TValueCase{"routine_without_arguments", "Default", W, No, TValueFault::NotANumber},
         TValueCase{"constants_of_the_units", "MaxInt + SecsPerMin", W, Ok},
-        TValueCase{"boolean_constant", "True", W, No, TValueFault::NotANumber},
+        TValueCase{"boolean_constant", "True", W, No, TValueFault::OtherType},
+        // The used units' names with the types of their values.
+        TValueCase{"date_routine_for_a_whole_number", "Now - 1", W, No, TValueFault::OtherType},
+        TValueCase{"date_routine_for_a_real", "Now - 1", R, Ok},
+        TValueCase{"real_variable_for_a_whole_number", "MaxDateTime", W, No, TValueFault::OtherType},
+        TValueCase{"record_variable", "DefaultFormatSettings", R, No, TValueFault::OtherType},
+        TValueCase{"boolean_variable", "FileNameCaseSensitive", W, No, TValueFault::OtherType},
+        TValueCase{"character_constant", "PathDelim", W, No, TValueFault::OtherType},
+        TValueCase{"character_constant_as_its_code", "Ord(PathDelim)", W, Ok},
+        TValueCase{"overload_without_arguments_decides", "Random", W, No, TValueFault::OtherType},
+        TValueCase{"result_truncated", "Trunc(Now)", W, Ok},
+        TValueCase{"routine_that_needs_arguments", "StrToInt", W, No, TValueFault::NotANumber},
+        TValueCase{"text_routine_called", "IntToStr(5)", W, No, TValueFault::OtherType},
+        TValueCase{"whole_variable", "ExitCode * 2", W, Ok},
+        // "<<" and ">>" are shl and shr; "^C" and "#65" are characters.
+        TValueCase{"shift_operators", "1 << 3 + 256 >> 2", W, Ok},
+        TValueCase{"shift_of_a_real", "1.5 >> 2", R, No, TValueFault::RealOperand},
+        TValueCase{"control_character", "^C", W, No, TValueFault::NotANumber},
+        TValueCase{"character_code_without_digits", "#fff", W, No, TValueFault::NotANumber},
+        TValueCase{"character_code", "#65", W, No, TValueFault::NotANumber},
         TValueCase{"type_alone", "Integer", W, No, TValueFault::NotANumber},
         TValueCase{"type_cast", "Byte(300)", W, Ok},
         // Names.
@@ -181,6 +200,57 @@ TEST(JudgeNumberValueLocale, ReadsRealsWithAPointUnderADecimalComma) {
   EXPECT_EQ(currency.FFault, TValueFault::OutOfRange);
   EXPECT_EQ(whole.FFault, TValueFault::OutOfRange);
   EXPECT_EQ(justBeyond.FFault, TValueFault::OutOfRange);
+}
+
+// A whole number outside its field's range is stored cut; a pattern of
+// bits that fits the field's size, or a cast, is not.
+TEST(JudgeNumberValueRange, TellsAValueThatTheFieldStoresCut) {
+  struct TCase {
+    const char* FType;
+    const char* FValue;
+    bool FCut;
+  };
+  const TCase cases[] = {
+      {"byte", "300", true},         {"byte", "255", false},
+      {"byte", "-1", true},          {"Int8", "200", true},
+      {"Int8", "-128", false},       {"integer", "3000000000", true},
+      {"cardinal", "4294967295", false}, {"UInt64", "$FFFFFFFFFFFFFFFF", false},
+      {"int64", "$FFFFFFFFFFFFFFFF", false}, {"UInt64", "-1", true},
+      {"Int8", "$FF", false},        {"word", "$1FFFF", true},
+      {"Word", "Word($1FFFF)", false}, {"byte", "255 + 1", true},
+      {"byte", "High(Byte) + 1", true}, {"int64", "9223372036854775808", true},
+      {"qword", "18446744073709551615", false}, {"smallint", "-$8001", true},
+  };
+  const TValuePlace place;
+  for (const TCase& c : cases) {
+    const TValueJudgement judged =
+        JudgeNumberValue(c.FValue, NumberTarget(c.FType), place, TTestNames());
+    EXPECT_EQ(judged.FVerdict == TValueVerdict::Cut, c.FCut) << c.FType << ";" << c.FValue;
+  }
+}
+
+TEST(UnitNames, KnowTheTypesOfTheirValues) {
+  struct TCase {
+    const char* FName;
+    TValueType FValue;
+  };
+  const TCase cases[] = {
+      {"Now", TValueType::Real},        {"MaxDateTime", TValueType::Real},
+      {"True", TValueType::Bool},       {"PathDelim", TValueType::Char},
+      {"EmptyStr", TValueType::Text},   {"ExitCode", TValueType::Ord},
+      {"TDateTime", TValueType::Real},  {"Boolean", TValueType::Bool},
+      {"DefaultFormatSettings", TValueType::Other}, {"GetCurrentDir", TValueType::Text},
+      {"Currency", TValueType::Currency},
+  };
+  for (const TCase& c : cases) {
+    const TUnitName* name = FindUnitName(c.FName);
+    ASSERT_NE(name, nullptr) << c.FName;
+    EXPECT_EQ(name->FValue, c.FValue) << c.FName;
+  }
+  EXPECT_TRUE(FindUnitName("StrToInt")->FNeedsArguments);
+  EXPECT_FALSE(FindUnitName("Random")->FNeedsArguments);  // one overload takes none
+  EXPECT_EQ(FindUnitName("IntToStr")->FCallValue, TValueType::Text);
+  EXPECT_EQ(FindUnitName("TRect"), nullptr);  // Types is not used
 }
 
 TEST(UnitNames, KnowWhatTheUsedUnitsDeclare) {

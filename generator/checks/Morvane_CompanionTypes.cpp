@@ -1,0 +1,232 @@
+#include "Morvane_CompanionTypes.h"
+
+#include "Morvane_GeneratedNames.h"
+#include "Morvane_Pascal.h"
+
+namespace morvane {
+
+namespace {
+
+TValueType ValueOfKind(TTypeKind kind) {
+  switch (kind) {
+    case TTypeKind::Whole: return TValueType::Ord;
+    case TTypeKind::Real: return TValueType::Real;
+    case TTypeKind::Boolean: return TValueType::Bool;
+    case TTypeKind::Char: return TValueType::Char;
+    case TTypeKind::Text: return TValueType::Text;
+    default: return TValueType::Unknown;
+  }
+}
+
+// The first word of a text, comments and blanks before it skipped.
+std::string_view FirstWord(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++at;
+    } else if (c == '{') {
+      const size_t end = text.find('}', at);
+      if (end == std::string_view::npos) return {};
+      at = end + 1;
+    } else if (c == '(' && at + 1 < text.size() && text[at + 1] == '*') {
+      const size_t end = text.find("*)", at + 2);
+      if (end == std::string_view::npos) return {};
+      at = end + 2;
+    } else {
+      break;
+    }
+  }
+  size_t end = at;
+  while (end < text.size() && (IsLetter(text[end]) || IsDigit(text[end]))) ++end;
+  return end == at ? text.substr(at, at < text.size() ? 1 : 0) : text.substr(at, end - at);
+}
+
+bool HasComment(std::string_view text) {
+  return text.find('{') != std::string_view::npos || text.find("(*") != std::string_view::npos ||
+         text.find("//") != std::string_view::npos;
+}
+
+}  // namespace
+
+// The names a declaration sees: those above it, the unit's classes and
+// their variables, the units of the uses clause.
+class TCompanionTypes::TScope : public TValueNames {
+ public:
+  TScope(const TCompanionTypes& owner, const TNameTable<int>& unitNames)
+      : FOwner(owner), FUnitNames(unitNames) {}
+  TNameMeaning Meaning(std::string_view name) const override {
+    if (const TNameMeaning* own = FOwner.Find(name)) return *own;
+    if (FUnitNames.Find(name) != FUnitNames.kNone) return {TNameMeaning::NoNumber};
+    const std::string_view useUnit = FOwner.FModel.FUseUnit;
+    if (const TUnitName* unit = FindUnitName(name);
+        unit && unit->FKind != TUnitNameKind::Member &&
+        (!unit->FShippedOnly || IsShippedUnit(useUnit)))
+      return {TNameMeaning::FromUnits, unit};
+    if (FOwner.FOpen) return {TNameMeaning::Unknown};
+    return {TNameMeaning::Undeclared};
+  }
+
+ private:
+  const TCompanionTypes& FOwner;
+  const TNameTable<int>& FUnitNames;
+};
+
+const TNameMeaning* TCompanionTypes::Find(std::string_view name) const {
+  const uint32_t entry = FIndex.Find(name);
+  return entry == FIndex.kNone ? nullptr : &FMeanings[FIndex.At(entry)];
+}
+
+TValueTarget TCompanionTypes::TargetOf(std::string_view typeText, size_t line,
+                                       std::string_view* typeWord) {
+  TValueTarget target;
+  const std::string_view text = TrimBlanks(typeText);
+  if (text.empty() || HasComment(text)) return target;
+  const std::string_view first = FirstWord(text);
+  if (first == "^" || first == "(" ) {
+    target.FType = TValueType::Other;  // a pointer, an enumeration
+    return target;
+  }
+  for (std::string_view word : {"array", "record", "packed", "bitpacked", "set", "class", "object",
+                                "interface", "file", "dispinterface"})
+    if (SameName(first, word)) {
+      target.FType = TValueType::Other;
+      return target;
+    }
+  if (SameName(first, "string") || SameName(first, "ansistring") || SameName(first, "shortstring")) {
+    if (first.size() == text.size() || text[first.size()] == '[' ||
+        TrimBlanks(text.substr(first.size())).starts_with('['))
+      target.FType = TValueType::Text;
+    return target;
+  }
+  if (!IsIdentifier(text)) {
+    // A subrange ("1..10", "'a'..'z'"): of the type of its bounds.
+    const size_t dots = text.find("..");
+    if (dots != std::string_view::npos && text.find_first_of("'{(", 0) == std::string_view::npos) {
+      // (Its bounds are read as expressions elsewhere; here only numbers.)
+      const std::string_view low = TrimBlanks(text.substr(0, dots));
+      if (!low.empty() && (IsDigit(low.front()) || low.front() == '-' || low.front() == '$'))
+        target.FType = TValueType::Ord;
+    }
+    return target;
+  }
+  if (typeWord) *typeWord = text;
+  if (const TNameMeaning* own = Find(text)) {
+    if (own->FKind == TNameMeaning::Type) target.FType = own->FValue;
+    return target;
+  }
+  const std::string_view useUnit = FModel.FUseUnit;
+  const TUnitName* unit = FindUnitName(text);
+  if (unit && unit->FShippedOnly && !IsShippedUnit(useUnit)) unit = nullptr;
+  if (!unit) {
+    // A type word of the definition file's kinds is known by its kind.
+    if (const TTypeWord& word = TypeWordOf(text); word.FKind != TTypeKind::Unknown) {
+      target = NumberTarget(text);
+      if (target.FType == TValueType::Unknown) target.FType = ValueOfKind(word.FKind);
+      return target;
+    }
+    if (!FOpen) FFaults.push_back({line, TFault::UnknownType, text});
+    return target;
+  }
+  switch (unit->FKind) {
+    case TUnitNameKind::IntType:
+      target.FType = TValueType::Ord;
+      target.FRanged = true;
+      target.FLow = unit->FLow;
+      target.FHigh = unit->FHigh;
+      target.FBits = unit->FSize * 8u;
+      break;
+    case TUnitNameKind::RealType:
+    case TUnitNameKind::CurrencyType:
+    case TUnitNameKind::OtherType:
+    case TUnitNameKind::Class:
+      target.FType = unit->FValue;
+      break;
+    default:
+      break;
+  }
+  return target;
+}
+
+TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
+  FOpen = UsesOtherUnit(model.FUseUnit) || model.FCompanionIncludes || model.FCompanionDirectives;
+  // The unit's classes and their variables, declared above the companion.
+  TNameTable<int> unitNames;
+  std::vector<std::string> variables;
+  variables.reserve(model.FClasses.size());
+  for (size_t c = 0; c < model.FClasses.size(); ++c) {
+    const std::string_view name = model.ClassName(c);
+    if (name.empty()) continue;
+    unitNames.Add(name, 0);
+    variables.push_back(ClassVariableName(name));
+  }
+  for (const std::string& v : variables) unitNames.Add(v, 0);
+  const TScope scope(*this, unitNames);
+  FMeanings.reserve(model.FCompanion.size());
+  FIndex.Reserve(model.FCompanion.size());
+  for (const TCompanionName& n : model.FCompanion) {
+    TNameMeaning meaning;
+    switch (n.FKind) {
+      case TCompanionName::EnumValue:
+        meaning = {TNameMeaning::Typed, nullptr, TValueType::Other};
+        meaning.FConstant = true;
+        break;
+      case TCompanionName::Routine:
+        meaning = {TNameMeaning::Unknown};
+        break;
+      case TCompanionName::Type: {
+        meaning.FKind = TNameMeaning::Type;
+        meaning.FValue = TargetOf(n.FValueText, n.FLine, nullptr).FType;
+        break;
+      }
+      case TCompanionName::Constant:
+      case TCompanionName::Variable: {
+        meaning.FKind = TNameMeaning::Typed;
+        meaning.FConstant = n.FKind == TCompanionName::Constant && n.FTypeText.empty();
+        if (n.FTypeText.empty()) {
+          // An untyped constant: of its value's type.
+          const TExpressionType type = TypeOfExpression(n.FValueText, scope);
+          meaning.FValue = type.FType;
+          meaning.FKnown = type.FKnown;
+          meaning.FOrd = type.FOrd;
+          if (n.FKind == TCompanionName::Constant && !type.FConstant &&
+              type.FType != TValueType::Unknown)
+            FFaults.push_back({n.FLine, TFault::NotConstant, n.FName});
+        } else {
+          std::string_view typeWord;
+          const TValueTarget target = TargetOf(n.FTypeText, n.FLine, &typeWord);
+          meaning.FValue = target.FType;
+          if (!n.FValueText.empty() && target.FType != TValueType::Unknown &&
+              target.FType != TValueType::Other) {
+            const TValueJudgement judged = JudgeValue(n.FValueText, target, scope);
+            if (judged.FFault == TValueFault::Cut) {
+              FFaults.push_back({n.FLine, TFault::Cut, n.FName, typeWord});
+            } else if (judged.FVerdict == TValueVerdict::Refused) {
+              if (judged.FFault == TValueFault::Undeclared) {
+                FFaults.push_back({n.FLine, TFault::Undeclared, judged.FName});
+              } else if (judged.FFault == TValueFault::OtherType ||
+                         judged.FFault == TValueFault::NotANumber) {
+                const TExpressionType found = TypeOfExpression(n.FValueText, scope);
+                if (found.FType != TValueType::Unknown && found.FType != target.FType)
+                  FFaults.push_back({n.FLine, TFault::WrongValue, n.FName, typeWord, found.FType,
+                                     target.FType});
+              }
+            }
+          }
+        }
+        // A name used above its declaration (or nowhere declared).
+        if (!n.FValueText.empty() && n.FTypeText.empty()) {
+          const TValueJudgement judged = JudgeValue(n.FValueText, TValueTarget{}, scope);
+          if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::Undeclared)
+            FFaults.push_back({n.FLine, TFault::Undeclared, judged.FName});
+        }
+        break;
+      }
+    }
+    // A name declared twice keeps its first meaning (the twice check tells).
+    const auto [entry, added] = FIndex.Add(n.FName, static_cast<uint32_t>(FMeanings.size()));
+    if (added) FMeanings.push_back(meaning);
+  }
+}
+
+}  // namespace morvane

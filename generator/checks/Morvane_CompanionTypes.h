@@ -1,0 +1,58 @@
+// The companion file's declarations with the types of their values, worked
+// out in the order they are declared, as the compiler reads them: each
+// declaration sees the units of the uses clause, the unit's classes and
+// their variables, and the declarations above it.  What it finds wrong on
+// the way (a name that nothing declares above, an initialiser of another
+// type, a type that no used unit declares, a constant that is no constant)
+// is kept for the companion check to report.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "Morvane_Checks.h"
+#include "Morvane_ConstExpr.h"
+
+namespace morvane {
+
+class TCompanionTypes {
+ public:
+  explicit TCompanionTypes(const TDefinitions& model);
+
+  // What a companion name means after the companion file (for the unit's
+  // code, which sees every declaration); nullptr for a name it does not
+  // declare.
+  const TNameMeaning* Find(std::string_view name) const;
+
+  struct TFault {
+    enum TKind {
+      Undeclared,   // FName, used by a declaration above its own
+      WrongValue,   // FName is the declared name; a value of type FFound, not FWanted
+      UnknownType,  // FName, a type that nothing the unit sees declares
+      NotConstant,  // FName is the declared name: its value is no constant
+      Cut,          // FName is the declared name: a whole number outside its type's range
+    };
+    size_t FLine;
+    TKind FKind;
+    std::string_view FName;
+    std::string_view FOther = {};  // the type word (WrongValue, Cut), the culprit name
+    TValueType FFound = TValueType::Unknown;
+    TValueType FWanted = TValueType::Unknown;
+  };
+  const std::vector<TFault>& Faults() const { return FFaults; }
+
+ private:
+  class TScope;
+  // The value type of a type as written, and whether it is a whole number
+  // type with a range (FTarget).
+  TValueTarget TargetOf(std::string_view typeText, size_t line, std::string_view* typeWord);
+
+  const TDefinitions& FModel;
+  TNameTable<uint32_t> FIndex;  // a name and its meaning in FMeanings
+  std::vector<TNameMeaning> FMeanings;
+  std::vector<TFault> FFaults;
+  bool FOpen = false;  // names may come from elsewhere: nothing is undeclared
+};
+
+}  // namespace morvane
