@@ -45,6 +45,9 @@ make_test_locales() {
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   locale -a 2>/dev/null | grep -qi '^ja_JP\.sjis$' ||
     $sudo localedef -f SHIFT_JIS -i ja_JP ja_JP.SJIS 2>/dev/null || true
+  # The Japanese console texts in UTF-8, and the system's reasons with them.
+  locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$' ||
+    $sudo localedef -f UTF-8 -i ja_JP ja_JP.UTF-8 2>/dev/null || true
   locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' ||
     $sudo localedef -f UTF-8 -i de_DE de_DE.UTF-8 2>/dev/null || true
   locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$' ||

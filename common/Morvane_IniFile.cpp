@@ -587,7 +587,7 @@ void TIniFile::Save() {
     }
     out.Commit();
   } catch (const Error& e) {
-    throw Error("%s に書き込めません", FFileName, e.Reason());
+    throw Error(std::string(kCannotWriteIni), FFileName, e.Reason());
   }
   FChanged = false;
 }

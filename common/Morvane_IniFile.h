@@ -35,6 +35,10 @@
 
 namespace morvane {
 
+// The message of a failed write, the file's path in place of "%s" (the
+// generator says it in the user's language).
+inline constexpr std::string_view kCannotWriteIni = "%s に書き込めません";
+
 // What a folder in the place of the file means when it is loaded.
 enum class TIniLoad {
   FolderReadsAsMissing,  // as with the profile functions; writing then fails

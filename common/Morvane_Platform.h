@@ -258,6 +258,26 @@ class TLineCutter {
 // named, then ends by the signal as it would have.
 void InitProcess(const char* argv0 = nullptr);
 
+// The languages our console texts are written in.
+enum class TLanguage : uint8_t { English, Japanese };
+inline constexpr size_t kLanguageCount = 2;
+
+// The language the user reads: Japanese for a Japanese setting ("ja",
+// "ja_JP.UTF-8", "ja_JP.SJIS", ...), English for every other, the C locale
+// included.  On POSIX systems it is LanguageOfEnvironment below.  On Windows
+// the same variables decide when one of LC_ALL, LC_MESSAGES and LANG is set
+// (as in a shell that sets them); else the user's interface language, or a
+// console in code page 932, makes it Japanese.  Found once, on first use.
+TLanguage UserLanguage();
+
+// The language of the environment as programs that use message catalogs
+// read it: the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+// empty names the locale; unless that locale is C or POSIX (or C.UTF-8),
+// LANGUAGE, a list such as "ja:en", goes before it, its first entry in a
+// language we have deciding.  `getenv` gives a variable's value, nullptr when
+// it is unset.
+TLanguage LanguageOfEnvironment(const std::function<const char*(const char*)>& getenv);
+
 // Our own UTF-8 texts in the console's character set (Shift-JIS locales get
 // code page 932).  Unreachable character sets leave the text as it is.
 std::string ToConsoleCharset(std::string_view utf8);

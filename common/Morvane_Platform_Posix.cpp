@@ -1076,6 +1076,12 @@ void InitProcess(const char* argv0) {
   g_to_console = iconv_open(IconvName(codeset).c_str(), "UTF-8");
 }
 
+TLanguage UserLanguage() {
+  static const TLanguage language =
+      LanguageOfEnvironment([](const char* name) { return std::getenv(name); });
+  return language;
+}
+
 std::string ToConsoleCharset(std::string_view utf8) {
   if (g_to_console == reinterpret_cast<iconv_t>(-1) || utf8.empty()) return std::string(utf8);
   iconv(g_to_console, nullptr, nullptr, nullptr, nullptr);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <cstring>
 
 #include "Morvane_Error.h"
@@ -17,7 +18,57 @@ void WriteAll(std::FILE* stream, std::string_view bytes, const char* name) {
     ThrowIoError(name, "cannot write", errno);
 }
 
+// A locale or LANGUAGE entry of Japanese: "ja", "ja_JP.UTF-8", "ja_JP.SJIS",
+// "ja_JP.eucJP@x", and the "Japanese_Japan.932" of Windows' C runtime.
+bool IsJapanese(std::string_view name) {
+  auto startsWithNoCase = [&](std::string_view prefix) {
+    if (name.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+      if ((name[i] | 0x20) != prefix[i]) return false;
+    return true;
+  };
+  if (startsWithNoCase("japanese")) return true;
+  return startsWithNoCase("ja") &&
+         (name.size() == 2 || std::string_view("_.@-").find(name[2]) != std::string_view::npos);
+}
+
+bool IsEnglish(std::string_view name) {
+  return name.starts_with("en") &&
+         (name.size() == 2 || std::string_view("_.@-").find(name[2]) != std::string_view::npos);
+}
+
+bool IsCLocale(std::string_view name) {
+  return name == "C" || name == "POSIX" || name.starts_with("C.") || name.starts_with("C@");
+}
+
 }  // namespace
+
+TLanguage LanguageOfEnvironment(const std::function<const char*(const char*)>& getenv) {
+  std::string_view locale;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = getenv(name);
+    if (value && *value) {
+      locale = value;
+      break;
+    }
+  }
+  if (locale.empty() || IsCLocale(locale)) return TLanguage::English;
+  const char* list = getenv("LANGUAGE");
+  if (list && *list) {
+    // The first entry of a language we have decides; with none, the texts
+    // stay as written, English.
+    std::string_view rest = list;
+    while (!rest.empty()) {
+      const size_t colon = rest.find(':');
+      const std::string_view entry = rest.substr(0, colon);
+      if (IsJapanese(entry)) return TLanguage::Japanese;
+      if (IsEnglish(entry)) return TLanguage::English;
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return TLanguage::English;
+  }
+  return IsJapanese(locale) ? TLanguage::Japanese : TLanguage::English;
+}
 
 void WriteStdout(std::string_view bytes) { WriteAll(stdout, bytes, "standard output"); }
 

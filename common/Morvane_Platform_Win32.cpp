@@ -610,6 +610,19 @@ void InitProcess(const char*) {
   g_console_code_page = GetACP();
 }
 
+TLanguage UserLanguage() {
+  static const TLanguage language = [] {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* value = std::getenv(name);
+      if (value && *value) return LanguageOfEnvironment(std::getenv);
+    }
+    if (PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE) return TLanguage::Japanese;
+    const UINT console = GetConsoleOutputCP();
+    return (console ? console : GetACP()) == 932 ? TLanguage::Japanese : TLanguage::English;
+  }();
+  return language;
+}
+
 std::string ToConsoleCharset(std::string_view utf8) {
   if (g_console_code_page == CP_UTF8 || utf8.empty() || utf8.size() > INT_MAX / 4)
     return std::string(utf8);

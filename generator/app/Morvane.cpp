@@ -15,10 +15,12 @@
 
 #include "Morvane_CommandLine.h"
 #include "Morvane_Error.h"
+#include "Morvane_IniFile.h"
 #include "Morvane_Platform.h"
 #include "Morvane_Quoted.h"
 #include "Morvane_Run.h"
 #include "Morvane_RunPaths.h"
+#include "Morvane_Texts.h"
 
 namespace {
 
@@ -30,7 +32,10 @@ std::string LineOf(const std::exception& e) {
     // Our words converted for the console, the system's bytes as they are.
     const std::string& format = error->format();
     const size_t at = format.find("%s");
-    if (at == std::string::npos) {
+    if (format == kCannotWriteIni) {
+      // The INI class's fixed words, in the user's language.
+      line = ConsoleText(TText::SettingsNotWritten, {error->arg()});
+    } else if (at == std::string::npos) {
       line = platform::ToConsoleCharset(format);
     } else {
       line = platform::ToConsoleCharset(format.substr(0, at)) + error->arg() +
@@ -57,10 +62,12 @@ std::string LineOf(const std::exception& e) {
 int ReportUncaught(const std::exception& e, const std::string& checked) {
   try {
     std::string line = LineOf(e);
-    if (!checked.empty()) line = checked + ": could not check: " + line;
     // Paths in it are the user's: a line end or an escape sequence in one
     // is shown escaped, as in every other message.
-    morvane::platform::WriteStderr(morvane::EscapedText(line) + "\r\n");
+    line = morvane::EscapedText(line);
+    if (!checked.empty())
+      line = morvane::ConsoleText(morvane::TText::CheckFailed, {morvane::EscapedText(checked), line});
+    morvane::platform::WriteStderr(line + "\r\n");
   } catch (...) {
     // Nowhere left to report to.
   }

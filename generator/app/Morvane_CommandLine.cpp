@@ -15,10 +15,16 @@
 // The "--help" line that says where the settings are when neither
 // --settings nor MORVANE_SETTINGS names a file: the file the build names
 // (the package's /etc/morvane/Morvane.ini), else beside the executable.
+// One per language.
 #ifdef MORVANE_SETTINGS_FILE
-#define MORVANE_SETTINGS_HELP "                      それもなければ" MORVANE_SETTINGS_FILE "を使う。"
+#define MORVANE_SETTINGS_HELP_ENGLISH \
+  "                      MORVANE_SETTINGS, else " MORVANE_SETTINGS_FILE "."
+#define MORVANE_SETTINGS_HELP_JAPANESE "                      それもなければ" MORVANE_SETTINGS_FILE "を使う。"
 #else
-#define MORVANE_SETTINGS_HELP "                      それもなければ実行ファイルと同じ場所の同名の.iniを使う。"
+#define MORVANE_SETTINGS_HELP_ENGLISH \
+  "                      MORVANE_SETTINGS, else the .ini of the same name beside the program."
+#define MORVANE_SETTINGS_HELP_JAPANESE \
+  "                      それもなければ実行ファイルと同じ場所の同名の.iniを使う。"
 #endif
 
 namespace morvane {
@@ -27,12 +33,18 @@ namespace {
 
 constexpr std::string_view kVersion = "1.0";
 
-// Collects console lines: our own UTF-8 words are converted to the console's
-// character set, names that come from the system are kept as they are.
+// Collects console lines: our own words from the catalog in the user's
+// language and the console's character set, names that come from the
+// system kept as they are.
 class TConsoleLines {
  public:
-  TConsoleLines& Text(std::string_view utf8) {
-    FText += platform::ToConsoleCharset(utf8);
+  explicit TConsoleLines(platform::TLanguage language) : FLanguage(language) {}
+  TConsoleLines& Text(std::string_view ascii) {
+    FText += ascii;
+    return *this;
+  }
+  TConsoleLines& Say(TText id, std::initializer_list<std::string_view> args = {}) {
+    FText += ConsoleText(id, args, FLanguage);
     return *this;
   }
   TConsoleLines& Raw(std::string_view bytes) {
@@ -40,66 +52,25 @@ class TConsoleLines {
     return *this;
   }
   void End() { FText += "\r\n"; }
-  void Line(std::string_view utf8 = {}) { Text(utf8).End(); }
-  void Lines(std::span<const std::string_view> lines) {
-    for (std::string_view line : lines) Line(line);
+  // Our own UTF-8 words (not from the catalog: a switch's help).
+  TConsoleLines& Words(std::string_view utf8) {
+    FText += platform::ToConsoleCharset(utf8);
+    return *this;
   }
+  void Line(TText id) { Say(id).End(); }
+  void Line() { End(); }
   std::string& str() { return FText; }
 
  private:
+  platform::TLanguage FLanguage;
   std::string FText;
-};
-
-// The detailed description of the definition file and of what is generated.
-// The method names and the blanks after them fill twenty columns (a Japanese
-// character is two) before the full-width colon.
-constexpr std::string_view kDetails[] = {
-    "",
-    "※ 作成元ファイルは次のような形式をとる。",
-    "",
-    "TOption             … \"T\"＋クラス名",
-    "  Fxxx:string;123   … 2byteスペースの後に、\"F\"＋フィールド名:型;初期値",
-    "  Fyyy:integer;456",
-    "  Fzzz:boolean;1    … boolean型の初期値は、0:False、1:Trueで設定",
-    "TIniter(TOption)    … 括弧内のクラスから継承するクラス名",
-    "TParam(TIniter)",
-    "  Fxxx:string;789",
-    "",
-    "※ クラス名には先頭に\"T\"、フィールド名には先頭に\"F\"を付与します。",
-    "   内部処理的に２文字目以降をアイテム名として使用するので留意して下さい。",
-    "",
-    "※ \"TIniter\"は、iniファイルのread、writeを制御するクラスで、",
-    "   iniファイル名を格納する\"FFileName\"フィールド、",
-    "   セクションを格納する\"FSection\"フィールドを自動生成します。",
-    "",
-    "※ プログラムによって作られるメソッドは、下記のようなものです。",
-    "InitialSelf         ：指定したクラスのフィールドのみ初期値を設定する。",
-    "InitialSuper        ：指定したクラスの上位フィールドと同じ値を設定設定する。",
-    "Initial             ：上位クラスの同メソッドを実行する継承メソッドとして",
-    "                      初期値を設定する。",
-    "SetAllSelf          ：引数により、全項目を設定する。",
-    "SetSelfフィールド名 ：指定したクラスのフィールドに値を設定する。",
-    "Setフィールド名     ：継承したメソッドとしてフィールドに値を設定する。",
-    "GetSelfフィールド名 ：指定したクラスのフィールド値を取得する。",
-    "Getフィールド名     ：継承したメソッドとしてフィールドの値を取得する。",
-    "Create              ：constructor",
-    "                      継承元の\"create\"メソッドを実行、",
-    "                      \"Initial\"メソッドを実行、",
-    "                      \"TIniter\"クラスは、さらに\"iniRead\"メソッドを実行。",
-    "Destroy             ：destructor",
-    "                      継承元の\"Destroy\"メソッドを実行。",
-    "                      \"TIniter\"クラスは、さらに\"iniWrite\"メソッドを実行。",
-    "",
-    "※ \"TIniter\"クラスには下記メソッドも生成する。",
-    "iniRead             ：iniファイルからアイテムを取得する。",
-    "iniWrite            ：iniファイルにアイテムを書き込む。",
-    "",
 };
 
 // Our switches, one row each: the long name, whether it takes a value (the
 // next argument, or after "=" in the same one), a short alias (which takes
 // its value as the next argument), where the value or flag goes, and its
-// lines of the "--help" text (columns as in the detailed text: a Japanese
+// lines of the "--help" text in each language the user may read, in the
+// order of platform::TLanguage (columns as in the detailed text: a Japanese
 // character is two columns wide).  The last two rows are taken apart from
 // the others ("--" ends the switches, the help words are velto's): they
 // have no FApply and are here for their help lines.
@@ -108,7 +79,7 @@ struct TSwitch {
   bool FTakesValue;
   std::string_view FShort;
   void (*FApply)(TRunOptions& options, std::string_view value);
-  std::string_view FHelp;  // lines, each ended by "\n"
+  std::string_view FHelp[platform::kLanguageCount];  // lines, each ended by "\n"
 };
 
 // A time limit in whole seconds (0: none), at most a day; kBadTimeLimit
@@ -122,74 +93,88 @@ unsigned TimeLimitOf(std::string_view text) {
 
 constexpr TSwitch kSwitches[] = {
     {"--settings", true, "", [](TRunOptions& o, std::string_view v) { o.settingsFile = v; },
-     " --settings ファイル  設定ファイルを指定する。省略時は環境変数MORVANE_SETTINGS、\n"
-     MORVANE_SETTINGS_HELP "\n"},
+     {" --settings FILE      The settings file. Without it, the environment variable\n"
+      MORVANE_SETTINGS_HELP_ENGLISH "\n",
+      " --settings ファイル  設定ファイルを指定する。省略時は環境変数MORVANE_SETTINGS、\n"
+      MORVANE_SETTINGS_HELP_JAPANESE "\n"}},
     {"--out-dir", true, "-o", [](TRunOptions& o, std::string_view v) { o.outDir = v; },
-     " -o, --out-dir フォルダ\n"
-     "                      ユニットを指定のフォルダ(既存のもの)に書く。\n"},
+     {" -o, --out-dir FOLDER\n"
+      "                      Writes the unit into the given (existing) folder.\n",
+      " -o, --out-dir フォルダ\n"
+      "                      ユニットを指定のフォルダ(既存のもの)に書く。\n"}},
     {"--depfile", true, "", [](TRunOptions& o, std::string_view v) { o.depFile = v; },
-     " --depfile ファイル   ユニットの依存関係をMakeの規則としてファイルに書く。\n"},
+     {" --depfile FILE       Writes the unit's dependencies to the file as a Make rule.\n",
+      " --depfile ファイル   ユニットの依存関係をMakeの規則としてファイルに書く。\n"}},
     {"--strict", false, "", [](TRunOptions& o, std::string_view) { o.strict = true; },
-     " --strict             警告をエラーとし、ユニットを書かない。\n"},
+     {" --strict             Takes warnings as errors and writes no unit.\n",
+      " --strict             警告をエラーとし、ユニットを書かない。\n"}},
     {"--check", false, "", [](TRunOptions& o, std::string_view) { o.check = true; },
-     " --check              何も書かず、ユニットが最新なら0、違えば1で終わる。\n"},
+     {" --check              Writes nothing; ends with 0 when the unit is up to date, else 1.\n",
+      " --check              何も書かず、ユニットが最新なら0、違えば1で終わる。\n"}},
     {"--verify", false, "", [](TRunOptions& o, std::string_view) { o.verify = true; },
-     " --verify             書いたユニットをFree Pascalでコンパイルし、エラーを作成元の行で示す。\n"},
+     {" --verify             Compiles the written unit with Free Pascal and shows its errors\n"
+      "                      on the lines of the source file.\n",
+      " --verify             書いたユニットをFree Pascalでコンパイルし、エラーを作成元の行で示す。\n"}},
     {"--fpc", true, "", [](TRunOptions& o, std::string_view v) { o.fpc = v; },
-     " --fpc=パス           --verifyで使うコンパイラ(省略時はPATHのfpc)。\n"},
+     {" --fpc=PATH           The compiler that --verify runs (fpc on the PATH by default).\n",
+      " --fpc=パス           --verifyで使うコンパイラ(省略時はPATHのfpc)。\n"}},
     {"--fpc-option", true, "",
      [](TRunOptions& o, std::string_view v) { o.fpcOptions.emplace_back(v); },
-     " --fpc-option=指定    コンパイラに渡すオプション(-Fuなど)。繰り返し可。\n"},
+     {" --fpc-option=OPTION  An option for the compiler (such as -Fu). May be repeated.\n",
+      " --fpc-option=指定    コンパイラに渡すオプション(-Fuなど)。繰り返し可。\n"}},
     {"--fpc-timeout", true, "",
      [](TRunOptions& o, std::string_view v) { o.fpcTimeout = TimeLimitOf(v); },
-     " --fpc-timeout=秒     --verifyのコンパイルの制限時間(省略時は600秒、0で無制限)。\n"
-     "                      超えるとコンパイラを終了させ、終了コード2で終わる。\n"},
+     {" --fpc-timeout=SECS   The time limit of --verify's compile (600 seconds by default,\n"
+      "                      0 for none); past it the compiler is ended and the run ends with 2.\n",
+      " --fpc-timeout=秒     --verifyのコンパイルの制限時間(省略時は600秒、0で無制限)。\n"
+      "                      超えるとコンパイラを終了させ、終了コード2で終わる。\n"}},
     {"--", false, "", nullptr,
-     " --                   以降の引数はスイッチとみなさない(\"--\"で始まるファイル名)。\n"},
-    {"--help", false, "-h", nullptr, " -h, --help           この説明を表示する。\n"},
+     {" --                   The arguments after it are no switches (file names starting \"--\").\n",
+      " --                   以降の引数はスイッチとみなさない(\"--\"で始まるファイル名)。\n"}},
+    {"--help", false, "-h", nullptr,
+     {" -h, --help           Shows this description.\n",
+      " -h, --help           この説明を表示する。\n"}},
 };
 
-// After the switches' lines in the "--help" text: the exit statuses.
-constexpr std::string_view kExitStatuses[] = {
-    "",
-    " 終了コード  0 成功(説明の表示を含む)",
-    "             1 失敗(--strictの警告、--checkで最新でない場合を含む)",
-    "             2 コマンドラインの誤り(未知のスイッチ、値のないスイッチ)、",
-    "               --verifyでコンパイルを確かめられなかった場合",
-};
+// Every switch has its help in every language.
+constexpr bool EverySwitchHelped() {
+  for (const TSwitch& row : kSwitches)
+    for (std::string_view help : row.FHelp)
+      if (help.empty() || !help.ends_with('\n')) return false;
+  return true;
+}
+static_assert(EverySwitchHelped(), "a switch without its help in every language");
 
 }  // namespace
 
-std::string HelpText(THelpLevel level, std::string_view exePath) {
+std::string HelpText(THelpLevel level, std::string_view exePath, platform::TLanguage language) {
   const bool detailed = level == THelpLevel::Detailed;
   const bool simple = level == THelpLevel::Simple || level == THelpLevel::Options;
   const bool bannerOnly = level == THelpLevel::Version;
   const std::string_view exeName = ExtractFileName(exePath);
   const std::string program = ChangeFileExt(exeName, "");
 
-  TConsoleLines out;
-  auto usage = [&] { out.Raw(program).Text(" 作成元ファイル名|[/?[?]]").End(); };
+  TConsoleLines out(language);
+  auto usage = [&] { out.Raw(program).Say(TText::HelpUsage).End(); };
 
   if (!bannerOnly) {
     out.Line();
-    out.Line("クラス名とフィールド名を指定して、Delphi用プログラムコードを生成する。");
+    out.Line(TText::HelpPurpose);
     out.Line();
     usage();
   }
   if (simple || detailed) {
     out.Line();
-    out.Text(" 作成元ファイル名 クラス名、フィールド名等を記したファイル")
-        .Text(detailed ? "、詳細は後述。" : "。")
+    out.Say(TText::HelpInput)
+        .Say(detailed ? TText::HelpInputEndDetailed : TText::HelpInputEnd)
         .End();
   }
-  if (simple) out.Line(" [/??]            詳細な使い方を表示する。");
+  if (simple) out.Line(TText::HelpDetailedSwitch);
   if (detailed) {
     const std::string manual =
         std::string("Morvane") + kVersion[0] + kVersion[2] + ".txt";  // "Morvane10.txt"
-    out.Line(" [/?]             簡単な使い方と、バージョン、作者情報を表示する。");
-    out.Line("                  [-?] [+?]でも同じ処理を行い、他のパラメータは無視する。");
-    out.Text("                  さらに詳しい説明は、\"").Text(manual).Text("\"参照のこと。").End();
-    out.Lines(kDetails);
+    out.Say(TText::HelpSimpleSwitch, {manual}).End();
+    out.Line(TText::HelpDetails);
     usage();
   }
   if (!bannerOnly) out.Line();
@@ -202,12 +187,12 @@ std::string HelpText(THelpLevel level, std::string_view exePath) {
     // come from, and the exit statuses.
     out.Line();
     for (const TSwitch& row : kSwitches)
-      for (std::string_view help = row.FHelp; !help.empty();) {
+      for (std::string_view help = row.FHelp[static_cast<size_t>(language)]; !help.empty();) {
         const size_t end = help.find('\n');
-        out.Line(help.substr(0, end));
+        out.Words(help.substr(0, end)).End();
         help.remove_prefix(end == help.npos ? help.size() : end + 1);
       }
-    out.Lines(kExitStatuses);
+    out.Line(TText::HelpExitStatuses);
   }
   return std::move(out.str());
 }
@@ -255,14 +240,14 @@ TSwitchesTaken TakeSwitches(std::span<const std::string_view> args, TRunOptions&
       if (s.FApply && (name == s.FName || (!s.FShort.empty() && arg == s.FShort))) row = &s;
     if (!row) {
       if (arg.starts_with("--") && HelpLevel(std::span(&arg, 1)) == THelpLevel::None)
-        usage("unknown option " + EscapedText(name));
+        usage(ConsoleText(TText::UsageUnknown, {EscapedText(name)}));
       taken.FRest.push_back(arg);
       taken.FHelpScan.push_back(arg);
       continue;
     }
     const bool joined = name.size() < arg.size();  // "--name=value"
     if (!row->FTakesValue) {
-      if (joined) usage("option " + EscapedText(name) + " takes no value");
+      if (joined) usage(ConsoleText(TText::UsageNoValue, {EscapedText(name)}));
       row->FApply(options, {});
       continue;
     }
@@ -273,12 +258,12 @@ TSwitchesTaken TakeSwitches(std::span<const std::string_view> args, TRunOptions&
       value = args[++i];
     }
     if (value.empty()) {
-      usage("option " + EscapedText(name) + " needs a value");
+      usage(ConsoleText(TText::UsageNeedsValue, {EscapedText(name)}));
       continue;
     }
     row->FApply(options, value);
     if (options.fpcTimeout == kBadTimeLimit)
-      usage("option --fpc-timeout takes a whole number of seconds, 0 to 86400");
+      usage(ConsoleText(TText::UsageBadTimeLimit));
   }
   return taken;
 }
@@ -298,20 +283,20 @@ TCommandLineResult HandleCommandLine(std::span<const std::string_view> args) {
     return {};
   }
   if (!taken.FUsageError.empty()) {
-    platform::WriteStderr("Morvane: " + taken.FUsageError + ": see Morvane --help\r\n");
+    platform::WriteStderr(ConsoleLine(TText::UsageError, {taken.FUsageError}));
     return {std::nullopt, kExitUsage};
   }
   options.input = taken.FRest[0];
   options.ignored.assign(taken.FRest.begin() + 1, taken.FRest.end());
-  auto refuse = [](std::string_view message) {
-    platform::WriteStdout(platform::ToConsoleCharset(message) + "\r\n");
+  auto refuse = [](TText message) {
+    platform::WriteStdout(ConsoleLine(message));
     return TCommandLineResult{std::nullopt, kExitFailed};
   };
   const std::string& input = options.input;
-  if (ExtractFileExt(input) == ".pas") return refuse(kRefusePas);
+  if (ExtractFileExt(input) == ".pas") return refuse(TText::RefusePas);
   if (!platform::FileExists(input)) {
     const std::string why = platform::WhyNoFile(input);
-    TCommandLineResult refused = refuse(kRefuseMissing);
+    TCommandLineResult refused = refuse(TText::RefuseMissing);
     platform::WriteStderr(EscapedText(input) + ": " + why + "\r\n");
     return refused;
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Morvane_Platform.h"
 #include "velto.h"
 
 namespace morvane {
@@ -51,8 +52,10 @@ struct TCommandLineResult {
 // "--" no argument is one of our switches.  Touches no file.
 TCommandLineResult HandleCommandLine(std::span<const std::string_view> args);
 
-// The help text of a level, exactly as it goes to the console (the console's
-// character set, CR LF line ends), for an executable at `exePath`.
-std::string HelpText(THelpLevel level, std::string_view exePath);
+// The help text of a level in `language`, exactly as it goes to the console
+// (the console's character set, CR LF line ends), for an executable at
+// `exePath`.
+std::string HelpText(THelpLevel level, std::string_view exePath,
+                     platform::TLanguage language = platform::UserLanguage());
 
 }  // namespace morvane

@@ -47,8 +47,8 @@ int CheckUnit(const TChecked& checked, const TRunOptions& options, const TRunPat
               const std::string& useUnit) {
   const std::string& unit = paths.FUnit;
   if (!platform::FileExists(unit)) {
-    platform::WriteStderr(EscapedText(unit) + ": missing: run " + EscapedText(WriteCommand(options)) +
-                          " to write it\r\n");
+    platform::WriteStderr(ConsoleLine(TText::CheckMissing,
+                                      {EscapedText(unit), EscapedText(WriteCommand(options))}));
     return 1;
   }
   // Compared piece by piece as it is written: the memory of a normal run.
@@ -56,8 +56,8 @@ int CheckUnit(const TChecked& checked, const TRunOptions& options, const TRunPat
   TCompareSink compare(unit);
   WriteUnit(compare, checked.List(), paths.FUnitName, useUnit, checked.Companion());
   if (!compare.Same()) {
-    platform::WriteStderr(EscapedText(unit) + ": out of date: run " + EscapedText(WriteCommand(options)) +
-                          " to write it again\r\n");
+    platform::WriteStderr(ConsoleLine(TText::CheckOutOfDate,
+                                      {EscapedText(unit), EscapedText(WriteCommand(options))}));
     return 1;
   }
   return 0;
@@ -69,13 +69,13 @@ int GenerationRun(const TRunOptions& options) {
   // Every path at once, and checked before anything is read or written.
   const TRunPaths paths = RunPathsOf(options);
   if (UnitIsInput(paths)) {
-    platform::WriteStdout(platform::ToConsoleCharset(kRefusePas) + "\r\n");
+    platform::WriteStdout(ConsoleLine(TText::RefusePas));
     return 1;
   }
   CheckRunPaths(paths);
   const std::string& input = paths.FInput;
   if (!options.ignored.empty()) {
-    std::string line = "Morvane: warning: arguments after the input file are ignored:";
+    std::string line = ConsoleText(TText::IgnoredArguments);
     for (const std::string& arg : options.ignored) line.append(" ").append(EscapedText(arg));
     platform::WriteStderr(line + "\r\n");
   }
@@ -116,7 +116,7 @@ int GenerationRun(const TRunOptions& options) {
       options.verify && !options.check && checked.Writable() && !(options.strict && warned);
   auto reportAll = [&] {
     checked.Report(settings.GetFileName(), input, paths.FCompanion, toStderr, [&] {
-      if (!wellFormed) platform::WriteStdout(platform::ToConsoleCharset(kMalformed) + "\r\n");
+      if (!wellFormed) platform::WriteStdout(ConsoleLine(TText::Malformed));
     });
   };
   if (!compilerJudges) reportAll();
@@ -128,8 +128,7 @@ int GenerationRun(const TRunOptions& options) {
   // saves nothing.
   if (!checked.Writable()) return 1;
   if (options.strict && warned) {
-    platform::WriteStderr(EscapedText(input) +
-                          ": warnings are errors with --strict: no unit written\r\n");
+    platform::WriteStderr(ConsoleLine(TText::StrictNoUnit, {EscapedText(input)}));
     saveSettings();
     return 1;
   }

@@ -14,6 +14,7 @@
 #include "Morvane_Pascal.h"
 #include "Morvane_Platform.h"
 #include "Morvane_Quoted.h"
+#include "Morvane_Texts.h"
 
 namespace morvane {
 
@@ -307,17 +308,16 @@ TVerifyResult VerifyUnit(const std::string& unitPath, const std::string& input,
   const platform::TProgramRun run = platform::RunProgram(spec);
 
   const std::string named = EscapedText(options.FCompiler);
-  auto notChecked = [&](std::string why) {
+  auto notChecked = [&](std::string line) {
     result.FStatus = 2;
-    result.FReport += "Morvane: " + why + "\r\n";
+    result.FReport += line;
   };
   if (!run.FStarted) {
     result.FStatus = 2;
-    result.FReport = run.FNoFolder ? EscapedText(unitPath) +
-                                         ": cannot create a temporary folder to compile it in: " +
-                                         EscapedText(run.FWhy) + "\r\n"
-                                   : "Morvane: cannot run the compiler " + named + ": " +
-                                         EscapedText(run.FWhy) + "\r\n";
+    result.FReport =
+        run.FNoFolder
+            ? ConsoleLine(TText::VerifyNoFolder, {EscapedText(unitPath), EscapedText(run.FWhy)})
+            : ConsoleLine(TText::VerifyCannotRun, {named, EscapedText(run.FWhy)});
     return result;
   }
   result.FReport = shown;
@@ -329,18 +329,13 @@ TVerifyResult VerifyUnit(const std::string& unitPath, const std::string& input,
     if (shown.find(": error: ") == std::string::npos) result.FReport += otherWarnings + summaries;
   }
   if (dropped)
-    result.FReport += "Morvane: " + std::to_string(dropped) + " more lines of the compiler " + named +
-                      " are not shown\r\n";
+    result.FReport += ConsoleLine(TText::VerifyMoreLines, {std::to_string(dropped), named});
   if (run.FTimedOut)
-    notChecked("the compiler " + named + " did not finish within " +
-               std::to_string(options.FTimeLimit) +
-               " seconds (--fpc-timeout) and was ended: the unit is not checked");
+    notChecked(ConsoleLine(TText::VerifyTimedOut, {named, std::to_string(options.FTimeLimit)}));
   else if (run.FSignal)
-    notChecked("the compiler " + named + " was ended by signal " + std::to_string(run.FSignal) +
-               ": the unit is not checked");
+    notChecked(ConsoleLine(TText::VerifySignal, {named, std::to_string(run.FSignal)}));
   else if (run.FStatus != 0 && result.FStatus != 1)
-    notChecked("the compiler " + named + " failed (exit status " + std::to_string(run.FStatus) +
-               ") without refusing a line of the unit: the unit is not checked");
+    notChecked(ConsoleLine(TText::VerifyFailed, {named, std::to_string(run.FStatus)}));
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "Morvane_Platform.h"
 #include "Morvane_Quoted.h"
 
 namespace morvane {
@@ -43,20 +44,95 @@ struct TKindInfo {
       at += place.FSize;
     }
   }
-  std::span<const TPlace> Places() const { return {FPlaces.data(), FPlaceCount}; }
+  constexpr std::span<const TPlace> Places() const { return {FPlaces.data(), FPlaceCount}; }
 };
 
+// The kinds in each language, in the order of platform::TLanguage.
 constexpr std::array kKinds = {
-#define MORVANE_DIAGNOSTIC_INFO(id, severity, text) TKindInfo{TSeverity::severity, text},
-    MORVANE_DIAGNOSTICS(MORVANE_DIAGNOSTIC_INFO)
+    std::array{
+#define MORVANE_DIAGNOSTIC_INFO(id, severity, english, japanese) \
+  TKindInfo{TSeverity::severity, english},
+        MORVANE_DIAGNOSTICS(MORVANE_DIAGNOSTIC_INFO)
 #undef MORVANE_DIAGNOSTIC_INFO
+    },
+    std::array{
+#define MORVANE_DIAGNOSTIC_INFO(id, severity, english, japanese) \
+  TKindInfo{TSeverity::severity, japanese},
+        MORVANE_DIAGNOSTICS(MORVANE_DIAGNOSTIC_INFO)
+#undef MORVANE_DIAGNOSTIC_INFO
+    },
+};
+static_assert(kKinds.size() == platform::kLanguageCount, "a column for every language");
+
+// Every translation says something and uses only arguments that the
+// English text has, each in the same form.
+constexpr bool TranslationsAgree() {
+  for (size_t language = 1; language < kKinds.size(); ++language) {
+    for (size_t kind = 0; kind < kKinds[0].size(); ++kind) {
+      const TKindInfo& english = kKinds[0][kind];
+      const TKindInfo& other = kKinds[language][kind];
+      if (other.FText.empty()) return false;
+      for (const TPlace& place : other.Places()) {
+        bool found = false;
+        for (const TPlace& known : english.Places())
+          found = found || (known.FArg == place.FArg && known.FForm == place.FForm);
+        if (!found) return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(TranslationsAgree(), "a translated diagnostic uses an argument the English has not");
+
+const TKindInfo& InfoOf(TDiag kind, platform::TLanguage language = platform::TLanguage::English) {
+  return kKinds[static_cast<size_t>(language)][static_cast<size_t>(kind)];
+}
+
+// The words of every kind between its arguments, in one language and
+// either as written (UTF-8) or in the console's character set; converted
+// once, the first time they are asked for, piece by piece (a converted piece
+// may hold any byte, "{" too).
+class TKindWords {
+ public:
+  TKindWords(platform::TLanguage language, bool console) {
+    for (const TKindInfo& info : kKinds[static_cast<size_t>(language)]) {
+      FFirst.push_back(FPieces.size());
+      size_t from = 0;
+      for (const TPlace& place : info.Places()) {
+        Add(info.FText.substr(from, place.FAt - from), console);
+        from = place.FAt + place.FSize;
+      }
+      Add(info.FText.substr(from), console);
+    }
+  }
+  // The pieces of `kind`: one before each argument, and the last.
+  const std::string* Of(TDiag kind) const {
+    return FPieces.data() + FFirst[static_cast<size_t>(kind)];
+  }
+
+ private:
+  void Add(std::string_view words, bool console) {
+    FPieces.push_back(console ? platform::ToConsoleCharset(words) : std::string(words));
+  }
+  std::vector<std::string> FPieces;
+  std::vector<size_t> FFirst;
 };
 
-const TKindInfo& InfoOf(TDiag kind) { return kKinds[static_cast<size_t>(kind)]; }
+const TKindWords& WordsOf(platform::TLanguage language, bool console) {
+  static const std::array<TKindWords, platform::kLanguageCount * 2> kWords = {
+      TKindWords(platform::TLanguage::English, false), TKindWords(platform::TLanguage::English, true),
+      TKindWords(platform::TLanguage::Japanese, false),
+      TKindWords(platform::TLanguage::Japanese, true)};
+  return kWords[static_cast<size_t>(language) * 2 + (console ? 1 : 0)];
+}
 
 }  // namespace
 
 TSeverity SeverityOf(TDiag kind) { return InfoOf(kind).FSeverity; }
+
+std::string_view DiagnosticText(TDiag kind, platform::TLanguage language) {
+  return InfoOf(kind, language).FText;
+}
 
 void TDiagnostics::Add(TDiag kind, size_t line, std::initializer_list<TArg> args) {
   if (!FItems.empty() && line < FItems.back().Line()) FInOrder = false;
@@ -141,14 +217,13 @@ class TDiagnostics::TWriter {
   size_t FLength;
 };
 
-void TDiagnostics::FormatText(TWriter& out, const TStored& d) const {
-  const TKindInfo& info = InfoOf(d.FKind);
-  const std::string_view text = info.FText;
+void TDiagnostics::FormatText(TWriter& out, const TStored& d, TLanguage language,
+                              bool console) const {
+  const TKindInfo& info = InfoOf(d.FKind, language);
+  const std::string* words = WordsOf(language, console).Of(d.FKind);
   const TArg* args = FArgs.data() + d.FFirstArg;
-  size_t from = 0;
   for (const TPlace& place : info.Places()) {
-    out.Put(text.substr(from, place.FAt - from));
-    from = place.FAt + place.FSize;
+    out.Put(*words++);
     const char form = place.FForm;
     assert(place.FArg < d.FArgCount);  // the kind's text and the report agree
     const TArg& arg = args[place.FArg];
@@ -177,15 +252,16 @@ void TDiagnostics::FormatText(TWriter& out, const TStored& d) const {
       out.Put(escaped);
     }
   }
-  out.Put(text.substr(from));
+  out.Put(*words);
 }
 
-void TDiagnostics::FormatText(std::string& out, const TStored& d) const {
+void TDiagnostics::FormatText(std::string& out, const TStored& d, TLanguage language) const {
   TWriter writer(out);
-  FormatText(writer, d);
+  FormatText(writer, d, language, false);
 }
 
-void TDiagnostics::Format(TWriter& writer, std::string_view file, const TStored& d) const {
+void TDiagnostics::Format(TWriter& writer, std::string_view file, const TStored& d,
+                          TLanguage language) const {
   writer.Put(file);
   writer.Put(":");
   writer.Put(d.Line());
@@ -193,34 +269,37 @@ void TDiagnostics::Format(TWriter& writer, std::string_view file, const TStored&
   writer.Put(severity == TSeverity::Warning || severity == TSeverity::Loss ? ": warning: "
              : severity == TSeverity::Note                                ? ": note: "
                                                                           : ": error: ");
-  FormatText(writer, d);
+  FormatText(writer, d, language, true);
   writer.Put("\r\n");
 }
 
-std::vector<TDiagnostic> TDiagnostics::Sorted() const {
+std::vector<TDiagnostic> TDiagnostics::Sorted(TLanguage language) const {
   std::vector<TDiagnostic> sorted;
   sorted.reserve(FItems.size());
   for (const TStored& d : InOrder()) {
     TDiagnostic& shown = sorted.emplace_back();
     shown.FLine = d.Line();
     shown.FMalformed = SeverityOf(d.FKind) == TSeverity::Malformed;
-    FormatText(shown.FText, d);
+    FormatText(shown.FText, d, language);
   }
   return sorted;
 }
 
 void TDiagnostics::Report(std::string_view file,
-                          const std::function<void(std::string_view)>& write) const {
-  Report(file, write, false);
+                          const std::function<void(std::string_view)>& write,
+                          TLanguage language) const {
+  Report(file, write, language, false);
 }
 
 void TDiagnostics::ReportLoss(std::string_view file,
-                              const std::function<void(std::string_view)>& write) const {
-  Report(file, write, true);
+                              const std::function<void(std::string_view)>& write,
+                              TLanguage language) const {
+  Report(file, write, language, true);
 }
 
 void TDiagnostics::Report(std::string_view file,
-                          const std::function<void(std::string_view)>& write, bool lossOnly) const {
+                          const std::function<void(std::string_view)>& write, TLanguage language,
+                          bool lossOnly) const {
   // The file's name as every message shows what it does not control: a
   // name with a line end or an escape sequence cannot forge a line.
   const std::string escaped = EscapedAsItIs(file) ? std::string() : EscapedText(file);
@@ -229,7 +308,7 @@ void TDiagnostics::Report(std::string_view file,
   TWriter writer(piece);
   for (const TStored& d : InOrder()) {
     if (lossOnly && SeverityOf(d.FKind) != TSeverity::Loss) continue;
-    Format(writer, file, d);
+    Format(writer, file, d, language);
     if (writer.Written().size() >= kPiece) {
       write(writer.Written());
       writer.Restart();
@@ -238,9 +317,9 @@ void TDiagnostics::Report(std::string_view file,
   if (!writer.Written().empty()) write(writer.Written());
 }
 
-std::string TDiagnostics::Report(std::string_view file) const {
+std::string TDiagnostics::Report(std::string_view file, TLanguage language) const {
   std::string report;
-  Report(file, [&](std::string_view piece) { report.append(piece); });
+  Report(file, [&](std::string_view piece) { report.append(piece); }, language);
   return report;
 }
 

@@ -7,6 +7,7 @@
 #include "Morvane_Error.h"
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
+#include "Morvane_Texts.h"
 
 namespace morvane {
 
@@ -166,7 +167,7 @@ void TIniter::iniWrite() {
   if (FMakeFolders) platform::CreateFolders(std::string(ExtractFilePath(FFileName)));
   platform::TLockWait wait;
   wait.FWaiting = [this] {
-    platform::WriteStderr(FFileName + ": waiting for the lock that another process holds\r\n");
+    platform::WriteStderr(ConsoleLine(TText::SettingsLocked, {FFileName}));
   };
   platform::TFolderLock lock(FFileName, wait);
   TWorkingOn working(FFileName, "cannot write");

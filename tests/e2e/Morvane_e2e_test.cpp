@@ -2,10 +2,12 @@
 // what it prints, how it exits, and every file it leaves behind.
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <string.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <initializer_list>
 #include <numeric>
@@ -22,7 +24,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The console texts follow the locale: English in the C locale, which the
+// tests name unless they say otherwise, Japanese (the classic texts) in a
+// Japanese one.  Without the Japanese locale installed the program still
+// speaks Japanese, in UTF-8, the character set of the C locale's bytes.
 constexpr const char* kUtf8 = "LC_ALL=C.UTF-8";
+constexpr const char* kJapanese = "LC_ALL=ja_JP.UTF-8";
+
+// The system's words for `error` in `locale` (the C locale's when that one
+// is not installed), as the program run in it says them.
+std::string SystemReason(int error, const char* locale) {
+  locale_t l = newlocale(LC_ALL_MASK, locale, nullptr);
+  if (!l) l = newlocale(LC_ALL_MASK, "C", nullptr);
+  std::string reason = strerror_l(error, l);
+  freelocale(l);
+  return reason;
+}
 
 std::string ToCp932(const std::string& utf8) {
   iconv_t cd = iconv_open("CP932", "UTF-8");
@@ -75,10 +92,13 @@ class Generator : public ::testing::Test {
     exe_ = dir_ / name;
     fs::copy_file(MORVANE_EXE, exe_, fs::copy_options::overwrite_existing);
   }
-  // Runs the copy in the folder; MORVANE_SETTINGS is unset unless `env` sets it.
+  // Runs the copy in the folder in `locale` ("NAME=value"); MORVANE_SETTINGS
+  // is unset unless `env` sets it.
   RunResult Morvane(std::vector<std::string> args, const char* locale = kUtf8,
                     std::vector<std::string> env = {}) {
-    env.insert(env.begin(), {locale, "MORVANE_SETTINGS"});
+    // The locale given is the only one: none of the variables that choose
+    // the language comes from the tests' own environment.
+    env.insert(env.begin(), {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE", locale, "MORVANE_SETTINGS"});
     return test::Run(exe_, args, dir_.path().string(), env);
   }
   std::string Path(const std::string& name) const { return dir_ / name; }
@@ -106,15 +126,29 @@ TEST_F(Generator, HelpTexts) {
       {{"??x"}, "help/detailed.txt"},
       {{"-??"}, "help/detailed.txt"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(
-        c.fixture + std::string(" for") +
-        std::accumulate(c.args.begin(), c.args.end(), std::string(),
-                        [](std::string all, const std::string& a) { return all + " " + a; }));
-    RunResult r = Morvane(c.args);
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, Fixture(c.fixture));
-    EXPECT_EQ(r.err, "");
+  // The Japanese texts under help/, the English ones under help/en/.
+  const struct {
+    const char* FLocale;
+    const char* FFolder;
+  } languages[] = {
+      {kJapanese, "help/"},
+      {"LANG=ja_JP.UTF-8", "help/"},
+      {kUtf8, "help/en/"},
+      {"LANG=C", "help/en/"},
+      {"LANG=en_US.UTF-8", "help/en/"},
+  };
+  for (const auto& language : languages) {
+    for (const Case& c : cases) {
+      const std::string fixture = language.FFolder + std::string(c.fixture).substr(5);
+      SCOPED_TRACE(
+          fixture + " in " + language.FLocale + " for" +
+          std::accumulate(c.args.begin(), c.args.end(), std::string(),
+                          [](std::string all, const std::string& a) { return all + " " + a; }));
+      RunResult r = Morvane(c.args, language.FLocale);
+      EXPECT_EQ(r.exit_code, 0);
+      EXPECT_EQ(r.out, Fixture(fixture));
+      EXPECT_EQ(r.err, "");
+    }
   }
   EXPECT_EQ(Listing(), "Morvane") << "help reads and writes no file";
 }
@@ -151,34 +185,45 @@ TEST_F(Generator, HelpInShiftJisLocale) {
 
 TEST_F(Generator, ExecutableNameOtherThanTheOriginal) {
   Install("gen");
-  EXPECT_EQ(Morvane({}).out, Fixture("help/short_gen.txt"));
+  EXPECT_EQ(Morvane({}, kJapanese).out, Fixture("help/short_gen.txt"));
+  EXPECT_EQ(Morvane({}).out, Fixture("help/en/short_gen.txt"));
   Install("MORVANE");  // letter case does not count: no "not original name" line
   std::string expected = Fixture("help/short.txt");
   const size_t usage = expected.find("\r\nMorvane ");
   ASSERT_NE(usage, std::string::npos);
   expected.replace(usage, std::string("\r\nMorvane ").size(), "\r\nMORVANE ");
-  EXPECT_EQ(Morvane({}).out, expected);
+  EXPECT_EQ(Morvane({}, kJapanese).out, expected);
 }
 
 TEST_F(Generator, RefusalsTouchNothingAndFail) {
   WriteBytes(Path("Sample.pas"), "earlier output");
   fs::create_directory(Path("folder.txt"));
   struct Case {
-    std::string arg, message, err;
+    const char* locale;
+    std::string arg, message;
+    int error;  // the system's reason after the path on standard error; 0: none
   };
-  // A missing input also gets the path and the system's reason.
+  // A missing input also gets the path and the system's reason (in the
+  // system's words for the locale).
+  const std::string pas = "拡張子\".pas\"のファイルは指定できません\r\n";
+  const std::string missing = "指定のファイルがありません。\r\n";
+  const std::string pasEnglish = "A file with the extension \".pas\" cannot be the source file\r\n";
+  const std::string missingEnglish = "The given file does not exist.\r\n";
   const Case cases[] = {
-      {"Sample.pas", "拡張子\".pas\"のファイルは指定できません\r\n", ""},
-      {"missing.txt", "指定のファイルがありません。\r\n",
-       "missing.txt: No such file or directory\r\n"},
-      {"folder.txt", "指定のファイルがありません。\r\n", "folder.txt: Is a directory\r\n"},
-      {"?x", "指定のファイルがありません。\r\n", "?x: No such file or directory\r\n"},
+      {kJapanese, "Sample.pas", pas, 0},
+      {kJapanese, "missing.txt", missing, ENOENT},
+      {kJapanese, "folder.txt", missing, EISDIR},
+      {kJapanese, "?x", missing, ENOENT},
+      {kUtf8, "Sample.pas", pasEnglish, 0},
+      {kUtf8, "missing.txt", missingEnglish, ENOENT},
+      {kUtf8, "folder.txt", missingEnglish, EISDIR},
   };
   for (const Case& c : cases) {
-    RunResult r = Morvane({c.arg});
-    EXPECT_EQ(r.exit_code, 1) << c.arg;
-    EXPECT_EQ(r.out, c.message) << c.arg;
-    EXPECT_EQ(r.err, c.err) << c.arg;
+    SCOPED_TRACE(std::string(c.locale) + " " + c.arg);
+    RunResult r = Morvane({c.arg}, c.locale);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, c.message);
+    EXPECT_EQ(r.err, c.error ? c.arg + ": " + SystemReason(c.error, c.locale + 7) + "\r\n" : "");
   }
   EXPECT_EQ(ReadBytes(Path("Sample.pas")), "earlier output");
   EXPECT_EQ(Listing(), "Morvane Sample.pas folder.txt");
@@ -189,7 +234,7 @@ TEST_F(Generator, NeverOverwritesItsOwnInput) {
   // letter case.
   WriteBytes(Path("X.PAS"), "TA\n");
   fs::create_hard_link(Path("X.PAS"), Path("X.pas"));
-  RunResult r = Morvane({"X.PAS"});
+  RunResult r = Morvane({"X.PAS"}, kJapanese);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "拡張子\".pas\"のファイルは指定できません\r\n");
   EXPECT_EQ(ReadBytes(Path("X.pas")), "TA\n");
@@ -304,10 +349,14 @@ TEST_F(Generator, UsageErrorsReadAndWriteNothing) {
     EXPECT_EQ(r.err, c.FErr);
     EXPECT_EQ(Listing(), "Morvane Sample.txt") << "no unit, no settings";
   }
+  // In Japanese the sentence is translated, the switch kept as typed.
+  RunResult japanese = Morvane({"--bogus", "Sample.txt"}, kJapanese);
+  EXPECT_EQ(japanese.exit_code, 2);
+  EXPECT_EQ(japanese.err, "Morvane: 未知のスイッチ --bogus: Morvane --help を参照\r\n");
   // A help word still makes a help run, whatever else is on the line.
   RunResult help = Morvane({"--bogus", "/?"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_EQ(help.out, Fixture("help/simple.txt"));
+  EXPECT_EQ(help.out, Fixture("help/en/simple.txt"));
   EXPECT_EQ(help.err, "");
 }
 
@@ -330,9 +379,9 @@ TEST_F(Generator, DoubleDashEndsTheSwitches) {
   // Our own help words are file names there; the classic ones still count.
   RunResult h = Morvane({"--", "-h"});
   EXPECT_EQ(h.exit_code, 1);
-  EXPECT_EQ(h.out, "指定のファイルがありません。\r\n");
+  EXPECT_EQ(h.out, "The given file does not exist.\r\n");
   EXPECT_EQ(h.err, "-h: No such file or directory\r\n");
-  EXPECT_EQ(Morvane({"--", "--odd.txt", "/?"}).out, Fixture("help/simple.txt"));
+  EXPECT_EQ(Morvane({"--", "--odd.txt", "/?"}).out, Fixture("help/en/simple.txt"));
 
   WriteBytes(Path("-x.txt"), "TSample\n");
   EXPECT_EQ(Morvane({"-x.txt"}).exit_code, 0);
@@ -590,13 +639,16 @@ class UnwritableSettings : public Generator {
   }
   // Runs on work/Sample.txt: the unit is written, the settings error
   // reported with the system's `reason`.
-  void ExpectUnitAndSettingsError(const std::string& reason) {
-    RunResult r = Morvane({"work/Sample.txt"});
+  // The system's reason is `error`; in Japanese the message is the INI
+  // class's own.
+  void ExpectUnitAndSettingsError(int error, const char* locale = kUtf8) {
+    RunResult r = Morvane({"work/Sample.txt"}, locale);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err,
-              (fs::canonical(dir_.path()) / "Morvane.ini").string() + " に書き込めません: " +
-                  reason + "\r\n");
+    const std::string ini = (fs::canonical(dir_.path()) / "Morvane.ini").string();
+    const std::string reason = SystemReason(error, locale + 7);
+    EXPECT_EQ(r.err, locale == kJapanese ? ini + " に書き込めません: " + reason + "\r\n"
+                                         : ini + ": cannot write: " + reason + "\r\n");
     EXPECT_EQ(ReadBytes(Path("work/Sample.pas")), Fixture("units/Sample.pas"));
     EXPECT_EQ(ListDir(Path("work")), "Sample.pas Sample.txt");
   }
@@ -607,7 +659,8 @@ class UnwritableSettings : public Generator {
 TEST_F(UnwritableSettings, LinkUnderARegularFile) {
   WriteBytes(Path("blocker"), "a regular file\n");
   fs::create_symlink("blocker/Morvane.ini", Path("Morvane.ini"));
-  ExpectUnitAndSettingsError("Not a directory");
+  ExpectUnitAndSettingsError(ENOTDIR);
+  ExpectUnitAndSettingsError(ENOTDIR, kJapanese);
   EXPECT_EQ(ReadBytes(Path("blocker")), "a regular file\n");
   EXPECT_EQ(fs::read_symlink(Path("Morvane.ini")), "blocker/Morvane.ini");
   EXPECT_EQ(Listing(), "Morvane Morvane.ini blocker work");
@@ -616,7 +669,7 @@ TEST_F(UnwritableSettings, LinkUnderARegularFile) {
 TEST_F(UnwritableSettings, ReadOnlyFolderOfTheExecutable) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   fs::permissions(dir_.path(), fs::perms::owner_write, fs::perm_options::remove);
-  ExpectUnitAndSettingsError("Permission denied");
+  ExpectUnitAndSettingsError(EACCES);
   EXPECT_EQ(Listing(), "Morvane work");
 }
 
@@ -644,13 +697,23 @@ TEST_F(Generator, EveryMalformedLineIsReportedInOneRun) {
   WriteBytes(Path("Sample.txt"), "TA\n Fa:string;1\n\tFb:string;2\n   Fc:string;3\n");
   RunResult r = Morvane({"Sample.txt"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "不思議な対象データがある。\r\n");
+  EXPECT_EQ(r.out, "The source file holds data that cannot be read.\r\n");
   EXPECT_EQ(r.err,
             "Sample.txt:2: error: a field line must start with exactly 2 spaces\r\n"
             "Sample.txt:3: warning: the line starts with a tab, so it is read as a class header: "
             "indent field lines with 2 spaces\r\n"
             "Sample.txt:4: error: a field line must start with exactly 2 spaces\r\n");
   EXPECT_EQ(Listing(), "Morvane Morvane.ini Sample.txt");
+  // In Japanese: the classic message, and the diagnostics' sentences
+  // translated after their words for tools.
+  RunResult japanese = Morvane({"Sample.txt"}, kJapanese);
+  EXPECT_EQ(japanese.exit_code, 1);
+  EXPECT_EQ(japanese.out, "不思議な対象データがある。\r\n");
+  EXPECT_EQ(japanese.err,
+            "Sample.txt:2: フィールド行はちょうど2個のスペースで始めてください\r\n"
+            "Sample.txt:3: warning: 行がタブで始まっているため、クラス行として読まれます: "
+            "フィールド行は2個のスペースでインデントしてください\r\n"
+            "Sample.txt:4: フィールド行はちょうど2個のスペースで始めてください\r\n");
 }
 
 TEST_F(Generator, StrictMakesWarningsErrors) {
@@ -709,7 +772,7 @@ TEST_F(Generator, MalformedDefinitionsKeepTheEarlierUnit) {
     WriteBytes(Path("Sample.txt"), c.FText);
     RunResult r = Morvane({"Sample.txt"});
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, "不思議な対象データがある。\r\n");
+    EXPECT_EQ(r.out, "The source file holds data that cannot be read.\r\n");
     EXPECT_EQ(r.err, c.FErr);
     EXPECT_EQ(ReadBytes(Path("Sample.pas")), "earlier output");
     // The settings are saved all the same.

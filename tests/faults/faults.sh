@@ -17,7 +17,9 @@
 # standard error, the exit status, that every earlier file is byte for byte
 # as it was, and that no temporary file (".NAME.XXXXXX") is left.
 set -u
+# The C locale: the system's reasons and our own messages in English.
 export LC_ALL=C
+unset LC_MESSAGES LANG LANGUAGE
 
 morvane=$(realpath "$1")
 fixtures=$(realpath "$2")
@@ -27,8 +29,8 @@ groups=("$@")
   groups=(output settings_path definitions damaged_settings special_files descriptors
     planted_links memory endings settings_sharing settings_lock targets)
 
-malformed=$'不思議な対象データがある。\r\n'
-missing_input=$'指定のファイルがありません。\r\n'
+malformed=$'The source file holds data that cannot be read.\r\n'
+missing_input=$'The given file does not exist.\r\n'
 
 failures=0
 cases=0
@@ -54,7 +56,7 @@ begin() {
   mkdir "$cap/kept"
   cp "$morvane" "$work/Morvane"
   cd "$work" || exit 2
-  settings_error="$work/Morvane.ini に書き込めません"
+  settings_error="$work/Morvane.ini: cannot write"
 }
 
 # finish: no temporary file may be left anywhere in the case's directory.

@@ -209,10 +209,19 @@ case "$mode" in
     beside='それもなければ実行ファイルと同じ場所の同名の.iniを使う。'
     grep -q "$beside" "$source/tests/fixtures/help/options.txt" || fail "help/options.txt has no line \"$beside\""
     sed "s|$beside|それもなければ/etc/morvane/Morvane.iniを使う。|" "$source/tests/fixtures/help/options.txt" >"$work/help.expected"
-    "$work/content/usr/bin/Morvane" --help >"$work/help.actual" || fail "the packaged Morvane --help: exit $?"
+    LC_ALL=ja_JP.UTF-8 "$work/content/usr/bin/Morvane" --help >"$work/help.actual" ||
+      fail "the packaged Morvane --help: exit $?"
     cmp "$work/help.expected" "$work/help.actual" ||
       { diff "$work/help.expected" "$work/help.actual"; fail "the packaged --help"; }
-    echo "ok - the packaged --help names /etc/morvane/Morvane.ini"
+    # The same in English.
+    beside='MORVANE_SETTINGS, else the .ini of the same name beside the program.'
+    grep -q "$beside" "$source/tests/fixtures/help/en/options.txt" || fail "help/en/options.txt has no line \"$beside\""
+    sed "s|$beside|MORVANE_SETTINGS, else /etc/morvane/Morvane.ini.|" "$source/tests/fixtures/help/en/options.txt" >"$work/help.expected"
+    LC_ALL=C LANGUAGE= "$work/content/usr/bin/Morvane" --help >"$work/help.actual" ||
+      fail "the packaged Morvane --help (English): exit $?"
+    cmp "$work/help.expected" "$work/help.actual" ||
+      { diff "$work/help.expected" "$work/help.actual"; fail "the packaged --help (English)"; }
+    echo "ok - the packaged --help names /etc/morvane/Morvane.ini, in Japanese and in English"
 
     # Debian's checker: no error, no warning.
     status=0

@@ -84,7 +84,7 @@ struct TKindRow {
   std::string_view FText;
 };
 constexpr TKindRow kKinds[] = {
-#define MORVANE_KIND_ROW(id, severity, text) {#id, TSeverity::severity, text},
+#define MORVANE_KIND_ROW(id, severity, english, japanese) {#id, TSeverity::severity, english},
     MORVANE_DIAGNOSTICS(MORVANE_KIND_ROW)
 #undef MORVANE_KIND_ROW
 };

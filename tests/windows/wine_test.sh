@@ -166,21 +166,32 @@ printf '%s' "$custom_ini" >"$cases/win/gen/gen.ini"
 
 # --- Running and comparing -----------------------------------------------
 
+# The user's language on both sides: Japanese (the classic texts), or
+# English when a case sets english=1.
+english=
+
 # run_win NAME DIR EXE ARGS...: Morvane.exe under Wine in DIR; console and
 # exit status go to $out/NAME.win.*.
 run_win() {
   local name=$1 dir=$2 exe=$3
   shift 3
-  (cd "$dir" && "${wine_env[@]}" "$wine_bin" "$exe" "$@" </dev/null \
+  local lang=()
+  [ -n "$english" ] && lang=(LANG=C)
+  (cd "$dir" && "${wine_env[@]}" "${lang[@]}" "$wine_bin" "$exe" "$@" </dev/null \
     >"$out/$name.win.stdout" 2>"$out/$name.win.stderr"
   echo $? >"$out/$name.win.status")
 }
 
-# run_linux NAME DIR EXE ARGS...: the Linux build, console in UTF-8.
+# run_linux NAME DIR EXE ARGS...: the Linux build, console in UTF-8, in
+# the language of the Windows side.  The Japanese locale is named but not
+# loaded (no locales under LOCPATH): the texts are Japanese in UTF-8 and
+# the system's reasons in English, as the Windows C runtime gives them.
 run_linux() {
   local name=$1 dir=$2 exe=$3
   shift 3
-  (cd "$dir" && env -u LOCPATH LC_ALL=C.UTF-8 "$exe" "$@" </dev/null \
+  local lang=(LOCPATH="$work/no-locales" LC_ALL=ja_JP.UTF-8)
+  [ -n "$english" ] && lang=(LC_ALL=C.UTF-8)
+  (cd "$dir" && env -u LOCPATH -u LANGUAGE "${lang[@]}" "$exe" "$@" </dev/null \
     >"$out/$name.linux.stdout" 2>"$out/$name.linux.stderr"
   echo $? >"$out/$name.linux.status")
 }
@@ -470,6 +481,29 @@ same_bytes "x_pas: message" "$out/x_pas.win.stdout" "$out/refuse_pas.win.stdout"
 [ "$(ls -A "$cases/win/x_pas")" = "X.PAS" ] || fail "x_pas: the folder holds $(ls -A "$cases/win/x_pas" | tr '\n' ' ')"
 printf 'TX\r\n' | cmp -s - "$cases/win/x_pas/X.PAS" || fail "x_pas: X.PAS was changed"
 report_case "x_pas (X.PAS is its own output)"
+
+# --- English ---------------------------------------------------------------
+#
+# Where the user's setting is not Japanese (LANG=C here), the same run
+# speaks English on both sides: the help, a refusal, the malformed file's
+# message and the diagnostics.
+english=1
+new_case english_help
+pair english_help /?
+same_bytes "english_help: help text" "$out/english_help.win.stdout" "$fixtures/help/en/simple.txt"
+report_case "english_help"
+
+new_case english_missing
+pair english_missing nothere.txt
+said english_missing "The given file does not exist."
+report_case "english_missing"
+
+new_case english_malformed
+put english_malformed bad.txt $'TA\r\n   Fx:string;1\r\n  F:string;2\r\n'
+pair english_malformed bad.txt
+said english_malformed "The source file holds data that cannot be read."
+report_case "english_malformed"
+english=
 
 echo "cases done in $(($(date +%s) - started)) s"
 if [ "$failures" -ne 0 ]; then
