@@ -710,10 +710,10 @@ TEST_F(Generator, EveryMalformedLineIsReportedInOneRun) {
   EXPECT_EQ(japanese.exit_code, 1);
   EXPECT_EQ(japanese.out, "不思議な対象データがある。\r\n");
   EXPECT_EQ(japanese.err,
-            "Sample.txt:2: フィールド行はちょうど2個のスペースで始めてください\r\n"
+            "Sample.txt:2: error: フィールド行はちょうど2個のスペースで始めてください\r\n"
             "Sample.txt:3: warning: 行がタブで始まっているため、クラス行として読まれます: "
             "フィールド行は2個のスペースでインデントしてください\r\n"
-            "Sample.txt:4: フィールド行はちょうど2個のスペースで始めてください\r\n");
+            "Sample.txt:4: error: フィールド行はちょうど2個のスペースで始めてください\r\n");
 }
 
 TEST_F(Generator, StrictMakesWarningsErrors) {

@@ -202,8 +202,11 @@ group_output() {
   # the settings are saved): the missing settings file is not created.
   begin "file size limit early in a large unit"
   {
-    echo "TBig"
-    for i in $(seq 1 3000); do echo "  Ffield$i:integer;$i"; done
+    # Classes of 250 fields: the compiler could not take one of more.
+    for c in $(seq 1 12); do
+      echo "TBig$c"
+      for i in $(seq 1 250); do echo "  Ff${c}x$i:integer;$i"; done
+    done
   } >Big.txt
   earlier_unit Big.pas
   keep Big.pas
@@ -232,7 +235,7 @@ group_output() {
   status=$?
   expect_status 1
   expect_stdout ""
-  expect_stderr "$work/$long_exe.ini に書き込めません: File too large"$'\r\n'
+  expect_stderr "$work/$long_exe.ini: cannot write: File too large"$'\r\n'
   expect_file Sample.pas "$fixtures/units/Sample_one_class.pas"
   expect_absent "$long_exe.ini"
   finish

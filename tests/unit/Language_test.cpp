@@ -163,11 +163,11 @@ TEST(Language, DiagnosticsTranslateTheSentenceOnly) {
   out.Add(TDiag::IndentWidth, 4, {2, "spaces"});
   EXPECT_EQ(out.Report("d.txt", kEnglish),
             "d.txt:3: warning: class TA is declared twice (first on line 1): rename one\r\n"
-            "d.txt:4: a field line must start with exactly 2 spaces\r\n");
+            "d.txt:4: error: a field line must start with exactly 2 spaces\r\n");
   EXPECT_EQ(out.Report("d.txt", kJapanese),
             "d.txt:3: warning: クラスTAが2回宣言されています(最初は1行目): "
             "どちらかの名前を変えてください\r\n"
-            "d.txt:4: フィールド行はちょうど2個のスペースで始めてください\r\n");
+            "d.txt:4: error: フィールド行はちょうど2個のスペースで始めてください\r\n");
 }
 
 }  // namespace
