@@ -65,11 +65,11 @@ run() {
   ls "$work" | grep -Eq '\.(o|ppu)$' && fail "compiled files left beside the unit"
 }
 
-# A value of the wrong type that only the compiler can tell (the companion
-# declares the name): both places of the value point at its line.
+# A value of the wrong type (the companion declares the name): the checker
+# warns, and both places of the value in the compiler's errors point at its line.
 run Value 'TWindow\n  FLeft:integer;Title\n  FTop:integer;10\nTIniter(TWindow)\n' \
   "const\n  Title = 'Main';\n" 1 \
-  'Value.txt:2: error: Incompatible types: got "Constant String" expected "LongInt" (Value.pas:73:12)\nValue.txt:2: error: Incompatible type for arg no. 3: Got "Constant String", expected "LongInt" (Value.pas:225:66)\n'
+  'Value.txt:2: warning: the initial value "Title" of integer field FLeft names Title, which is a text, not a whole number: write a whole number\nValue.txt:2: error: Incompatible types: got "Constant String" expected "LongInt" (Value.pas:73:12)\nValue.txt:2: error: Incompatible type for arg no. 3: Got "Constant String", expected "LongInt" (Value.pas:225:66)\n'
 
 # A companion declaration that clashes with a class variable: warned, and
 # the compiler's error at the companion's line.
@@ -108,20 +108,20 @@ run File 'TWindow\n  FLeft:integer;1\n' '' 1 \
 # A comment or a condition that the companion leaves open: the compiler
 # stops at the end of the unit, reported where it opened.
 run OpenComment 'TWindow\n  FLeft:integer;Margin\n' 'const\n  Margin = 8;\n  { the margin\n  Gap = 2;\n' 1 \
-  'OpenComment.const:3: error: Unexpected end of file (OpenComment.pas:79)\n'
+  'OpenComment.const:3: warning: the comment opened here with "{" is not closed in the companion file, so it hides the rest of the unit: close it with "}"\nOpenComment.const:3: error: Unexpected end of file (OpenComment.pas:80)\n'
 run OpenStarComment 'TWindow\n  FLeft:integer;1\n' 'const\n  (* one *) Margin = 8;\n  (* two }\n' 1 \
-  'OpenStarComment.const:3: error: Unexpected end of file (OpenStarComment.pas:78)\n'
+  'OpenStarComment.const:3: warning: the comment opened here with "(*" is not closed in the companion file, so it hides the rest of the unit: close it with "*)"\nOpenStarComment.const:3: error: Unexpected end of file (OpenStarComment.pas:79)\n'
 run OpenIfdef 'TWindow\n  FLeft:integer;1\n' 'const\n  Margin = 8;\n{$IFDEF WIDE}\n  Gap = 2;\n' 1 \
-  'OpenIfdef.const:3: error: $ENDIF expected for $IFDEF WIDE defined in OpenIfdef.pas line 31 (OpenIfdef.pas:79)\nOpenIfdef.const:3: error: Unexpected end of file (OpenIfdef.pas:79)\n'
+  'OpenIfdef.const:3: note: the companion file has conditional or other compiler directives, whose declarations the checks do not judge (--verify checks it)\nOpenIfdef.const:3: error: $ENDIF expected for $IFDEF WIDE defined in OpenIfdef.pas line 32 (OpenIfdef.pas:80)\nOpenIfdef.const:3: error: Unexpected end of file (OpenIfdef.pas:80)\n'
 
 # A value that the compiler accepts but cuts: its warnings at the
 # definition line, and the unit is accepted.
 run Cut 'TWindow\n  FSize:byte;300\nTIniter(TWindow)\n' '' 0 \
-  'Cut.txt:2: warning: range check error while evaluating constants (300 must be between 0 and 255) (Cut.pas:64:12)\nCut.txt:2: warning: range check error while evaluating constants (300 must be between 0 and 255) (Cut.pas:198:61)\n'
+  'Cut.txt:2: warning: the initial value "300" of byte field FSize is 300, outside the range of byte (0 to 255): the field would hold another value; write a value in the range, or cast it (byte(...))\nCut.txt:2: warning: range check error while evaluating constants (300 must be between 0 and 255) (Cut.pas:65:12)\nCut.txt:2: warning: range check error while evaluating constants (300 must be between 0 and 255) (Cut.pas:199:61)\n'
 
 # Warnings made errors (-Sew): the refusal shows the compiler's own text.
 run WarningsAreErrors 'TWindow\n  FSize:byte;300\n' '' 1 \
-  'WarningsAreErrors.txt:2: warning: range check error while evaluating constants (300 must be between 0 and 255) (WarningsAreErrors.pas:33:12)\nWarningsAreErrors.pas:74: error: There were 1 errors compiling module, stopping\n' \
+  'WarningsAreErrors.txt:2: warning: the initial value "300" of byte field FSize is 300, outside the range of byte (0 to 255): the field would hold another value; write a value in the range, or cast it (byte(...))\nWarningsAreErrors.txt:2: warning: range check error while evaluating constants (300 must be between 0 and 255) (WarningsAreErrors.pas:34:12)\nWarningsAreErrors.pas:75: error: There were 1 errors compiling module, stopping\n' \
   --fpc-option=-Sew
 
 # A warning of ours that the compiler contradicts (it accepts the unit) is
