@@ -294,7 +294,7 @@ mkdir "d${esc}"
 printf 'TA\n  Fa:integer;Nowhere\n' >"d${esc}/Win.txt"
 gen --verify "d${esc}/Win.txt"
 expect_status 1
-expect_stderr 'd\\x1b[2J/Win.txt:2: warning: the initial value "Nowhere" of integer field Fa names Nowhere, which is not declared there: write a number, or declare Nowhere in the companion .const file\nd\\x1b[2J/Win.txt:2: error: Identifier not found "Nowhere" (d\\x1b[2J/Win.pas:33:9)\n'
+expect_stderr 'd\\x1b[2J/Win.txt:2: warning: the initial value "Nowhere" of integer field Fa names Nowhere, which is not declared there: write a number, or declare Nowhere in the companion .const file\nd\\x1b[2J/Win.txt:2: error: Identifier not found "Nowhere" (d\\x1b[2J/Win.pas:34:9)\n'
 finish
 
 begin "control bytes in the compiler's text"
@@ -302,7 +302,7 @@ printf 'TA\n  Fa:integer;1\n' >Win.txt
 printf 'const\n  Margin = 1;\n{$ERROR \x1b[2Jcleared}\n' >Win.const
 gen --verify Win.txt
 expect_status 1
-expect_stderr 'Win.const:3: error: User defined: \\x1b[2Jcleared (Win.pas:31:2)\n'
+expect_stderr 'Win.const:3: note: the companion file has conditional or other compiler directives, whose declarations the checks do not judge (--verify checks it)\nWin.const:3: error: User defined: \\x1b[2Jcleared (Win.pas:32:2)\n'
 finish
 
 if [ "$failures" -gt 0 ]; then
