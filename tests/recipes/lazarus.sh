@@ -107,10 +107,9 @@ compare "the program's first and second run" \
   "Corner shop: the shop opens at 8, the branch at 9, delivers: TRUE
 Corner shop: the shop opens at 8, the branch at 10, delivers: TRUE" \
   "$(as_user ./Shop && as_user ./Shop)"
-compare "Shop.ini" "[Shop]
-Name=Corner shop
-Opens=11
-Delivers=1" "$(cat "$project/Shop.ini")"
+# The shipped INI class writes a new file's lines with CR LF.
+compare "Shop.ini" $'[Shop]\r\nName=Corner shop\r\nOpens=11\r\nDelivers=1\r' \
+  "$(cat "$project/Shop.ini")"
 
 # A changed definition file: the next lazbuild generates the unit again.
 as_user sed -i 's/;Corner shop$/;Station kiosk/' Defs.txt
