@@ -890,8 +890,11 @@ group_memory() {
   [ -n "${MORVANE_SANITIZED-}" ] && allowance=65536
   begin "--check within the memory of a normal run"
   {
-    echo "TBig"
-    for i in $(seq 1 150000); do echo "  Ffield$i:integer;$i"; done
+    # Classes of 250 fields: the compiler could not take one of more.
+    for c in $(seq 1 600); do
+      echo "TBig$c"
+      for i in $(seq 1 250); do echo "  Ff${c}x$i:integer;$i"; done
+    done
   } >Big.txt
   peak ./Morvane Big.txt
   expect_status 0
@@ -1018,8 +1021,11 @@ random_kills() {
   local runs=120 i signal number delay took pid ended_by=0 done=0
   begin "ended by random signals at random moments"
   {
-    echo "TBig"
-    for i in $(seq 1 30000); do echo "  Ffield$i:integer;$i"; done
+    # Classes of 250 fields: the compiler could not take one of more.
+    for c in $(seq 1 120); do
+      echo "TBig$c"
+      for i in $(seq 1 250); do echo "  Ff${c}x$i:integer;$i"; done
+    done
   } >Big.txt
   # The whole unit and settings, and how long a run takes (in ms).
   mkdir "$work/whole"
@@ -1138,8 +1144,11 @@ group_settings_sharing() {
   # A unit of some 12 MB, so that the runs are still going while the
   # editor works; the unit one run writes alone, for comparison.
   {
-    echo "TBig"
-    for i in $(seq 1 30000); do echo "  Ffield$i:integer;$i"; done
+    # Classes of 250 fields: the compiler could not take one of more.
+    for c in $(seq 1 120); do
+      echo "TBig$c"
+      for i in $(seq 1 250); do echo "  Ff${c}x$i:integer;$i"; done
+    done
   } >Big.txt
   mkdir "$cap/alone"
   cp Morvane Big.txt "$cap/alone/"
