@@ -1195,9 +1195,11 @@ EDIT
     [ -s "$cap/out$i" ] || [ -s "$cap/said$i" ] && fail "run $i: $(cat "$cap/out$i" "$cap/err$i")"
   done
   [ -e "$cap/lost" ] && fail "$(head -3 "$cap/lost")"
-  # The unit names whichever UseUnit its run loaded (line 5).
-  sed 5d Big.pas >unit_rest
-  sed 5d "$cap/alone/Big.pas" >expected_rest
+  # The unit names whichever UseUnit its run loaded, in its uses clause.
+  local use_line=$'s/^  \\(Morvane_common\\|Edited[0-9]*\\),\r$/  UseUnit,\r/'
+  sed "$use_line" Big.pas >unit_rest
+  sed "$use_line" "$cap/alone/Big.pas" >expected_rest
+  grep -q $'^  UseUnit,\r$' expected_rest || fail "the unit alone names no UseUnit"
   expect_file unit_rest expected_rest
   grep -v '^UseUnit=' Morvane.ini >others
   grep -v '^UseUnit=' "$first_run" >expected_others
