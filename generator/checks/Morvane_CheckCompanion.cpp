@@ -12,79 +12,19 @@
 
 namespace morvane {
 
-void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> faults,
-                    TDiagnostics& out) {
+void CheckCompanion(const TDefinitions& model, std::span<const TFinding> faults,
+                    std::span<const TFinding> declarationFaults, TDiagnostics& out) {
   // What the checks cannot judge, and what breaks the unit whatever the
   // directives say.
-  for (const TCompanionFault& fault : faults) {
-    switch (fault.FKind) {
-      case TCompanionFault::OpenComment:
-        out.Add(TDiag::CompanionOpenComment, fault.FLine,
-                {fault.FName, fault.FName == "{" ? "}" : "*)"});
-        break;
-      case TCompanionFault::Utf16: out.Add(TDiag::CompanionUtf16, fault.FLine); break;
-      case TCompanionFault::IncludeNote:
-        out.Add(TDiag::CompanionIncludeNote, fault.FLine, {fault.FName});
-        break;
-      case TCompanionFault::ConditionNote: out.Add(TDiag::CompanionConditionNote, fault.FLine); break;
-      case TCompanionFault::GenericNote: out.Add(TDiag::CompanionGenericNote, fault.FLine); break;
-      default: break;
-    }
-  }
+  for (const TFinding& fault : faults) out.Add(fault);
   // (With compiler directives, what the compiler reads is not what the
   // scan read: nothing more is said.)
   if (model.FCompanionDirectives) return;
-  for (const TCompanionFault& fault : faults) {
-    const size_t line = fault.FLine;
-    switch (fault.FKind) {
-      case TCompanionFault::OpenComment:
-      case TCompanionFault::Utf16:
-      case TCompanionFault::IncludeNote:
-      case TCompanionFault::ConditionNote:
-      case TCompanionFault::GenericNote:
-        break;
-      case TCompanionFault::OpenString: out.Add(TDiag::CompanionOpenString, line); break;
-      case TCompanionFault::NoSemicolon: out.Add(TDiag::CompanionNoSemicolon, line); break;
-      case TCompanionFault::NoColon: out.Add(TDiag::CompanionNoColon, line); break;
-      case TCompanionFault::NoEquals: out.Add(TDiag::CompanionNoEquals, line); break;
-      case TCompanionFault::TypedNoValue: out.Add(TDiag::CompanionTypedNoValue, line); break;
-      case TCompanionFault::NoValue: out.Add(TDiag::CompanionNoValue, line); break;
-      case TCompanionFault::VariableEquals: out.Add(TDiag::CompanionVariableEquals, line); break;
-      case TCompanionFault::RoutineNoBody:
-        out.Add(TDiag::CompanionRoutineNoBody, line, {fault.FName});
-        break;
-      case TCompanionFault::MethodNoBody:
-        out.Add(TDiag::CompanionMethodNoBody, line, {fault.FName});
-        break;
-      case TCompanionFault::WrongWord: out.Add(TDiag::CompanionWrongWord, line, {fault.FName}); break;
-      case TCompanionFault::OpenRecord: out.Add(TDiag::CompanionOpenRecord, line); break;
-      case TCompanionFault::OpenParen: out.Add(TDiag::CompanionOpenParen, line); break;
-      case TCompanionFault::Twice: out.Add(TDiag::CompanionTwice, line, {fault.FName, fault.FOther}); break;
-    }
-  }
+  for (const TFinding& fault : declarationFaults) out.Add(fault);
   if (model.FCompanion.empty()) return;
   // Its declarations as the compiler reads them, one after another.
   const TCompanionTypes types(model);
-  for (const TCompanionTypes::TFault& fault : types.Faults()) {
-    switch (fault.FKind) {
-      case TCompanionTypes::TFault::Undeclared:
-        out.Add(TDiag::CompanionUndeclared, fault.FLine, {fault.FName});
-        break;
-      case TCompanionTypes::TFault::WrongValue:
-        out.Add(TDiag::CompanionWrongValue, fault.FLine,
-                {fault.FName, fault.FOther, ValueTypeText(fault.FFound), ValueTypeText(fault.FWanted)});
-        break;
-      case TCompanionTypes::TFault::UnknownType:
-        out.Add(TDiag::CompanionUnknownType, fault.FLine, {fault.FName});
-        break;
-      case TCompanionTypes::TFault::NotConstant:
-        out.Add(TDiag::CompanionNotConstant, fault.FLine, {fault.FName});
-        break;
-      case TCompanionTypes::TFault::Cut:
-        out.Add(TDiag::CompanionCut, fault.FLine, {fault.FName, fault.FOther});
-        break;
-    }
-  }
+  for (const TFinding& fault : types.Faults()) out.Add(fault);
   // The unit's classes and their variables, declared in the same scope.
   TNameTable<int32_t> classes, vars;
   std::deque<std::string> varNames;

@@ -2,7 +2,7 @@
 //
 // Each pass is a function of one concern, in its own file here; it reads the
 // model (TDefinitions) and the facts that the passes before it worked out
-// (TFacts), and reports through the table of Morvane_Diagnostics.h.  kPasses
+// (TFacts), and reports through the table of Morvane_DiagnosticTable.h.  kPasses
 // in Morvane_Checks.cpp runs them in a fixed order: the diagnostics of one
 // line come out in the order of the passes that reported them.
 //
@@ -214,8 +214,8 @@ void CheckAccessorReach(const TDefinitions& model, TFacts& facts, TDiagnostics& 
 // The companion file against the unit (reported at the companion file's
 // lines): the faults its scan found, its names that clash with the unit's
 // classes and variables or hide what the generated code uses.
-void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> faults,
-                    TDiagnostics& out);
+void CheckCompanion(const TDefinitions& model, std::span<const TFinding> faults,
+                    std::span<const TFinding> declarationFaults, TDiagnostics& out);
 
 // Runs every pass over `model`.  The facts and the passes' tables live in
 // memory of their own, given back when the checks end: the diagnostics

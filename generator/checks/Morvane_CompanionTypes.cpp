@@ -125,7 +125,7 @@ TValueTarget TCompanionTypes::TargetOf(std::string_view typeText, size_t line,
       if (target.FType == TValueType::Unknown) target.FType = ValueOfKind(word.FKind);
       return target;
     }
-    if (!FOpen) FFaults.push_back({line, TFault::UnknownType, text});
+    if (!FOpen) FFaults.emplace_back(TDiag::CompanionUnknownType, line, text);
     return target;
   }
   switch (unit->FKind) {
@@ -191,7 +191,7 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
           meaning.FOrd = type.FOrd;
           if (n.FKind == TCompanionName::Constant && !type.FConstant &&
               type.FType != TValueType::Unknown)
-            FFaults.push_back({n.FLine, TFault::NotConstant, n.FName});
+            FFaults.emplace_back(TDiag::CompanionNotConstant, n.FLine, n.FName);
         } else {
           std::string_view typeWord;
           const TValueTarget target = TargetOf(n.FTypeText, n.FLine, &typeWord);
@@ -200,16 +200,16 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
               target.FType != TValueType::Other) {
             const TValueJudgement judged = JudgeValue(n.FValueText, target, scope);
             if (judged.FFault == TValueFault::Cut) {
-              FFaults.push_back({n.FLine, TFault::Cut, n.FName, typeWord});
+              FFaults.emplace_back(TDiag::CompanionCut, n.FLine, n.FName, typeWord);
             } else if (judged.FVerdict == TValueVerdict::Refused) {
               if (judged.FFault == TValueFault::Undeclared) {
-                FFaults.push_back({n.FLine, TFault::Undeclared, judged.FName});
+                FFaults.emplace_back(TDiag::CompanionUndeclared, n.FLine, judged.FName);
               } else if (judged.FFault == TValueFault::OtherType ||
                          judged.FFault == TValueFault::NotANumber) {
                 const TExpressionType found = TypeOfExpression(n.FValueText, scope);
                 if (found.FType != TValueType::Unknown && found.FType != target.FType)
-                  FFaults.push_back({n.FLine, TFault::WrongValue, n.FName, typeWord, found.FType,
-                                     target.FType});
+                  FFaults.emplace_back(TDiag::CompanionWrongValue, n.FLine, n.FName, typeWord,
+                                       ValueTypeText(found.FType), ValueTypeText(target.FType));
               }
             }
           }
@@ -218,7 +218,7 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
         if (!n.FValueText.empty() && n.FTypeText.empty()) {
           const TValueJudgement judged = JudgeValue(n.FValueText, TValueTarget{}, scope);
           if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::Undeclared)
-            FFaults.push_back({n.FLine, TFault::Undeclared, judged.FName});
+            FFaults.emplace_back(TDiag::CompanionUndeclared, n.FLine, judged.FName);
         }
         break;
       }

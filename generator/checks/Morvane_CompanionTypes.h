@@ -25,22 +25,8 @@ class TCompanionTypes {
   // declare.
   const TNameMeaning* Find(std::string_view name) const;
 
-  struct TFault {
-    enum TKind {
-      Undeclared,   // FName, used by a declaration above its own
-      WrongValue,   // FName is the declared name; a value of type FFound, not FWanted
-      UnknownType,  // FName, a type that nothing the unit sees declares
-      NotConstant,  // FName is the declared name: its value is no constant
-      Cut,          // FName is the declared name: a whole number outside its type's range
-    };
-    size_t FLine;
-    TKind FKind;
-    std::string_view FName;
-    std::string_view FOther = {};  // the type word (WrongValue, Cut), the culprit name
-    TValueType FFound = TValueType::Unknown;
-    TValueType FWanted = TValueType::Unknown;
-  };
-  const std::vector<TFault>& Faults() const { return FFaults; }
+  // What it found wrong (above), in the order found.
+  const std::vector<TFinding>& Faults() const { return FFaults; }
 
  private:
   class TScope;
@@ -51,7 +37,7 @@ class TCompanionTypes {
   const TDefinitions& FModel;
   TNameTable<uint32_t> FIndex;  // a name and its meaning in FMeanings
   std::vector<TNameMeaning> FMeanings;
-  std::vector<TFault> FFaults;
+  std::vector<TFinding> FFaults;
   bool FOpen = false;  // names may come from elsewhere: nothing is undeclared
 };
 

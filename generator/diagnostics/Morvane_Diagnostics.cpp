@@ -134,7 +134,7 @@ std::string_view DiagnosticText(TDiag kind, platform::TLanguage language) {
   return InfoOf(kind, language).FText;
 }
 
-void TDiagnostics::Add(TDiag kind, size_t line, std::initializer_list<TArg> args) {
+void TDiagnostics::Add(TDiag kind, size_t line, std::span<const TArg> args) {
   if (!FItems.empty() && line < FItems.back().Line()) FInOrder = false;
   FItems.push_back({static_cast<uint32_t>(line), static_cast<uint32_t>(FArgs.size()),
                     static_cast<uint8_t>(line >> 32), kind, static_cast<uint8_t>(args.size())});

@@ -133,7 +133,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
       (text.size() >= 4 && ((text[0] == '\0') != (text[1] == '\0')) &&
        ((text[2] == '\0') != (text[3] == '\0')))) {
-    scan.FFaults.push_back({1, TCompanionFault::Utf16});
+    scan.FFaults.emplace_back(TDiag::CompanionUtf16, 1);
     scan.FDirectives = true;  // (nothing else is judged)
     return scan;
   }
@@ -165,22 +165,22 @@ TCompanionScan ScanCompanion(std::string_view text) {
     }
     at += end;  // (the next directive is looked for after this one)
   }
-  if (includeLine) scan.FFaults.push_back({includeLine, TCompanionFault::IncludeNote, included});
-  if (directiveLine) scan.FFaults.push_back({directiveLine, TCompanionFault::ConditionNote});
+  if (includeLine) scan.FFaults.emplace_back(TDiag::CompanionIncludeNote, includeLine, included);
+  if (directiveLine) scan.FFaults.emplace_back(TDiag::CompanionConditionNote, directiveLine);
   size_t openString = 0, openComment = 0;
   std::string_view commentMark;
   const std::vector<TToken> tokens = Tokens(text, openString, openComment, commentMark);
-  if (openString)
-    scan.FFaults.push_back({openString, TCompanionFault::OpenString});
+  if (openString) scan.FDeclarationFaults.emplace_back(TDiag::CompanionOpenString, openString);
   if (openComment)
-    scan.FFaults.push_back({openComment, TCompanionFault::OpenComment, commentMark});
+    scan.FFaults.emplace_back(TDiag::CompanionOpenComment, openComment, commentMark,
+                              commentMark == "{" ? "}" : "*)");
   // A generic type: "generic", "specialize", or "<" after a type's name.
   for (size_t i = 0; i + 1 < tokens.size(); ++i)
     if (SameName(tokens[i].FText, "generic") || SameName(tokens[i].FText, "specialize") ||
         (tokens[i + 1].FText == "<" && i + 2 < tokens.size() && IsIdentifier(tokens[i + 2].FText) &&
          i + 3 < tokens.size() && (tokens[i + 3].FText == ">" || tokens[i + 3].FText == ",") &&
          IsIdentifier(tokens[i].FText))) {
-      scan.FFaults.push_back({tokens[i].FLine, TCompanionFault::GenericNote});
+      scan.FFaults.emplace_back(TDiag::CompanionGenericNote, tokens[i].FLine);
       scan.FDirectives = true;  // (what the scan makes of it is not judged)
       break;
     }
@@ -208,8 +208,9 @@ TCompanionScan ScanCompanion(std::string_view text) {
   auto startAfter = [&](size_t i) {
     return i + 1 < tokens.size() ? tokens[i + 1].FText.data() : text.data() + text.size();
   };
-  auto fault = [&](size_t line, TCompanionFault::TKind kind, std::string_view name = {},
-                   size_t other = 0) { scan.FFaults.push_back({line, kind, name, other}); };
+  auto fault = [&](TDiag kind, size_t line, const auto&... args) {
+    scan.FDeclarationFaults.emplace_back(kind, line, args...);
+  };
 
   for (size_t i = 0; i < tokens.size(); ++i) {
     const TToken& token = tokens[i];
@@ -224,7 +225,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
       else if (Is(t, "type")) keyword = Type;
       else isKeyword = false;
       if (isKeyword) {
-        if (phase != Start) fault(declarationLine, TCompanionFault::NoSemicolon);
+        if (phase != Start) fault(TDiag::CompanionNoSemicolon, declarationLine);
         section = keyword;
         phase = Start;
         pending.clear();
@@ -243,7 +244,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
           external = external || Is(tokens[k].FText, "external");
           while (k < tokens.size() && tokens[k].FText != ";") ++k;
         }
-        if (!external) fault(headerLine, TCompanionFault::RoutineNoBody, next);
+        if (!external) fault(TDiag::CompanionRoutineNoBody, headerLine, next);
         i = k;
         section = None;
         phase = Start;
@@ -251,7 +252,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
       }
       if (Is(t, "begin") || Is(t, "implementation") || Is(t, "uses") ||
           Is(t, "initialization") || Is(t, "finalization") || Is(t, "end")) {
-        fault(token.FLine, TCompanionFault::WrongWord, t);
+        fault(TDiag::CompanionWrongWord, token.FLine, t);
         phase = Start;
         continue;
       }
@@ -307,7 +308,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
           abstract = abstract || Is(tokens[k].FText, "abstract");
           while (k < tokens.size() && tokens[k].FText != ";") ++k;
         }
-        if (!abstract) fault(token.FLine, TCompanionFault::MethodNoBody, next);
+        if (!abstract) fault(TDiag::CompanionMethodNoBody, token.FLine, next);
         i = k;
         continue;
       }
@@ -327,12 +328,12 @@ TCompanionScan ScanCompanion(std::string_view text) {
       }
       typeStart = typeEnd = valueStart = nullptr;
       if (phase == Names) {
-        fault(declarationLine,
-              section == Var ? TCompanionFault::NoColon : TCompanionFault::NoEquals);
+        fault(section == Var ? TDiag::CompanionNoColon : TDiag::CompanionNoEquals,
+              declarationLine);
       } else if (phase == TypePart && section == Const) {
-        fault(declarationLine, TCompanionFault::TypedNoValue);
+        fault(TDiag::CompanionTypedNoValue, declarationLine);
       } else if (phase == Value && (previous == "=")) {
-        fault(declarationLine, TCompanionFault::NoValue);
+        fault(TDiag::CompanionNoValue, declarationLine);
       }
       phase = Start;
       pending.clear();
@@ -343,7 +344,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
     // ";" between them is missing.
     if ((phase == Value || phase == TypePart) && token.FFirstOnLine && IsName(t) &&
         (next == "=" || next == ":" || (section == Var && next == ",")) && EndsOperand(previous)) {
-      fault(declarationLine, TCompanionFault::NoSemicolon);
+      fault(TDiag::CompanionNoSemicolon, declarationLine);
       phase = Start;
       pending.clear();
     }
@@ -380,7 +381,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
           if (section == Type) typeStart = startAfter(i);
           valueStart = startAfter(i);
         } else if (t == "=" && section == Var) {
-          fault(declarationLine, TCompanionFault::VariableEquals);
+          fault(TDiag::CompanionVariableEquals, declarationLine);
           phase = Value;
         } else {
           phase = Value;  // not followed
@@ -399,11 +400,11 @@ TCompanionScan ScanCompanion(std::string_view text) {
     }
   }
   if (nested > 0)
-    fault(nestedLine, TCompanionFault::OpenRecord);
+    fault(TDiag::CompanionOpenRecord, nestedLine);
   else if (depth > 0)
-    fault(depthLine, TCompanionFault::OpenParen);
+    fault(TDiag::CompanionOpenParen, depthLine);
   else if (phase != Start && section != None)
-    fault(declarationLine, TCompanionFault::NoSemicolon);
+    fault(TDiag::CompanionNoSemicolon, declarationLine);
 
   // A name declared twice (routines may be overloaded).
   std::unordered_map<std::string, size_t> seen;
@@ -411,7 +412,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
     // (A class may be declared ahead, "TFoo = class;".)
     if (name.FKind == TCompanionName::Routine || name.FKind == TCompanionName::Type) continue;
     const auto [at, added] = seen.emplace(AnsiLowerCase(name.FName), name.FLine);
-    if (!added) fault(name.FLine, TCompanionFault::Twice, name.FName, at->second);
+    if (!added) fault(TDiag::CompanionTwice, name.FLine, name.FName, at->second);
   }
   return scan;
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Morvane_DiagnosticTable.h"
+
 namespace morvane {
 
 struct TCompanionName {
@@ -23,40 +25,19 @@ struct TCompanionName {
   std::string_view FValueText = {};
 };
 
-struct TCompanionFault {
-  enum TKind {
-    OpenString,      // a string left open at its line's end
-    NoSemicolon,     // a declaration without ";" at its end
-    NoColon,         // variables without ":" and a type
-    NoEquals,        // a constant or type without "=" and a value
-    TypedNoValue,    // "Name: Type;" among constants
-    NoValue,         // nothing between "=" and ";"
-    VariableEquals,  // "Name = value" among variables
-    RoutineNoBody,   // FName: a routine that is not external
-    MethodNoBody,    // FName: a method of a type declared there
-    WrongWord,       // FName: begin, implementation, uses...
-    OpenRecord,      // a record or class without "end"
-    OpenParen,       // a parenthesis or bracket not closed
-    Twice,           // FName, declared first on line FOther
-    OpenComment,     // FName: "{" or "(*", a comment that the file never closes
-    Utf16,           // the file is UTF-16
-    IncludeNote,     // FName: a file it includes, which the scan does not read
-    ConditionNote,   // the first compiler directive (other than an include)
-    GenericNote,     // a generic type
-  };
-  size_t FLine;
-  TKind FKind;
-  std::string_view FName = {};
-  size_t FOther = 0;
-};
-
 struct TCompanionScan {
   // The names declared at the unit's level, in their order (fields of
   // records and classes are not among them).
   std::vector<TCompanionName> FNames;
-  // Mistakes of the text itself: a declaration in the wrong form, a ";"
-  // missing, a string or a record left open, a routine without a body.
-  std::vector<TCompanionFault> FFaults;
+  // What stands whatever the compiler directives: the file in UTF-16, a
+  // comment never closed; and the notes of what the checks cannot judge (an
+  // included file, directives, a generic type).
+  std::vector<TFinding> FFaults;
+  // Mistakes of the declarations as the scan read them: one in the wrong
+  // form, a ";" missing, a string or a record left open, a routine without
+  // a body, a name declared twice.  With compiler directives, the compiler
+  // reads another text, and they are not reported.
+  std::vector<TFinding> FDeclarationFaults;
   // The text has compiler directives ({$...}): what the compiler reads of
   // it is not what the scan read, and the faults are not reported.
   bool FDirectives = false;

@@ -38,7 +38,8 @@ void ReadAndCheck(TChecked& out, std::pmr::string definitions,
                            out.FCompanion.FIncludes,
                            list.Utf8Source()};
   CheckDefinitions(model, out.FDiagnostics);
-  CheckCompanion(model, out.FCompanion.FFaults, out.FCompanionDiagnostics);
+  CheckCompanion(model, out.FCompanion.FFaults, out.FCompanion.FDeclarationFaults,
+                 out.FCompanionDiagnostics);
   // The names that come from elsewhere: the file's name, the settings.
   CheckUnitName(unitName, useUnit, list.Fields(), list.HasIniClass(), out.FDiagnostics);
   const bool withFields = std::any_of(

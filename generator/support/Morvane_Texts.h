@@ -1,7 +1,7 @@
 // The generator's own console texts, each declared once with its
 // translations beside it: the help, the refusals, the run's messages and the
 // lines of --check, --verify and the command line.  The diagnostics of a
-// definition file have their own table (Morvane_Diagnostics.h).
+// definition file have their own table (Morvane_DiagnosticTable.h).
 //
 // X(id, english, japanese): UTF-8 texts in the order of platform::TLanguage;
 // lines of a block are separated by "\n", and "{n}" is argument n, shown

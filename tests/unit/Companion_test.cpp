@@ -28,21 +28,23 @@ TEST(CompanionScan, FindsTheNamesOfTheUnitsLevel) {
   EXPECT_EQ(Names(scan), (std::vector<std::string>{"Loose", "A", "B", "S", "TE", "eOne", "eTwo",
                                                    "TS", "sA", "sB", "TR", "TC", "V1", "V2", "P", "Ext"}));
   EXPECT_TRUE(scan.FFaults.empty());
+  EXPECT_TRUE(scan.FDeclarationFaults.empty());
 }
 
 TEST(CompanionScan, FindsTheMistakesWithTheirLines) {
   const TCompanionScan scan = ScanCompanion(
       "const\n  A = 1\n  B = 2;\n  C: Integer;\nvar\n  D = 4;\n"
       "procedure NoBody;\ntype\n  TK = class\n    procedure M;\n  end;\nconst\n  A = 5;\n");
-  std::vector<std::pair<size_t, TCompanionFault::TKind>> faults;
-  for (const TCompanionFault& f : scan.FFaults) faults.emplace_back(f.FLine, f.FKind);
-  EXPECT_EQ(faults, (std::vector<std::pair<size_t, TCompanionFault::TKind>>{
-                        {2, TCompanionFault::NoSemicolon},
-                        {4, TCompanionFault::TypedNoValue},
-                        {6, TCompanionFault::VariableEquals},
-                        {7, TCompanionFault::RoutineNoBody},
-                        {10, TCompanionFault::MethodNoBody},
-                        {13, TCompanionFault::Twice}}));
+  std::vector<std::pair<size_t, TDiag>> faults;
+  for (const TFinding& f : scan.FDeclarationFaults) faults.emplace_back(f.Line(), f.Kind());
+  EXPECT_EQ(faults, (std::vector<std::pair<size_t, TDiag>>{
+                        {2, TDiag::CompanionNoSemicolon},
+                        {4, TDiag::CompanionTypedNoValue},
+                        {6, TDiag::CompanionVariableEquals},
+                        {7, TDiag::CompanionRoutineNoBody},
+                        {10, TDiag::CompanionMethodNoBody},
+                        {13, TDiag::CompanionTwice}}));
+  EXPECT_TRUE(scan.FFaults.empty());
 }
 
 }  // namespace
