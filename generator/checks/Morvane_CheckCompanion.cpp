@@ -23,7 +23,7 @@ void CheckCompanion(const TDefinitions& model, std::span<const TFinding> faults,
   for (const TFinding& fault : declarationFaults) out.Add(fault);
   if (model.FCompanion.empty()) return;
   // Its declarations as the compiler reads them, one after another.
-  const TCompanionTypes types(model);
+  const TCompanionTypes& types = model.CompanionTypes();
   for (const TFinding& fault : types.Faults()) out.Add(fault);
   // The unit's classes and their variables, declared in the same scope.
   TNameTable<int32_t> classes, vars;

@@ -1,5 +1,7 @@
 #include "Morvane_CompanionTypes.h"
 
+#include <algorithm>
+
 #include "Morvane_GeneratedNames.h"
 #include "Morvane_Pascal.h"
 
@@ -42,6 +44,12 @@ std::string_view FirstWord(std::string_view text) {
   return end == at ? text.substr(at, at < text.size() ? 1 : 0) : text.substr(at, end - at);
 }
 
+TNameMeaning EnumValueMeaning() {
+  TNameMeaning meaning{TNameMeaning::Typed, nullptr, TValueType::Other};
+  meaning.FConstant = true;
+  return meaning;
+}
+
 bool HasComment(std::string_view text) {
   return text.find('{') != std::string_view::npos || text.find("(*") != std::string_view::npos ||
          text.find("//") != std::string_view::npos;
@@ -56,7 +64,7 @@ class TCompanionTypes::TScope : public TValueNames {
   TScope(const TCompanionTypes& owner, const TNameTable<int>& unitNames)
       : FOwner(owner), FUnitNames(unitNames) {}
   TNameMeaning Meaning(std::string_view name) const override {
-    if (const TNameMeaning* own = FOwner.Find(name)) return *own;
+    if (const std::optional<TNameMeaning> own = FOwner.Find(name)) return *own;
     if (FUnitNames.Find(name) != FUnitNames.kNone) return {TNameMeaning::NoNumber};
     const std::string_view useUnit = FOwner.FModel.FUseUnit;
     if (const TUnitName* unit = FindUnitName(name);
@@ -72,9 +80,18 @@ class TCompanionTypes::TScope : public TValueNames {
   const TNameTable<int>& FUnitNames;
 };
 
-const TNameMeaning* TCompanionTypes::Find(std::string_view name) const {
+std::optional<TNameMeaning> TCompanionTypes::Find(std::string_view name) const {
   const uint32_t entry = FIndex.Find(name);
-  return entry == FIndex.kNone ? nullptr : &FMeanings[FIndex.At(entry)];
+  if (entry == FIndex.kNone) return std::nullopt;
+  const uint32_t kind = FIndex.At(entry);
+  if (kind == kRoutine) return TNameMeaning{TNameMeaning::Unknown};
+  if (kind == kEnumValue) return EnumValueMeaning();
+  const TKept& kept = FMeanings[kind];
+  TNameMeaning meaning{kept.FKind, nullptr, kept.FValue};
+  meaning.FKnown = kept.FKnown;
+  meaning.FOrd = kept.FOrd;
+  meaning.FConstant = kept.FConstant;
+  return meaning;
 }
 
 TValueTarget TCompanionTypes::TargetOf(std::string_view typeText, size_t line,
@@ -111,7 +128,7 @@ TValueTarget TCompanionTypes::TargetOf(std::string_view typeText, size_t line,
     return target;
   }
   if (typeWord) *typeWord = text;
-  if (const TNameMeaning* own = Find(text)) {
+  if (const std::optional<TNameMeaning> own = Find(text)) {
     if (own->FKind == TNameMeaning::Type) target.FType = own->FValue;
     return target;
   }
@@ -162,30 +179,32 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
   }
   for (const std::string& v : variables) unitNames.Add(v, 0);
   const TScope scope(*this, unitNames);
-  FMeanings.reserve(model.FCompanion.size());
+  FMeanings.reserve(static_cast<size_t>(
+      std::count_if(model.FCompanion.begin(), model.FCompanion.end(), [](const TCompanionName& n) {
+        return n.FKind != TCompanionName::EnumValue && n.FKind != TCompanionName::Routine;
+      })));
   FIndex.Reserve(model.FCompanion.size());
   for (const TCompanionName& n : model.FCompanion) {
     TNameMeaning meaning;
     switch (n.FKind) {
       case TCompanionName::EnumValue:
-        meaning = {TNameMeaning::Typed, nullptr, TValueType::Other};
-        meaning.FConstant = true;
+        meaning = EnumValueMeaning();
         break;
       case TCompanionName::Routine:
         meaning = {TNameMeaning::Unknown};
         break;
       case TCompanionName::Type: {
         meaning.FKind = TNameMeaning::Type;
-        meaning.FValue = TargetOf(n.FValueText, n.FLine, nullptr).FType;
+        meaning.FValue = TargetOf(n.ValueText(), n.FLine, nullptr).FType;
         break;
       }
       case TCompanionName::Constant:
       case TCompanionName::Variable: {
         meaning.FKind = TNameMeaning::Typed;
-        meaning.FConstant = n.FKind == TCompanionName::Constant && n.FTypeText.empty();
-        if (n.FTypeText.empty()) {
+        meaning.FConstant = n.FKind == TCompanionName::Constant && n.TypeText().empty();
+        if (n.TypeText().empty()) {
           // An untyped constant: of its value's type.
-          const TExpressionType type = TypeOfExpression(n.FValueText, scope);
+          const TExpressionType type = TypeOfExpression(n.ValueText(), scope);
           meaning.FValue = type.FType;
           meaning.FKnown = type.FKnown;
           meaning.FOrd = type.FOrd;
@@ -194,11 +213,11 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
             FFaults.emplace_back(TDiag::CompanionNotConstant, n.FLine, n.FName);
         } else {
           std::string_view typeWord;
-          const TValueTarget target = TargetOf(n.FTypeText, n.FLine, &typeWord);
+          const TValueTarget target = TargetOf(n.TypeText(), n.FLine, &typeWord);
           meaning.FValue = target.FType;
-          if (!n.FValueText.empty() && target.FType != TValueType::Unknown &&
+          if (!n.ValueText().empty() && target.FType != TValueType::Unknown &&
               target.FType != TValueType::Other) {
-            const TValueJudgement judged = JudgeValue(n.FValueText, target, scope);
+            const TValueJudgement judged = JudgeValue(n.ValueText(), target, scope);
             if (judged.FFault == TValueFault::Cut) {
               FFaults.emplace_back(TDiag::CompanionCut, n.FLine, n.FName, typeWord);
             } else if (judged.FVerdict == TValueVerdict::Refused) {
@@ -206,7 +225,7 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
                 FFaults.emplace_back(TDiag::CompanionUndeclared, n.FLine, judged.FName);
               } else if (judged.FFault == TValueFault::OtherType ||
                          judged.FFault == TValueFault::NotANumber) {
-                const TExpressionType found = TypeOfExpression(n.FValueText, scope);
+                const TExpressionType found = TypeOfExpression(n.ValueText(), scope);
                 if (found.FType != TValueType::Unknown && found.FType != target.FType)
                   FFaults.emplace_back(TDiag::CompanionWrongValue, n.FLine, n.FName, typeWord,
                                        ValueTypeText(found.FType), ValueTypeText(target.FType));
@@ -215,8 +234,8 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
           }
         }
         // A name used above its declaration (or nowhere declared).
-        if (!n.FValueText.empty() && n.FTypeText.empty()) {
-          const TValueJudgement judged = JudgeValue(n.FValueText, TValueTarget{}, scope);
+        if (!n.ValueText().empty() && n.TypeText().empty()) {
+          const TValueJudgement judged = JudgeValue(n.ValueText(), TValueTarget{}, scope);
           if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::Undeclared)
             FFaults.emplace_back(TDiag::CompanionUndeclared, n.FLine, judged.FName);
         }
@@ -224,8 +243,15 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
       }
     }
     // A name declared twice keeps its first meaning (the twice check tells).
-    const auto [entry, added] = FIndex.Add(n.FName, static_cast<uint32_t>(FMeanings.size()));
-    if (added) FMeanings.push_back(meaning);
+    // (Enumeration values and routines mean the same each: no room kept.)
+    const bool alike = n.FKind == TCompanionName::EnumValue || n.FKind == TCompanionName::Routine;
+    const uint32_t kept = n.FKind == TCompanionName::EnumValue ? kEnumValue
+                          : n.FKind == TCompanionName::Routine ? kRoutine
+                                                              : static_cast<uint32_t>(FMeanings.size());
+    const auto [entry, added] = FIndex.Add(n.FName, kept);
+    if (added && !alike)
+      FMeanings.push_back(
+          {meaning.FOrd, meaning.FKind, meaning.FValue, meaning.FKnown, meaning.FConstant});
   }
 }
 

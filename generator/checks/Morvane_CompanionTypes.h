@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,9 +23,9 @@ class TCompanionTypes {
   explicit TCompanionTypes(const TDefinitions& model);
 
   // What a companion name means after the companion file (for the unit's
-  // code, which sees every declaration); nullptr for a name it does not
+  // code, which sees every declaration); nothing for a name it does not
   // declare.
-  const TNameMeaning* Find(std::string_view name) const;
+  std::optional<TNameMeaning> Find(std::string_view name) const;
 
   // What it found wrong (above), in the order found.
   const std::vector<TFinding>& Faults() const { return FFaults; }
@@ -35,8 +37,20 @@ class TCompanionTypes {
   TValueTarget TargetOf(std::string_view typeText, size_t line, std::string_view* typeWord);
 
   const TDefinitions& FModel;
-  TNameTable<uint32_t> FIndex;  // a name and its meaning in FMeanings
-  std::vector<TNameMeaning> FMeanings;
+  // A meaning as kept for each name: a companion of millions of names
+  // keeps 16 bytes a name instead of a whole TNameMeaning (none of them
+  // comes from a unit).
+  struct TKept {
+    int64_t FOrd;
+    TNameMeaning::TKind FKind : 8;
+    TValueType FValue;
+    bool FKnown;
+    bool FConstant;
+  };
+  // A name and its meaning: a number in FMeanings, or one of these two.
+  static constexpr uint32_t kEnumValue = UINT32_MAX - 1, kRoutine = UINT32_MAX - 2;
+  TNameTable<uint32_t> FIndex;
+  std::vector<TKept> FMeanings;
   std::vector<TFinding> FFaults;
   bool FOpen = false;  // names may come from elsewhere: nothing is undeclared
 };
