@@ -72,7 +72,7 @@ void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> 
         break;
       case TCompanionTypes::TFault::WrongValue:
         out.Add(TDiag::CompanionWrongValue, fault.FLine,
-                {fault.FName, fault.FOther, ValueTypeText(fault.FFound), ValueTypeText(fault.FWanted)});
+                {fault.FName, fault.FOther, WordOf(fault.FFound), WordOf(fault.FWanted)});
         break;
       case TCompanionTypes::TFault::UnknownType:
         out.Add(TDiag::CompanionUnknownType, fault.FLine, {fault.FName});
