@@ -68,7 +68,7 @@ class TCompanionTypes::TScope : public TValueNames {
   TScope(const TCompanionTypes& owner, const TNameTable<int>& unitNames)
       : FOwner(owner), FUnitNames(unitNames) {}
   TNameMeaning Meaning(std::string_view name) const override {
-    if (const TNameMeaning* own = FOwner.Find(name)) return *own;
+    if (const std::optional<TNameMeaning> own = FOwner.Find(name)) return *own;
     if (FUnitNames.Find(name) != FUnitNames.kNone) return {TNameMeaning::NoNumber};
     const std::string_view useUnit = FOwner.FModel.FUseUnit;
     if (const TUnitName* unit = FindUnitName(name);
@@ -84,9 +84,15 @@ class TCompanionTypes::TScope : public TValueNames {
   const TNameTable<int>& FUnitNames;
 };
 
-const TNameMeaning* TCompanionTypes::Find(std::string_view name) const {
+std::optional<TNameMeaning> TCompanionTypes::Find(std::string_view name) const {
   const uint32_t entry = FIndex.Find(name);
-  return entry == FIndex.kNone ? nullptr : &FMeanings[FIndex.At(entry)];
+  if (entry == FIndex.kNone) return std::nullopt;
+  const TKept& kept = FMeanings[FIndex.At(entry)];
+  TNameMeaning meaning{kept.FKind, nullptr, kept.FValue};
+  meaning.FKnown = kept.FKnown;
+  meaning.FOrd = kept.FOrd;
+  meaning.FConstant = kept.FConstant;
+  return meaning;
 }
 
 TValueTarget TCompanionTypes::TargetOf(std::string_view typeText, size_t line,
@@ -123,7 +129,7 @@ TValueTarget TCompanionTypes::TargetOf(std::string_view typeText, size_t line,
     return target;
   }
   if (typeWord) *typeWord = text;
-  if (const TNameMeaning* own = Find(text)) {
+  if (const std::optional<TNameMeaning> own = Find(text)) {
     if (own->FKind == TNameMeaning::Type) target.FType = own->FValue;
     return target;
   }
@@ -188,16 +194,16 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
         break;
       case TCompanionName::Type: {
         meaning.FKind = TNameMeaning::Type;
-        meaning.FValue = TargetOf(n.FValueText, n.FLine, nullptr).FType;
+        meaning.FValue = TargetOf(n.ValueText(), n.FLine, nullptr).FType;
         break;
       }
       case TCompanionName::Constant:
       case TCompanionName::Variable: {
         meaning.FKind = TNameMeaning::Typed;
-        meaning.FConstant = n.FKind == TCompanionName::Constant && n.FTypeText.empty();
-        if (n.FTypeText.empty()) {
+        meaning.FConstant = n.FKind == TCompanionName::Constant && n.TypeText().empty();
+        if (n.TypeText().empty()) {
           // An untyped constant: of its value's type.
-          const TExpressionType type = TypeOfExpression(n.FValueText, scope);
+          const TExpressionType type = TypeOfExpression(n.ValueText(), scope);
           meaning.FValue = type.FType;
           meaning.FKnown = type.FKnown;
           meaning.FOrd = type.FOrd;
@@ -206,11 +212,11 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
             FFaults.push_back({n.FLine, TFault::NotConstant, n.FName});
         } else {
           std::string_view typeWord;
-          const TValueTarget target = TargetOf(n.FTypeText, n.FLine, &typeWord);
+          const TValueTarget target = TargetOf(n.TypeText(), n.FLine, &typeWord);
           meaning.FValue = target.FType;
-          if (!n.FValueText.empty() && target.FType != TValueType::Unknown &&
+          if (!n.ValueText().empty() && target.FType != TValueType::Unknown &&
               target.FType != TValueType::Other) {
-            const TValueJudgement judged = JudgeValue(n.FValueText, target, scope);
+            const TValueJudgement judged = JudgeValue(n.ValueText(), target, scope);
             if (judged.FFault == TValueFault::Cut) {
               FFaults.push_back({n.FLine, TFault::Cut, n.FName, typeWord});
             } else if (judged.FVerdict == TValueVerdict::Refused) {
@@ -218,7 +224,7 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
                 FFaults.push_back({n.FLine, TFault::Undeclared, judged.FName});
               } else if (judged.FFault == TValueFault::OtherType ||
                          judged.FFault == TValueFault::NotANumber) {
-                const TExpressionType found = TypeOfExpression(n.FValueText, scope);
+                const TExpressionType found = TypeOfExpression(n.ValueText(), scope);
                 if (found.FType != TValueType::Unknown && found.FType != target.FType)
                   FFaults.push_back({n.FLine, TFault::WrongValue, n.FName, typeWord, found.FType,
                                      target.FType});
@@ -227,8 +233,8 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
           }
         }
         // A name used above its declaration (or nowhere declared).
-        if (!n.FValueText.empty() && n.FTypeText.empty()) {
-          const TValueJudgement judged = JudgeValue(n.FValueText, TValueTarget{}, scope);
+        if (!n.ValueText().empty() && n.TypeText().empty()) {
+          const TValueJudgement judged = JudgeValue(n.ValueText(), TValueTarget{}, scope);
           if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::Undeclared)
             FFaults.push_back({n.FLine, TFault::Undeclared, judged.FName});
         }
@@ -237,7 +243,9 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
     }
     // A name declared twice keeps its first meaning (the twice check tells).
     const auto [entry, added] = FIndex.Add(n.FName, static_cast<uint32_t>(FMeanings.size()));
-    if (added) FMeanings.push_back(meaning);
+    if (added)
+      FMeanings.push_back(
+          {meaning.FOrd, meaning.FKind, meaning.FValue, meaning.FKnown, meaning.FConstant});
   }
 }
 

@@ -1,9 +1,10 @@
 #include "Morvane_Companion.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <deque>
 
 #include "Morvane_FileName.h"
+#include "Morvane_NameTable.h"
 #include "Morvane_Pascal.h"
 
 namespace morvane {
@@ -16,40 +17,71 @@ struct TToken {
   bool FFirstOnLine;
 };
 
-// The ";" that ends a routine's header from `from` on, the parameter list's
-// own skipped; tokens.size() when there is none.
-size_t EndOfHeader(const std::vector<TToken>& tokens, size_t from) {
-  size_t k = from;
-  for (int parens = 0; k < tokens.size(); ++k) {
-    if (tokens[k].FText == "(") ++parens;
-    else if (tokens[k].FText == ")") --parens;
-    else if (tokens[k].FText == ";" && parens <= 0) break;
-  }
-  return k;
-}
+// The tokens of a Pascal text, made as they are asked for: words (and
+// numbers), string literals, any other sign alone; blanks, line ends and
+// comments are passed over.  A string literal left open at its line's end
+// is noted in `openString`, a comment that the text never closes in
+// `openComment` (with its opening mark).
+//
+// The scan looks a few tokens back and ahead of the one it stands on, and a
+// routine's header ahead to its end, never further: the tokens it is done
+// with are dropped, so that a companion of millions of declarations costs
+// the memory of one header, not a token list eight times the text's size.
+class TTokens {
+ public:
+  explicit TTokens(std::string_view text) : FText(text) {}
 
-// The tokens of a Pascal text: words (and numbers), string literals, any
-// other sign alone; blanks, line ends and comments are passed over.  A
-// string literal left open at its line's end is noted in `openString`.
-std::vector<TToken> Tokens(std::string_view text, size_t& openString, size_t& openComment,
-                           std::string_view& commentMark) {
-  std::vector<TToken> tokens;
-  size_t at = 0, line = 1, lastLine = 0;
+  // Is there a token number `i` (counted from the text's start)?
+  bool Has(size_t i) {
+    while (FFirst + FWindow.size() <= i && !FDone) Lex();
+    return i < FFirst + FWindow.size();
+  }
+  // Token number `i`: one not dropped yet, and there (Has(i)).
+  const TToken& At(size_t i) {
+    Has(i);
+    return FWindow[i - FFirst];
+  }
+  // The tokens before number `i` are not asked for any more.
+  void DropBefore(size_t i) {
+    while (FFirst < i && !FWindow.empty()) {
+      FWindow.pop_front();
+      ++FFirst;
+    }
+  }
+
+  size_t FOpenString = 0;   // the line of a string literal left open
+  size_t FOpenComment = 0;  // the line of a comment that never closes
+  std::string_view FCommentMark;
+
+ private:
+  void Lex();
+
+  std::string_view FText;
+  size_t FAt = 0, FLine = 1, FLastLine = 0;
+  std::deque<TToken> FWindow;
+  size_t FFirst = 0;  // the number of FWindow's first token
+  bool FDone = false;
+};
+
+void TTokens::Lex() {
+  const std::string_view text = FText;
+  size_t& at = FAt;
+  size_t& line = FLine;
   auto skip = [&](std::string_view end, size_t open) {
     const size_t start = at;
     at += open;
     const size_t found = text.find(end, at);
-    if (found == std::string_view::npos && !openComment) {
-      openComment = line;
-      commentMark = text.substr(start, open);
+    if (found == std::string_view::npos && !FOpenComment) {
+      FOpenComment = line;
+      FCommentMark = text.substr(start, open);
     }
     const size_t stop = found == std::string_view::npos ? text.size() : found + end.size();
-    for (; at < stop; ++at)
-      if (text[at] == '\n') ++line;
+    line += static_cast<size_t>(std::count(text.begin() + at, text.begin() + stop, '\n'));
+    at = stop;
   };
   auto push = [&](size_t start) {
-    tokens.push_back({text.substr(start, at - start), line, line != lastLine});
-    lastLine = line;
+    FWindow.push_back({text.substr(start, at - start), line, line != FLastLine});
+    FLastLine = line;
   };
   while (at < text.size()) {
     const char c = text[at];
@@ -78,12 +110,13 @@ std::vector<TToken> Tokens(std::string_view text, size_t& openString, size_t& op
         ++at;
         while (at < text.size() && text[at] != '\'' && text[at] != '\n' && text[at] != '\r') ++at;
         if (at >= text.size() || text[at] != '\'') {
-          if (!openString) openString = line;
+          if (!FOpenString) FOpenString = line;
           break;
         }
         ++at;
       }
       push(start);
+      return;
     } else if (IsLetter(c) || IsDigit(c) || c == '&' || c == '$' || c == '%') {
       const size_t start = at++;
       while (at < text.size() && (IsLetter(text[at]) || IsDigit(text[at]) || text[at] == '.')) {
@@ -92,6 +125,7 @@ std::vector<TToken> Tokens(std::string_view text, size_t& openString, size_t& op
         ++at;
       }
       push(start);
+      return;
     } else {
       const size_t start = at++;
       // Two-sign operators stay one token.
@@ -99,9 +133,23 @@ std::vector<TToken> Tokens(std::string_view text, size_t& openString, size_t& op
           (c == '<' && next == '=') || (c == '>' && next == '='))
         ++at;
       push(start);
+      return;
     }
   }
-  return tokens;
+  FDone = true;
+}
+
+// The ";" that ends a routine's header from `from` on, the parameter list's
+// own skipped; a number past the last token when there is none.
+size_t EndOfHeader(TTokens& tokens, size_t from) {
+  size_t k = from;
+  for (int parens = 0; tokens.Has(k); ++k) {
+    const std::string_view t = tokens.At(k).FText;
+    if (t == "(") ++parens;
+    else if (t == ")") --parens;
+    else if (t == ";" && parens <= 0) break;
+  }
+  return k;
 }
 
 bool Is(std::string_view token, std::string_view word) { return SameName(token, word); }
@@ -167,23 +215,31 @@ TCompanionScan ScanCompanion(std::string_view text) {
   }
   if (includeLine) scan.FFaults.push_back({includeLine, TCompanionFault::IncludeNote, included});
   if (directiveLine) scan.FFaults.push_back({directiveLine, TCompanionFault::ConditionNote});
-  size_t openString = 0, openComment = 0;
-  std::string_view commentMark;
-  const std::vector<TToken> tokens = Tokens(text, openString, openComment, commentMark);
-  if (openString)
-    scan.FFaults.push_back({openString, TCompanionFault::OpenString});
-  if (openComment)
-    scan.FFaults.push_back({openComment, TCompanionFault::OpenComment, commentMark});
-  // A generic type: "generic", "specialize", or "<" after a type's name.
-  for (size_t i = 0; i + 1 < tokens.size(); ++i)
-    if (SameName(tokens[i].FText, "generic") || SameName(tokens[i].FText, "specialize") ||
-        (tokens[i + 1].FText == "<" && i + 2 < tokens.size() && IsIdentifier(tokens[i + 2].FText) &&
-         i + 3 < tokens.size() && (tokens[i + 3].FText == ">" || tokens[i + 3].FText == ",") &&
-         IsIdentifier(tokens[i].FText))) {
-      scan.FFaults.push_back({tokens[i].FLine, TCompanionFault::GenericNote});
-      scan.FDirectives = true;  // (what the scan makes of it is not judged)
-      break;
+  // A first pass over the tokens: strings and comments left open, and a
+  // generic type ("generic", "specialize", or "<" after a type's name).
+  size_t genericLine = 0;
+  {
+    TTokens tokens(text);
+    for (size_t i = 0; tokens.Has(i + 1); ++i) {
+      tokens.DropBefore(i);
+      if (genericLine) continue;
+      const std::string_view t = tokens.At(i).FText;
+      if (SameName(t, "generic") || SameName(t, "specialize") ||
+          (tokens.At(i + 1).FText == "<" && tokens.Has(i + 2) &&
+           IsIdentifier(tokens.At(i + 2).FText) && tokens.Has(i + 3) &&
+           (tokens.At(i + 3).FText == ">" || tokens.At(i + 3).FText == ",") && IsIdentifier(t)))
+        genericLine = tokens.At(i).FLine;
     }
+    if (tokens.FOpenString)
+      scan.FFaults.push_back({tokens.FOpenString, TCompanionFault::OpenString});
+    if (tokens.FOpenComment)
+      scan.FFaults.push_back({tokens.FOpenComment, TCompanionFault::OpenComment, tokens.FCommentMark});
+  }
+  if (genericLine) {
+    scan.FFaults.push_back({genericLine, TCompanionFault::GenericNote});
+    scan.FDirectives = true;  // (what the scan makes of it is not judged)
+  }
+  TTokens tokens(text);
 
   // The companion follows the unit's var section: what comes first is
   // read as variables.
@@ -206,16 +262,17 @@ TCompanionScan ScanCompanion(std::string_view text) {
   const char* typeEnd = nullptr;
   const char* valueStart = nullptr;
   auto startAfter = [&](size_t i) {
-    return i + 1 < tokens.size() ? tokens[i + 1].FText.data() : text.data() + text.size();
+    return tokens.Has(i + 1) ? tokens.At(i + 1).FText.data() : text.data() + text.size();
   };
   auto fault = [&](size_t line, TCompanionFault::TKind kind, std::string_view name = {},
                    size_t other = 0) { scan.FFaults.push_back({line, kind, name, other}); };
 
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    const TToken& token = tokens[i];
+  for (size_t i = 0; tokens.Has(i); ++i) {
+    tokens.DropBefore(i > 0 ? i - 1 : 0);
+    const TToken token = tokens.At(i);
     const std::string_view t = token.FText;
-    const std::string_view previous = i > 0 ? tokens[i - 1].FText : std::string_view{};
-    const std::string_view next = i + 1 < tokens.size() ? tokens[i + 1].FText : std::string_view{};
+    const std::string_view previous = i > 0 ? tokens.At(i - 1).FText : std::string_view{};
+    const std::string_view next = tokens.Has(i + 1) ? tokens.At(i + 1).FText : std::string_view{};
     if (nested == 0 && depth == 0) {
       TSection keyword = None;
       bool isKeyword = true;
@@ -233,15 +290,15 @@ TCompanionScan ScanCompanion(std::string_view text) {
       // (After ":" or "=", a procedural type.)
       if ((Is(t, "procedure") || Is(t, "function")) && phase == Start) {
         const size_t headerLine = token.FLine;
-        if (i + 1 < tokens.size() && IsName(next))
-          scan.FNames.push_back({next, tokens[i + 1].FLine, TCompanionName::Routine});
+        if (tokens.Has(i + 1) && IsName(next))
+          scan.FNames.push_back({next, tokens.At(i + 1).FLine, TCompanionName::Routine});
         // The header up to its ";", then its directives.
         size_t k = EndOfHeader(tokens, i + 1);
         bool external = false;
-        while (k + 1 < tokens.size() && IsDirective(tokens[k + 1].FText)) {
+        while (tokens.Has(k + 1) && IsDirective(tokens.At(k + 1).FText)) {
           ++k;
-          external = external || Is(tokens[k].FText, "external");
-          while (k < tokens.size() && tokens[k].FText != ";") ++k;
+          external = external || Is(tokens.At(k).FText, "external");
+          while (tokens.Has(k) && tokens.At(k).FText != ";") ++k;
         }
         if (!external) fault(headerLine, TCompanionFault::RoutineNoBody, next);
         i = k;
@@ -298,14 +355,14 @@ TCompanionScan ScanCompanion(std::string_view text) {
            Is(t, "destructor"))) {
         size_t k = EndOfHeader(tokens, i + 1);
         bool abstract = false;
-        while (k + 1 < tokens.size() &&
-               (IsDirective(tokens[k + 1].FText) || Is(tokens[k + 1].FText, "virtual") ||
-                Is(tokens[k + 1].FText, "abstract") || Is(tokens[k + 1].FText, "override") ||
-                Is(tokens[k + 1].FText, "dynamic") || Is(tokens[k + 1].FText, "reintroduce") ||
-                Is(tokens[k + 1].FText, "static") || Is(tokens[k + 1].FText, "message"))) {
+        auto modifier = [](std::string_view w) {
+          return IsDirective(w) || Is(w, "virtual") || Is(w, "abstract") || Is(w, "override") ||
+                 Is(w, "dynamic") || Is(w, "reintroduce") || Is(w, "static") || Is(w, "message");
+        };
+        while (tokens.Has(k + 1) && modifier(tokens.At(k + 1).FText)) {
           ++k;
-          abstract = abstract || Is(tokens[k].FText, "abstract");
-          while (k < tokens.size() && tokens[k].FText != ";") ++k;
+          abstract = abstract || Is(tokens.At(k).FText, "abstract");
+          while (tokens.Has(k) && tokens.At(k).FText != ";") ++k;
         }
         if (!abstract) fault(token.FLine, TCompanionFault::MethodNoBody, next);
         i = k;
@@ -320,9 +377,9 @@ TCompanionScan ScanCompanion(std::string_view text) {
         if (phase == TypePart) typeEnd = end;
         for (size_t n = declared; n < scan.FNames.size(); ++n) {
           if (typeStart && typeEnd > typeStart)
-            scan.FNames[n].FTypeText = std::string_view(typeStart, typeEnd - typeStart);
+            scan.FNames[n].SetTypeText(std::string_view(typeStart, typeEnd - typeStart));
           if (phase == Value && valueStart && end >= valueStart)
-            scan.FNames[n].FValueText = std::string_view(valueStart, end - valueStart);
+            scan.FNames[n].SetValueText(std::string_view(valueStart, end - valueStart));
         }
       }
       typeStart = typeEnd = valueStart = nullptr;
@@ -406,12 +463,12 @@ TCompanionScan ScanCompanion(std::string_view text) {
     fault(declarationLine, TCompanionFault::NoSemicolon);
 
   // A name declared twice (routines may be overloaded).
-  std::unordered_map<std::string, size_t> seen;
+  TNameTable<size_t> seen;
   for (const TCompanionName& name : scan.FNames) {
     // (A class may be declared ahead, "TFoo = class;".)
     if (name.FKind == TCompanionName::Routine || name.FKind == TCompanionName::Type) continue;
-    const auto [at, added] = seen.emplace(AnsiLowerCase(name.FName), name.FLine);
-    if (!added) fault(name.FLine, TCompanionFault::Twice, name.FName, at->second);
+    const auto [entry, added] = seen.Add(name.FName, name.FLine);
+    if (!added) fault(name.FLine, TCompanionFault::Twice, name.FName, seen.At(entry));
   }
   return scan;
 }
