@@ -15,22 +15,51 @@ std::string Substitute(const std::string& format, const std::string& arg) {
 
 }  // namespace
 
+const char* IoWhatText(TIoWhat what) {
+  switch (what) {
+    case TIoWhat::Open: return "cannot open";
+    case TIoWhat::Read: return "cannot read";
+    case TIoWhat::Write: return "cannot write";
+    case TIoWhat::SetTime: return "cannot set the time of";
+    case TIoWhat::CreateFolder: return "cannot create the folder";
+    case TIoWhat::LockFolder: return "cannot lock its folder";
+    case TIoWhat::Locate: return "cannot locate";
+    case TIoWhat::WriteUnitThere: return "cannot write the unit there";
+    case TIoWhat::None: break;
+  }
+  return "";
+}
+
 Error::Error(std::string format, std::string arg, std::string reason)
     : std::runtime_error(Substitute(format, arg)),
       FFormat(std::move(format)),
       FArg(std::move(arg)),
       FReason(std::move(reason)) {}
 
-void ThrowIoError(const std::string& path, const char* what, int err) {
+namespace {
+
+std::string IoErrorText(const std::string& path, TIoWhat what, const std::string& reason) {
+  std::string text = path + ": " + IoWhatText(what);
+  if (!reason.empty()) text += ": " + reason;
+  return text;
+}
+
+}  // namespace
+
+// The whole line is the system's bytes (path, the locale's reason) plus
+// ASCII.
+Error::Error(const std::string& path, TIoWhat what, const std::string& reason)
+    : Error("%s", IoErrorText(path, what, reason), reason) {
+  FIoWhat = what;
+  FPath = path;
+}
+
+void ThrowIoError(const std::string& path, TIoWhat what, int err) {
   ThrowIoError(path, what, err != 0 ? std::string(std::strerror(err)) : std::string());
 }
 
-void ThrowIoError(const std::string& path, const char* what, const std::string& reason) {
-  // The whole line is the system's bytes (path, locale's reason) plus ASCII,
-  // so it all goes out unconverted.
-  std::string text = path + ": " + what;
-  if (!reason.empty()) text += ": " + reason;
-  throw Error("%s", std::move(text), reason);
+void ThrowIoError(const std::string& path, TIoWhat what, const std::string& reason) {
+  throw Error(path, what, reason);
 }
 
 namespace {
@@ -39,11 +68,11 @@ TWorkingOn* g_working_on = nullptr;
 // The innermost scope that an error left, kept for the report (moved, so
 // that keeping it takes no memory while running out of it).
 std::string g_failed_path;
-const char* g_failed_what = nullptr;
+TIoWhat g_failed_what = TIoWhat::None;
 
 }  // namespace
 
-TWorkingOn::TWorkingOn(std::string path, const char* what)
+TWorkingOn::TWorkingOn(std::string path, TIoWhat what)
     : FPath(std::move(path)),
       FWhat(what),
       FOuter(g_working_on),
@@ -53,16 +82,22 @@ TWorkingOn::TWorkingOn(std::string path, const char* what)
 
 TWorkingOn::~TWorkingOn() {
   g_working_on = FOuter;
-  if (std::uncaught_exceptions() > FErrors && !g_failed_what) {
+  if (std::uncaught_exceptions() > FErrors && g_failed_what == TIoWhat::None) {
     g_failed_path = std::move(FPath);
     g_failed_what = FWhat;
   }
 }
 
-std::string TWorkingOn::OutOfMemory() {
-  if (g_failed_what) return g_failed_path + ": " + g_failed_what + ": out of memory";
-  if (g_working_on) return g_working_on->FPath + ": " + g_working_on->FWhat + ": out of memory";
-  return "out of memory";
+TIoWhat TWorkingOn::FailedOn(std::string& path) {
+  if (g_failed_what != TIoWhat::None) {
+    path = g_failed_path;
+    return g_failed_what;
+  }
+  if (g_working_on) {
+    path = g_working_on->FPath;
+    return g_working_on->FWhat;
+  }
+  return TIoWhat::None;
 }
 
 }  // namespace morvane

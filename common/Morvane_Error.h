@@ -6,16 +6,35 @@
 // a raw argument such as a path, which is shown exactly as the system gave it.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 namespace morvane {
+
+// What an operation on a file could not do, as a code, so that the
+// generator's report words it in the user's language; IoWhatText gives the
+// English words that what() holds.
+enum class TIoWhat : uint8_t {
+  None,            // no operation on a file
+  Open,            // "cannot open"
+  Read,            // "cannot read"
+  Write,           // "cannot write"
+  SetTime,         // "cannot set the time of"
+  CreateFolder,    // "cannot create the folder"
+  LockFolder,      // "cannot lock its folder"
+  Locate,          // "cannot locate"
+  WriteUnitThere,  // "cannot write the unit there"
+};
+const char* IoWhatText(TIoWhat what);
 
 class Error : public std::runtime_error {
  public:
   // `format` holds "%s" once, or not at all; `arg` replaces it.  `reason`
   // is the system's word for why ("Permission denied"), or empty.
   Error(std::string format, std::string arg = {}, std::string reason = {});
+  // An input or output error (ThrowIoError): "<path>: <what>[: <reason>]".
+  Error(const std::string& path, TIoWhat what, const std::string& reason);
 
   const std::string& format() const { return FFormat; }
   const std::string& arg() const { return FArg; }
@@ -23,36 +42,42 @@ class Error : public std::runtime_error {
   // ends its message with it; a message in fixed words ("%s に書き込めません")
   // leaves it out, and the generator's report adds it after ": ".
   const std::string& Reason() const { return FReason; }
+  // For an error of ThrowIoError: what could not be done, and to which path
+  // (TIoWhat::None for any other error).
+  TIoWhat IoWhat() const { return FIoWhat; }
+  const std::string& Path() const { return FPath; }
 
  private:
   std::string FFormat;
   std::string FArg;
   std::string FReason;
+  TIoWhat FIoWhat = TIoWhat::None;
+  std::string FPath;
 };
 
 // "<path>: <what>: <system reason for errno>", for failed file operations.
-[[noreturn]] void ThrowIoError(const std::string& path, const char* what, int err);
+[[noreturn]] void ThrowIoError(const std::string& path, TIoWhat what, int err);
 // The same with a reason in our own words ("not a regular file (FIFO)").
-[[noreturn]] void ThrowIoError(const std::string& path, const char* what,
-                               const std::string& reason);
+[[noreturn]] void ThrowIoError(const std::string& path, TIoWhat what, const std::string& reason);
 
 // What the run is reading or writing, for the one line that reports running
 // out of memory: the innermost scope's file and verb ("cannot read",
 // "cannot write").
 class TWorkingOn {
  public:
-  TWorkingOn(std::string path, const char* what);
+  TWorkingOn(std::string path, TIoWhat what);
   ~TWorkingOn();
   TWorkingOn(const TWorkingOn&) = delete;
   TWorkingOn& operator=(const TWorkingOn&) = delete;
 
-  // "<path>: <what>: out of memory", for the innermost scope that the
-  // error left (or is in); "out of memory" outside any scope.
-  static std::string OutOfMemory();
+  // For "<path>: <what>: out of memory": the innermost scope that the
+  // error left (or is in), its path set and what it was doing returned;
+  // TIoWhat::None outside any scope ("out of memory" alone).
+  static TIoWhat FailedOn(std::string& path);
 
  private:
   std::string FPath;
-  const char* FWhat;
+  TIoWhat FWhat;
   TWorkingOn* FOuter;
   int FErrors;  // errors under way when the scope began
 };

@@ -18,7 +18,7 @@ TOutputFile::~TOutputFile() {
 
 void TOutputFile::Drain(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size())
-    ThrowIoError(FTarget, "cannot write", errno);
+    ThrowIoError(FTarget, TIoWhat::Write, errno);
 }
 
 void TOutputFile::Commit() {

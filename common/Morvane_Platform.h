@@ -199,14 +199,36 @@ struct TProgramSpec {
 };
 inline constexpr size_t kLongestLine = 4096;
 
+// Why a program was not started: a reason the caller words in the user's
+// language, with what it names (FPath, FName, FReason of TProgramRun).
+enum class TRunFailure : uint8_t {
+  None,
+  NotFound,         // there is no such program
+  SystemReason,     // FReason, the system's words (a pipe, the start itself)
+  CannotStart,      // (Windows) it cannot be started: FReason, the system's error number
+  NoPipe,           // (Windows) no pipe for its output
+  // No temporary folder to start it in (FNoFolder):
+  NoTempFolder,     // (Windows) neither TMP nor TEMP names a folder
+  TempNotFolder,    // the temporary folder FPath (TMPDIR) is no folder
+  TempUnusable,     // FPath cannot be opened or looked at: FReason
+  TempOthersWrite,  // others may write FPath, and it has no sticky bit: refused
+  TempOtherUser,    // FPath belongs to another user and has no sticky bit: refused
+  TempCannotMake,   // no folder can be made in FPath: FReason
+  TempCannotMakeIn, // (Windows) no folder can be made in FPath: FReason, the error number
+  TempSwapped,      // the folder FName made in FPath is not the one found there
+};
+
 // What running a program came to.
 struct TProgramRun {
-  bool FStarted = false;   // false: FWhy says why
-  bool FNoFolder = false;  // not started, for want of a temporary folder (FWhy)
+  bool FStarted = false;   // false: FFailure says why
+  bool FNoFolder = false;  // not started, for want of a temporary folder (FFailure)
   bool FTimedOut = false;  // ended at the time limit
   int FSignal = 0;         // the signal that ended it; 0 when it exited
   int FStatus = 0;         // its exit status, when it exited
-  std::string FWhy;        // "not found" when there is no such program
+  TRunFailure FFailure = TRunFailure::None;
+  std::string FPath;    // the temporary folder the failure names
+  std::string FName;    // the folder made in it (TempSwapped)
+  std::string FReason;  // the system's words, or its error number
 };
 
 // Runs a program as `spec` says, its standard input empty, its standard
@@ -222,7 +244,7 @@ struct TProgramRun {
 // (on Windows, the system's temporary folder).  A TMPDIR that is no folder,
 // or a folder that others may write without the sticky bit (where another
 // user could swap the new folder for a link), is refused with FNoFolder and
-// why.  The new folder is private (0700), checked once made (a folder, ours,
+// the reason.  The new folder is private (0700), checked once made (a folder, ours,
 // private, not a link) and held open, so that the program is started in it
 // and it is removed through that handle; before its removal it is checked
 // to be the same folder still.

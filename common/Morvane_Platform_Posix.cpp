@@ -223,7 +223,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 namespace {
-std::string FollowLinks(const std::string& target, const char* what = "cannot write");
+std::string FollowLinks(const std::string& target, TIoWhat what = TIoWhat::Write);
 std::string FolderOf(const std::string& path);
 
 // The name that writing `path` comes to: links followed, the folder's
@@ -279,7 +279,7 @@ bool LeadsToDeviceName(const std::string& path) {
 
 void TouchFile(const std::string& path) {
   if (utimensat(AT_FDCWD, path.c_str(), nullptr, 0) != 0)
-    ThrowIoError(path, "cannot set the time of", errno);
+    ThrowIoError(path, TIoWhat::SetTime, errno);
 }
 
 void CreateFolders(const std::string& folder) {
@@ -289,7 +289,7 @@ void CreateFolders(const std::string& folder) {
     const size_t end = folder.find('/', at);
     const std::string upTo = folder.substr(0, end);
     if (mkdir(upTo.c_str(), 0777) != 0 && !(errno == EEXIST && DirectoryExists(upTo)))
-      ThrowIoError(upTo, "cannot create the folder", errno);
+      ThrowIoError(upTo, TIoWhat::CreateFolder, errno);
     at = end == std::string::npos ? end : folder.find_first_not_of('/', end);
   }
 }
@@ -325,22 +325,22 @@ int OpenForReading(const std::string& path, size_t& size, bool missingIsNothing 
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     if (missingIsNothing && (errno == ENOENT || errno == ENOTDIR)) return -1;
-    ThrowIoError(path, "cannot open", errno);
+    ThrowIoError(path, TIoWhat::Open, errno);
   }
-  if (!S_ISREG(st.st_mode)) ThrowIoError(path, "cannot read", NotRegular(st.st_mode));
+  if (!S_ISREG(st.st_mode)) ThrowIoError(path, TIoWhat::Read, NotRegular(st.st_mode));
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (missingIsNothing && errno == ENOENT) return -1;
-    ThrowIoError(path, "cannot open", errno);
+    ThrowIoError(path, TIoWhat::Open, errno);
   }
   if (fstat(fd, &st) != 0) {
     const int err = errno;
     close(fd);
-    ThrowIoError(path, "cannot read", err);
+    ThrowIoError(path, TIoWhat::Read, err);
   }
   if (!S_ISREG(st.st_mode)) {
     close(fd);
-    ThrowIoError(path, "cannot read", NotRegular(st.st_mode));
+    ThrowIoError(path, TIoWhat::Read, NotRegular(st.st_mode));
   }
   // Reads wait as usual from here on.
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -364,7 +364,7 @@ std::pmr::string ReadOpen(int fd, size_t size, const std::string& path,
       if (errno == EINTR) continue;
       const int err = errno;
       close(fd);
-      ThrowIoError(path, "cannot read", err);
+      ThrowIoError(path, TIoWhat::Read, err);
     }
     used += static_cast<size_t>(n);
   }
@@ -395,7 +395,7 @@ size_t TInputFile::Read(char* buffer, size_t size) {
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowIoError(FPath, "cannot read", errno);
+      ThrowIoError(FPath, TIoWhat::Read, errno);
     }
     used += static_cast<size_t>(n);
   }
@@ -438,7 +438,7 @@ std::string WhyNotFollowed(const std::string& link, const struct stat& st) {
 // must exist).  Raises Error naming `target` (with `what`) for a loop of
 // links, and for a link that another user may have planted (see
 // WhyNotFollowed).
-std::string FollowLinks(const std::string& target, const char* what) {
+std::string FollowLinks(const std::string& target, TIoWhat what) {
   std::string path = target;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
@@ -458,7 +458,7 @@ std::string FollowLinks(const std::string& target, const char* what) {
 // at `path` (the target with links followed); fills `st` when anything is.
 bool RegularOrNothing(const std::string& path, const std::string& target, struct stat& st) {
   if (stat(path.c_str(), &st) != 0) return false;
-  if (!S_ISREG(st.st_mode)) ThrowIoError(target, "cannot write", NotRegular(st.st_mode));
+  if (!S_ISREG(st.st_mode)) ThrowIoError(target, TIoWhat::Write, NotRegular(st.st_mode));
   return true;
 }
 
@@ -520,7 +520,7 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
   if (access("/proc/self/fd", X_OK) == 0 || geteuid() == 0) {
     fd = open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-      ThrowIoError(target, "cannot write", errno);
+      ThrowIoError(target, TIoWhat::Write, errno);
   }
 #endif
   if (fd < 0) {
@@ -529,7 +529,7 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
     TSignalsHeld held;
     std::string name = TempName(path, "XXXXXX");
     fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) ThrowIoError(target, "cannot write", errno);
+    if (fd < 0) ThrowIoError(target, TIoWhat::Write, errno);
     RegisterTemp(name);
     tempPath = std::move(name);
     if (!hasEarlier) {
@@ -552,7 +552,7 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
     const int err = errno;
     close(fd);
     if (!tempPath.empty()) DiscardTempFile(nullptr, tempPath);
-    ThrowIoError(target, "cannot write", err);
+    ThrowIoError(target, TIoWhat::Write, err);
   }
   return file;
 }
@@ -609,8 +609,8 @@ void CommitTempFile(std::FILE* file, const std::string& tempPath, const std::str
     if (err || !reason.empty()) unlink(tempPath.c_str());
     UnregisterTemp(tempPath);
   }
-  if (!reason.empty()) ThrowIoError(target, "cannot write", reason);
-  if (err) ThrowIoError(target, "cannot write", err);
+  if (!reason.empty()) ThrowIoError(target, TIoWhat::Write, reason);
+  if (err) ThrowIoError(target, TIoWhat::Write, err);
 }
 
 void DiscardTempFile(std::FILE* file, const std::string& tempPath) {
@@ -623,7 +623,7 @@ void DiscardTempFile(std::FILE* file, const std::string& tempPath) {
 
 void RemoveFileQuietly(const std::string& path) { unlink(path.c_str()); }
 
-void RefusePlantedLinks(const std::string& path) { FollowLinks(path, "cannot open"); }
+void RefusePlantedLinks(const std::string& path) { FollowLinks(path, TIoWhat::Open); }
 
 TFolderLock::TFolderLock(const std::string& target, const TLockWait& wait) {
   std::string folder;
@@ -635,7 +635,7 @@ TFolderLock::TFolderLock(const std::string& target, const TLockWait& wait) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return;  // nowhere to write: the write says so
-    ThrowIoError(target, "cannot lock its folder", errno);
+    ThrowIoError(target, TIoWhat::LockFolder, errno);
   }
   // Tried again and again rather than waited for, so that the wait can be
   // told about and given up.
@@ -646,7 +646,7 @@ TFolderLock::TFolderLock(const std::string& target, const TLockWait& wait) {
   try {
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) ThrowIoError(target, "cannot lock its folder", errno);
+      if (errno != EWOULDBLOCK) ThrowIoError(target, TIoWhat::LockFolder, errno);
       timespec now;
       clock_gettime(CLOCK_MONOTONIC, &now);
       const long waitedMs =
@@ -656,7 +656,7 @@ TFolderLock::TFolderLock(const std::string& target, const TLockWait& wait) {
         if (wait.FWaiting) wait.FWaiting();
       }
       if (waitedMs >= wait.FGiveUpAfterMs)
-        ThrowIoError(target, "cannot lock its folder",
+        ThrowIoError(target, TIoWhat::LockFolder,
                      "another process has held the lock for " +
                          std::to_string(wait.FGiveUpAfterMs / 1000) + " seconds");
       const timespec pause = {0, pauseNs};
@@ -768,19 +768,22 @@ class TSignalsNoted {
 // its making to its removal.
 class TPrivateFolder {
  public:
-  // Makes the folder; on failure Why() says why and Fd() is -1.
+  // Makes the folder; on failure Fail() says why (the base folder is
+  // Base()) and Fd() is -1.
   explicit TPrivateFolder(const std::string& prefix) {
     const char* tmpdir = std::getenv("TMPDIR");
     FBase = tmpdir && *tmpdir ? tmpdir : "/tmp";
-    const std::string shown = "TMPDIR " + FBase;
     FBaseFd = open(FBase.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FBaseFd < 0) {
-      FWhy = shown + ": " + (errno == ENOTDIR ? "not a folder" : std::strerror(errno));
+      if (errno == ENOTDIR)
+        FFailure = TRunFailure::TempNotFolder;
+      else
+        Failed(TRunFailure::TempUnusable, errno);
       return;
     }
     struct stat base;
     if (fstat(FBaseFd, &base) != 0) {
-      FWhy = shown + ": " + std::strerror(errno);
+      Failed(TRunFailure::TempUnusable, errno);
       return;
     }
     // Where others may rename what is in it, the folder could be swapped
@@ -788,31 +791,29 @@ class TPrivateFolder {
     // (root aside), or one that anybody may write, without the sticky bit.
     if (!(base.st_mode & S_ISVTX) &&
         ((base.st_mode & S_IWOTH) || (base.st_uid != geteuid() && base.st_uid != 0))) {
-      FWhy = shown + ": " +
-             (base.st_mode & S_IWOTH ? "others may write it and it has no sticky bit"
-                                     : "it belongs to another user and has no sticky bit") +
-             ": refused";
+      FFailure = base.st_mode & S_IWOTH ? TRunFailure::TempOthersWrite : TRunFailure::TempOtherUser;
       return;
     }
     for (int tries = 0; tries < 100; ++tries) {
       std::string name = prefix + RandomSuffix();
       if (mkdirat(FBaseFd, name.c_str(), 0700) != 0) {
         if (errno == EEXIST) continue;
-        FWhy = shown + ": cannot make a folder in it: " + std::strerror(errno);
+        Failed(TRunFailure::TempCannotMake, errno);
         return;
       }
       FName = std::move(name);
       break;
     }
     if (FName.empty()) {
-      FWhy = shown + ": cannot make a folder in it: " + std::strerror(EEXIST);
+      Failed(TRunFailure::TempCannotMake, EEXIST);
       return;
     }
     FFd = openat(FBaseFd, FName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
     if (FFd < 0 || fstat(FFd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
         (st.st_mode & 077) != 0) {
-      FWhy = shown + ": the folder made in it (" + FName + ") is not the one found there";
+      FFailure = TRunFailure::TempSwapped;
+      FMade = FName;
       if (FFd >= 0) close(FFd);
       FFd = -1;
       FName.clear();  // not ours to remove
@@ -840,9 +841,20 @@ class TPrivateFolder {
 
   int Fd() const { return FFd; }
   std::string Path() const { return FBase + "/" + FName; }
-  const std::string& Why() const { return FWhy; }
+  // Why it was not made: the reason, the folder it was to be made in,
+  // the system's words, and the folder made there (TempSwapped).
+  void Why(TProgramRun& run) const {
+    run.FFailure = FFailure;
+    run.FPath = FBase;
+    run.FReason = FReason;
+    run.FName = FMade;
+  }
 
  private:
+  void Failed(TRunFailure failure, int err) {
+    FFailure = failure;
+    FReason = std::strerror(err);
+  }
   // Removes what is in the folder `fd`, folders within it too, never
   // following a link.
   static void EmptyFolder(int fd) {
@@ -872,7 +884,9 @@ class TPrivateFolder {
 
   std::string FBase;
   std::string FName;
-  std::string FWhy;
+  TRunFailure FFailure = TRunFailure::None;
+  std::string FReason;
+  std::string FMade;
   int FBaseFd = -1;
   int FFd = -1;
   dev_t FDevice = 0;
@@ -898,13 +912,14 @@ TProgramRun RunProgram(const TProgramSpec& spec) {
     folder.emplace(spec.FTempFolderPrefix);
     if (folder->Fd() < 0) {
       run.FNoFolder = true;
-      run.FWhy = folder->Why();
+      folder->Why(run);
       return run;
     }
   }
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-    run.FWhy = std::strerror(errno);
+    run.FFailure = TRunFailure::SystemReason;
+    run.FReason = std::strerror(errno);
     return run;
   }
   posix_spawn_file_actions_t actions;
@@ -937,7 +952,8 @@ TProgramRun RunProgram(const TProgramSpec& spec) {
   close(pipeEnds[1]);
   if (failed != 0) {
     close(pipeEnds[0]);
-    run.FWhy = failed == ENOENT ? "not found" : std::strerror(failed);
+    run.FFailure = failed == ENOENT ? TRunFailure::NotFound : TRunFailure::SystemReason;
+    if (failed != ENOENT) run.FReason = std::strerror(failed);
     return run;
   }
   run.FStarted = true;

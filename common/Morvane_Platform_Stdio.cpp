@@ -15,7 +15,7 @@ namespace {
 
 void WriteAll(std::FILE* stream, std::string_view bytes, const char* name) {
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size())
-    ThrowIoError(name, "cannot write", errno);
+    ThrowIoError(name, TIoWhat::Write, errno);
 }
 
 // A locale or LANGUAGE entry of Japanese: "ja", "ja_JP.UTF-8", "ja_JP.SJIS",
@@ -78,7 +78,7 @@ void WriteStderr(std::string_view bytes) {
 }
 
 void FlushStdout() {
-  if (std::fflush(stdout) != 0) ThrowIoError("standard output", "cannot write", errno);
+  if (std::fflush(stdout) != 0) ThrowIoError("standard output", TIoWhat::Write, errno);
 }
 
 void TLineCutter::Add(const char* data, size_t size) {

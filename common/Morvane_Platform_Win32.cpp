@@ -81,7 +81,7 @@ int ErrnoOf(DWORD error) {
   }
 }
 
-[[noreturn]] void ThrowLastError(const std::string& path, const char* what) {
+[[noreturn]] void ThrowLastError(const std::string& path, TIoWhat what) {
   ThrowIoError(path, what, ErrnoOf(GetLastError()));
 }
 
@@ -116,13 +116,13 @@ std::string ExecutablePath() {
   std::string path(MAX_PATH, '\0');
   for (;;) {
     DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) ThrowLastError("the running executable", "cannot locate");
+    if (n == 0) ThrowLastError("the running executable", TIoWhat::Locate);
     // A full buffer means the name may have been cut: try a bigger one.
     if (n < path.size()) {
       path.resize(n);
       return path;
     }
-    if (path.size() >= 32768) ThrowIoError("the running executable", "cannot locate", ENAMETOOLONG);
+    if (path.size() >= 32768) ThrowIoError("the running executable", TIoWhat::Locate, ENAMETOOLONG);
     path.resize(path.size() * 2);
   }
 }
@@ -178,10 +178,10 @@ bool LeadsToDeviceName(const std::string&) { return false; }
 void TouchFile(const std::string& path) {
   THandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) ThrowLastError(path, "cannot set the time of");
+  if (!file.Valid()) ThrowLastError(path, TIoWhat::SetTime);
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
-  if (!SetFileTime(file.Get(), nullptr, nullptr, &now)) ThrowLastError(path, "cannot set the time of");
+  if (!SetFileTime(file.Get(), nullptr, nullptr, &now)) ThrowLastError(path, TIoWhat::SetTime);
 }
 
 void CreateFolders(const std::string& folder) {
@@ -192,7 +192,7 @@ void CreateFolders(const std::string& folder) {
     const std::string upTo = folder.substr(0, end);
     if (!upTo.empty() && upTo.back() != ':' && !DirectoryExists(upTo) &&
         !CreateDirectoryA(upTo.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-      ThrowIoError(upTo, "cannot create the folder", ErrnoOf(GetLastError()));
+      ThrowIoError(upTo, TIoWhat::CreateFolder, ErrnoOf(GetLastError()));
     at = end == std::string::npos ? end : end + 1;
   }
 }
@@ -223,12 +223,12 @@ HANDLE OpenForReading(const std::string& path, bool missingIsNothing = false) {
     if (missingIsNothing && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND))
       return INVALID_HANDLE_VALUE;
     if (error == ERROR_ACCESS_DENIED && DirectoryExists(path))
-      ThrowIoError(path, "cannot read", EISDIR);
-    ThrowIoError(path, "cannot open", ErrnoOf(error));
+      ThrowIoError(path, TIoWhat::Read, EISDIR);
+    ThrowIoError(path, TIoWhat::Open, ErrnoOf(error));
   }
   if (GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);
-    ThrowIoError(path, "cannot read", std::string("not a regular file (device or pipe)"));
+    ThrowIoError(path, TIoWhat::Read, std::string("not a regular file (device or pipe)"));
   }
   return file;
 }
@@ -245,7 +245,7 @@ std::pmr::string ReadOpen(HANDLE handle, const std::string& path,
   for (;;) {
     DWORD n = 0;
     if (!::ReadFile(file.Get(), buffer, sizeof buffer, &n, nullptr))
-      ThrowLastError(path, "cannot read");
+      ThrowLastError(path, TIoWhat::Read);
     if (n == 0) break;
     data.append(buffer, n);
   }
@@ -265,7 +265,7 @@ size_t TInputFile::Read(char* buffer, size_t size) {
     DWORD n = 0;
     const DWORD ask = static_cast<DWORD>(std::min<size_t>(size - used, 1u << 30));
     if (!::ReadFile(reinterpret_cast<HANDLE>(FHandle), buffer + used, ask, &n, nullptr))
-      ThrowLastError(FPath, "cannot read");
+      ThrowLastError(FPath, TIoWhat::Read);
     if (n == 0) break;
     used += n;
   }
@@ -284,12 +284,12 @@ std::optional<std::pmr::string> ReadFileIfAny(const std::string& path,
 }
 
 std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
-  if (DirectoryExists(target)) ThrowIoError(target, "cannot write", EISDIR);
+  if (DirectoryExists(target)) ThrowIoError(target, TIoWhat::Write, EISDIR);
   // A device name (NUL, CON, COM1...) or a pipe is no file to replace.
   {
     THandle existing(CreateFileA(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
     if (existing.Valid() && GetFileType(existing.Get()) != FILE_TYPE_DISK)
-      ThrowIoError(target, "cannot write", std::string("not a regular file (device or pipe)"));
+      ThrowIoError(target, TIoWhat::Write, std::string("not a regular file (device or pipe)"));
   }
 
   // A new file in the target's own folder, so that the final move is a
@@ -312,21 +312,21 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
       if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) && attempt < 1000) continue;
-      ThrowIoError(target, "cannot write", ErrnoOf(error));
+      ThrowIoError(target, TIoWhat::Write, ErrnoOf(error));
     }
     // From the system's handle to a C stream (which then owns the handle).
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
     if (fd < 0) {
       CloseHandle(handle);
       RemoveFileQuietly(tempPath);
-      ThrowIoError(target, "cannot write", EMFILE);
+      ThrowIoError(target, TIoWhat::Write, EMFILE);
     }
     std::FILE* file = _fdopen(fd, "wb");
     if (!file) {
       int err = errno;
       _close(fd);
       RemoveFileQuietly(tempPath);
-      ThrowIoError(target, "cannot write", err);
+      ThrowIoError(target, TIoWhat::Write, err);
     }
     return file;
   }
@@ -342,7 +342,7 @@ void CommitTempFile(std::FILE* file, const std::string& tempPath, const std::str
   if (std::fclose(file) != 0 && !err) err = errno;
   if (err) {
     RemoveFileQuietly(tempPath);
-    ThrowIoError(target, "cannot write", err);
+    ThrowIoError(target, TIoWhat::Write, err);
   }
   // A plain rename refuses an existing target on Windows; this one replaces
   // it in one step.
@@ -350,7 +350,7 @@ void CommitTempFile(std::FILE* file, const std::string& tempPath, const std::str
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     err = ErrnoOf(GetLastError());
     RemoveFileQuietly(tempPath);
-    ThrowIoError(target, "cannot write", err);
+    ThrowIoError(target, TIoWhat::Write, err);
   }
 }
 
@@ -423,7 +423,7 @@ class TPrivateFolder {
     std::error_code error;
     const std::filesystem::path base = std::filesystem::temp_directory_path(error);
     if (error || !std::filesystem::is_directory(base, error)) {
-      FWhy = "no temporary folder (TMP, TEMP)";
+      FFailure = TRunFailure::NoTempFolder;
       return;
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -438,8 +438,9 @@ class TPrivateFolder {
       }
       if (GetLastError() != ERROR_ALREADY_EXISTS) break;
     }
-    FWhy = "cannot make a folder in " + base.string() + " (error " +
-           std::to_string(GetLastError()) + ")";
+    FFailure = TRunFailure::TempCannotMakeIn;
+    FReason = std::to_string(GetLastError());
+    FBase = base.string();
   }
   ~TPrivateFolder() {
     std::error_code ignored;
@@ -449,11 +450,19 @@ class TPrivateFolder {
   TPrivateFolder& operator=(const TPrivateFolder&) = delete;
 
   const std::filesystem::path& Path() const { return FPath; }
-  const std::string& Why() const { return FWhy; }
+  // Why it was not made: the reason, the folder it was to be made in, the
+  // system's error number.
+  void Why(TProgramRun& run) const {
+    run.FFailure = FFailure;
+    run.FPath = FBase;
+    run.FReason = FReason;
+  }
 
  private:
   std::filesystem::path FPath;
-  std::string FWhy;
+  TRunFailure FFailure = TRunFailure::None;
+  std::string FBase;
+  std::string FReason;
 };
 
 // The job of the running program, its process and its folder: when the
@@ -483,7 +492,7 @@ TProgramRun RunProgram(const TProgramSpec& spec) {
     folder.emplace(spec.FTempFolderPrefix);
     if (folder->Path().empty()) {
       run.FNoFolder = true;
-      run.FWhy = folder->Why();
+      folder->Why(run);
       return run;
     }
   }
@@ -492,7 +501,7 @@ TProgramRun RunProgram(const TProgramSpec& spec) {
   SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) {
-    run.FWhy = "cannot make a pipe";
+    run.FFailure = TRunFailure::NoPipe;
     return run;
   }
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
@@ -525,9 +534,9 @@ TProgramRun RunProgram(const TProgramSpec& spec) {
   if (!started) {
     CloseHandle(readEnd);
     if (job) CloseHandle(job);
-    run.FWhy = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                   ? "not found"
-                   : "cannot be started (error " + std::to_string(error) + ")";
+    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    run.FFailure = missing ? TRunFailure::NotFound : TRunFailure::CannotStart;
+    if (!missing) run.FReason = std::to_string(error);
     return run;
   }
   if (job) AssignProcessToJobObject(job, process.hProcess);

@@ -35,6 +35,9 @@ std::string LineOf(const std::exception& e) {
     if (format == kCannotWriteIni) {
       // The INI class's fixed words, in the user's language.
       line = ConsoleText(TText::SettingsNotWritten, {error->arg()});
+    } else if (error->IoWhat() != TIoWhat::None) {
+      // What could not be done to a file, in the user's language.
+      line = ConsoleText(TextOfIo(error->IoWhat()), {error->Path()});
     } else if (at == std::string::npos) {
       line = platform::ToConsoleCharset(format);
     } else {
@@ -49,7 +52,11 @@ std::string LineOf(const std::exception& e) {
              dynamic_cast<const std::length_error*>(&e)) {
     // More than the memory there is (or than a string can hold): named by
     // what was being read or written.
-    line = TWorkingOn::OutOfMemory();
+    std::string path;
+    const TIoWhat what = TWorkingOn::FailedOn(path);
+    line = what == TIoWhat::None
+               ? ConsoleText(TText::OutOfMemory)
+               : ConsoleText(TextOfIo(what), {path}) + ": " + ConsoleText(TText::OutOfMemory);
   } else {
     line = e.what();
   }

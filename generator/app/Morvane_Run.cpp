@@ -52,7 +52,7 @@ int CheckUnit(const TChecked& checked, const TRunOptions& options, const TRunPat
     return 1;
   }
   // Compared piece by piece as it is written: the memory of a normal run.
-  TWorkingOn working(unit, "cannot read");
+  TWorkingOn working(unit, TIoWhat::Read);
   TCompareSink compare(unit);
   WriteUnit(compare, checked.List(), paths.FUnitName, useUnit, checked.Companion());
   if (!compare.Same()) {
@@ -99,7 +99,7 @@ int GenerationRun(const TRunOptions& options) {
   // the settings) too; then each file's diagnostics are reported, the
   // settings file's first.
   TChecked checked;
-  std::optional<TWorkingOn> working(std::in_place, input, "cannot read");
+  std::optional<TWorkingOn> working(std::in_place, input, TIoWhat::Read);
   std::pmr::string text = platform::ReadFile(input, checked.Memory());
   std::optional<std::pmr::string> companion;
   if (platform::FileExists(paths.FCompanion))
@@ -137,7 +137,7 @@ int GenerationRun(const TRunOptions& options) {
   // Whatever stops the writing, the warnings that waited are shown.
   bool waiting = compilerJudges;
   try {
-    working.emplace(paths.FUnit, "cannot write");
+    working.emplace(paths.FUnit, TIoWhat::Write);
     // The map of unit lines to their sources is kept for --verify alone.
     TLineMap map;
     WriteUnit(*output, checked.List(), paths.FUnitName, settings.GetUseUnit(), checked.Companion(),

@@ -74,7 +74,7 @@ void CheckOwnFile(const std::string& path, const char* role, const TRunPaths& pa
 void CheckRunPaths(const TRunPaths& paths) {
   if (!paths.FOutDir.empty() && !platform::DirectoryExists(paths.FOutDir)) {
     const std::string why = platform::WhyNoFile(paths.FOutDir);
-    ThrowIoError(paths.FOutDir, "cannot write the unit there",
+    ThrowIoError(paths.FOutDir, TIoWhat::WriteUnitThere,
                  why.empty() ? std::string("Not a directory") : why);
   }
   CheckOwnFile(paths.FSettings, "settings file", paths, false);

@@ -231,6 +231,34 @@ bool IsCutWarning(std::string_view text) {
          text.find("has more characters than short string length") != std::string_view::npos;
 }
 
+// Why the compiler was not started, in the user's language: our words
+// converted for the console, the paths and the system's words as they are
+// (escaped).
+std::string WhyNotStarted(const platform::TProgramRun& run) {
+  using platform::TRunFailure;
+  const std::string path = EscapedText(run.FPath);
+  const std::string reason = EscapedText(run.FReason);
+  switch (run.FFailure) {
+    case TRunFailure::NotFound: return ConsoleText(TText::RunNotFound);
+    case TRunFailure::CannotStart: return ConsoleText(TText::RunCannotStart, {reason});
+    case TRunFailure::NoPipe: return ConsoleText(TText::RunNoPipe);
+    case TRunFailure::NoTempFolder: return ConsoleText(TText::TempNone);
+    case TRunFailure::TempNotFolder: return ConsoleText(TText::TempNotFolder, {path});
+    case TRunFailure::TempUnusable: return ConsoleText(TText::TempUnusable, {path, reason});
+    case TRunFailure::TempOthersWrite: return ConsoleText(TText::TempOthersWrite, {path});
+    case TRunFailure::TempOtherUser: return ConsoleText(TText::TempOtherUser, {path});
+    case TRunFailure::TempCannotMake: return ConsoleText(TText::TempCannotMake, {path, reason});
+    case TRunFailure::TempCannotMakeIn:
+      return ConsoleText(TText::TempCannotMakeIn, {path, reason});
+    case TRunFailure::TempSwapped:
+      return ConsoleText(TText::TempSwapped, {path, EscapedText(run.FName)});
+    case TRunFailure::SystemReason:
+    case TRunFailure::None:
+      break;
+  }
+  return reason;
+}
+
 // A path that names the same file wherever the compiler starts, and that no
 // compiler reads as an option ("-x") or an options file ("@x").
 std::string PathForCompiler(const std::string& path) {
@@ -316,8 +344,8 @@ TVerifyResult VerifyUnit(const std::string& unitPath, const std::string& input,
     result.FStatus = 2;
     result.FReport =
         run.FNoFolder
-            ? ConsoleLine(TText::VerifyNoFolder, {EscapedText(unitPath), EscapedText(run.FWhy)})
-            : ConsoleLine(TText::VerifyCannotRun, {named, EscapedText(run.FWhy)});
+            ? ConsoleLine(TText::VerifyNoFolder, {EscapedText(unitPath), WhyNotStarted(run)})
+            : ConsoleLine(TText::VerifyCannotRun, {named, WhyNotStarted(run)});
     return result;
   }
   result.FReport = shown;

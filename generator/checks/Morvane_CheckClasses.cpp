@@ -21,7 +21,7 @@ THeaderShape HeaderShapeOf(std::string_view text) {
 void CheckLineShapes(const TDefinitions& model, TFacts&, TDiagnostics& out) {
   if (model.FNoClass) out.Add(TDiag::NoClass, 1);
   const size_t width = IndentUnit.size();
-  const std::string_view spaces = width == 1 ? "space" : "spaces";
+  const TWord spaces = width == 1 ? TWord::Space : TWord::Spaces;
   for (const TClassSite& site : model.FClasses) {
     if (site.FLine == 0) continue;
     const std::string_view text = site.FHeader;

@@ -399,8 +399,8 @@ void TNumberValueCheck::Judge(size_t c, size_t f, TDiagnostics& out) {
       break;
     case TValueFault::OtherType:
       out.Add(TDiag::ValueOtherType, line,
-              {value, type, name, judged.FName, ValueTypeText(judged.FFound),
-               field.Kind() == TTypeKind::Whole ? "a whole number" : "a number"});
+              {value, type, name, judged.FName, WordOf(judged.FFound),
+               field.Kind() == TTypeKind::Whole ? TWord::AWholeNumber : TWord::ANumber});
       break;
     case TValueFault::Undeclared:
       out.Add(TDiag::ValueUndeclared, line, {value, type, name, judged.FName});
@@ -425,7 +425,7 @@ void TNumberValueCheck::Judge(size_t c, size_t f, TDiagnostics& out) {
     default:
       out.Add(TDiag::NotNumber, line,
               {value, type, name,
-               field.Kind() == TTypeKind::Whole ? "whole number" : "number"});
+               field.Kind() == TTypeKind::Whole ? TWord::WholeNumber : TWord::Number});
       break;
   }
 }

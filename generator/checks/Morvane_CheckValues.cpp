@@ -105,7 +105,7 @@ void TTypeAndValueCheck::Field(size_t f, std::string_view name) {
       }
       if (TrimBlanks(value).empty()) {
         out.Add(TDiag::NoNumber, line,
-                {kind == TTypeKind::Whole ? "whole-number" : "real-number", name});
+                {kind == TTypeKind::Whole ? TWord::WholeNumberField : TWord::RealNumberField, name});
       } else {
         FNumbers.Judge(FClass, f, out);
       }

@@ -57,6 +57,18 @@ bool HasComment(std::string_view text) {
 
 }  // namespace
 
+TWord WordOf(TValueType type) {
+  switch (type) {
+    case TValueType::Ord: return TWord::AWholeNumber;
+    case TValueType::Real: return TWord::ARealNumber;
+    case TValueType::Currency: return TWord::ACurrencyValue;
+    case TValueType::Bool: return TWord::ABoolean;
+    case TValueType::Char: return TWord::ACharacter;
+    case TValueType::Text: return TWord::AText;
+    default: return TWord::OfAnotherType;
+  }
+}
+
 // The names a declaration sees: those above it, the unit's classes and
 // their variables, the units of the uses clause.
 class TCompanionTypes::TScope : public TValueNames {
@@ -228,7 +240,7 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
                 const TExpressionType found = TypeOfExpression(n.ValueText(), scope);
                 if (found.FType != TValueType::Unknown && found.FType != target.FType)
                   FFaults.emplace_back(TDiag::CompanionWrongValue, n.FLine, n.FName, typeWord,
-                                       ValueTypeText(found.FType), ValueTypeText(target.FType));
+                                       WordOf(found.FType), WordOf(target.FType));
               }
             }
           }

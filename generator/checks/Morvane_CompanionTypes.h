@@ -55,4 +55,8 @@ class TCompanionTypes {
   bool FOpen = false;  // names may come from elsewhere: nothing is undeclared
 };
 
+// What a value of `type` is, as a message says it ("a boolean", "a text"),
+// worded when the message is written.
+TWord WordOf(TValueType type);
+
 }  // namespace morvane

@@ -84,6 +84,29 @@ constexpr bool TranslationsAgree() {
 }
 static_assert(TranslationsAgree(), "a translated diagnostic uses an argument the English has not");
 
+// The words in each language, in the order of platform::TLanguage.
+constexpr std::array kWords = {
+    std::array{
+#define MORVANE_WORD_TEXT(id, english, japanese) std::string_view(english),
+        MORVANE_WORDS(MORVANE_WORD_TEXT)
+#undef MORVANE_WORD_TEXT
+    },
+    std::array{
+#define MORVANE_WORD_TEXT(id, english, japanese) std::string_view(japanese),
+        MORVANE_WORDS(MORVANE_WORD_TEXT)
+#undef MORVANE_WORD_TEXT
+    },
+};
+static_assert(kWords.size() == platform::kLanguageCount, "a column of words for every language");
+
+constexpr bool WordsSaySomething() {
+  for (const auto& words : kWords)
+    for (const std::string_view word : words)
+      if (word.empty()) return false;
+  return true;
+}
+static_assert(WordsSaySomething(), "a word without its text in a language");
+
 const TKindInfo& InfoOf(TDiag kind, platform::TLanguage language = platform::TLanguage::English) {
   return kKinds[static_cast<size_t>(language)][static_cast<size_t>(kind)];
 }
@@ -104,11 +127,15 @@ class TKindWords {
       }
       Add(info.FText.substr(from), console);
     }
+    for (const std::string_view word : kWords[static_cast<size_t>(language)])
+      FWords.push_back(console ? platform::ToConsoleCharset(word) : std::string(word));
   }
   // The pieces of `kind`: one before each argument, and the last.
   const std::string* Of(TDiag kind) const {
     return FPieces.data() + FFirst[static_cast<size_t>(kind)];
   }
+  // A word of MORVANE_WORDS.
+  const std::string& Of(TWord word) const { return FWords[static_cast<size_t>(word)]; }
 
  private:
   void Add(std::string_view words, bool console) {
@@ -116,6 +143,7 @@ class TKindWords {
   }
   std::vector<std::string> FPieces;
   std::vector<size_t> FFirst;
+  std::vector<std::string> FWords;
 };
 
 const TKindWords& WordsOf(platform::TLanguage language, bool console) {
@@ -132,6 +160,10 @@ TSeverity SeverityOf(TDiag kind) { return InfoOf(kind).FSeverity; }
 
 std::string_view DiagnosticText(TDiag kind, platform::TLanguage language) {
   return InfoOf(kind, language).FText;
+}
+
+std::string_view WordText(TWord word, platform::TLanguage language) {
+  return kWords[static_cast<size_t>(language)][static_cast<size_t>(word)];
 }
 
 void TDiagnostics::Add(TDiag kind, size_t line, std::span<const TArg> args) {
@@ -220,7 +252,8 @@ class TDiagnostics::TWriter {
 void TDiagnostics::FormatText(TWriter& out, const TStored& d, TLanguage language,
                               bool console) const {
   const TKindInfo& info = InfoOf(d.FKind, language);
-  const std::string* words = WordsOf(language, console).Of(d.FKind);
+  const TKindWords& ours = WordsOf(language, console);
+  const std::string* words = ours.Of(d.FKind);
   const TArg* args = FArgs.data() + d.FFirstArg;
   for (const TPlace& place : info.Places()) {
     out.Put(*words++);
@@ -231,19 +264,26 @@ void TDiagnostics::FormatText(TWriter& out, const TStored& d, TLanguage language
     // (nearly always, the argument shows as it is).
     if (arg.IsNumber()) {
       out.Put(arg.Number());
-    } else if (form == 'q') {
+    } else if (arg.IsWord()) {
+      out.Put(ours.Of(arg.Word()));  // ours: no quotes, nothing to escape
+    } else if (form == 'q' || form == 's') {
+      const std::string_view quote = form == 'q' ? "\"" : "";
       if (ShownAsItIs(arg.Text())) {
-        out.Put("\"");
+        out.Put(quote);
         out.Put(arg.Text());
-        out.Put("\"");
+        out.Put(quote);
       } else {
-        out.Put(QuotedText(arg.Text()));
+        // Escaped, and cut with its length in the report's language.
+        std::string shown(quote);
+        const bool cut = AppendShown(shown, arg.Text());
+        shown += quote;
+        out.Put(shown);
+        if (cut) {
+          out.Put(ours.Of(TWord::LengthOpen));
+          out.Put(arg.Text().size());
+          out.Put(ours.Of(TWord::LengthBytes));
+        }
       }
-    } else if (form == 's') {
-      if (ShownAsItIs(arg.Text()))
-        out.Put(arg.Text());
-      else
-        out.Put(ShownText(arg.Text()));
     } else if (EscapedAsItIs(arg.Text())) {
       out.Put(arg.Text());
     } else {

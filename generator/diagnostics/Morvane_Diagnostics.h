@@ -36,6 +36,9 @@ using platform::TLanguage;
 // The text of a kind in `language`, its arguments not filled in.
 std::string_view DiagnosticText(TDiag kind, TLanguage language);
 
+// A word of MORVANE_WORDS in `language` (UTF-8).
+std::string_view WordText(TWord word, TLanguage language);
+
 // One diagnostic as a caller sees it: where, how bad, and the text (in the
 // user's language).
 struct TDiagnostic {

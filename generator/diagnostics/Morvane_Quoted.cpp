@@ -32,7 +32,8 @@ size_t FindControl(std::string_view text, size_t at) {
   return at;
 }
 
-// `text` escaped, cut to kLongestShown bytes; whether it was cut.
+}  // namespace
+
 bool AppendShown(std::string& out, std::string_view text) {
   if (text.size() <= kLongestShown) {
     AppendEscaped(out, text);
@@ -47,8 +48,6 @@ bool AppendShown(std::string& out, std::string_view text) {
   out += "...";
   return true;
 }
-
-}  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text) {
   // Runs without control characters (nearly always the whole text) in one

@@ -24,6 +24,10 @@ void AppendQuoted(std::string& out, std::string_view text);
 // The same without the quotes, for a value shown after its key
 // ("UseUnit=TAAAA... (100000000 bytes) is not a unit name: ...").
 std::string ShownText(std::string_view text);
+// `text` escaped and cut to kLongestShown bytes ("TAAAA..."), appended to
+// `out` without quotes or length; whether it was cut.  (A report in
+// another language says the length in its own words.)
+bool AppendShown(std::string& out, std::string_view text);
 
 // Appends `text` to `out` with its control characters escaped as above,
 // whole: for a message as it is reported.

@@ -1188,18 +1188,6 @@ TValueTarget NumberTarget(std::string_view typeWord) {
   return target;
 }
 
-std::string_view ValueTypeText(TValueType type) {
-  switch (type) {
-    case TValueType::Ord: return "a whole number";
-    case TValueType::Real: return "a real number";
-    case TValueType::Currency: return "a currency value";
-    case TValueType::Bool: return "a boolean";
-    case TValueType::Char: return "a character";
-    case TValueType::Text: return "a text";
-    default: return "of another type";
-  }
-}
-
 TExpressionType TypeOfExpression(std::string_view text, const TValueNames& names) {
   const TValuePlace place;
   return TJudge(text, TValueTarget{}, place, names).Type();

@@ -152,9 +152,6 @@ struct TValueJudgement {
   TWideValue FCut = 0;
 };
 
-// "a boolean", "a text"... for messages.
-std::string_view ValueTypeText(TValueType type);
-
 // The type of the value of `text`, an expression, and its value when it is a
 // whole-number constant; Unknown where the names leave it open.
 struct TExpressionType {

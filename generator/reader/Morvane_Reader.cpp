@@ -88,7 +88,7 @@ bool TReader::ReadFieldLine(std::string_view line, size_t lineNumber) {
   if (width == 0) return Fail(lineNumber, TDiag::NoIndentUnit);
   // Exactly one indent unit: it is there, and not once more after one blank.
   if (line.substr(0, width) != indent || line.substr(1, width) == indent)
-    return Fail(lineNumber, TDiag::IndentWidth, {width, width == 1 ? "space" : "spaces"});
+    return Fail(lineNumber, TDiag::IndentWidth, {width, width == 1 ? TWord::Space : TWord::Spaces});
   const size_t colon = line.find(':');
   if (colon == std::string_view::npos) return Fail(lineNumber, TDiag::NoColon);
 

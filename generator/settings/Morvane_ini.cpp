@@ -125,7 +125,7 @@ std::optional<std::string> UsableString(const TIniFile& ini, const std::string& 
 
 // The defaults are the fixed ones, not the current values.
 void TIniter::iniRead() {
-  TWorkingOn working(FFileName, "cannot read");
+  TWorkingOn working(FFileName, TIoWhat::Read);
   TIniFileMine IniFile(FFileName, TIniLoad::FolderIsAnError);
   ExpectSettings(IniFile);
   FRepair.clear();
@@ -170,7 +170,7 @@ void TIniter::iniWrite() {
     platform::WriteStderr(ConsoleLine(TText::SettingsLocked, {FFileName}));
   };
   platform::TFolderLock lock(FFileName, wait);
-  TWorkingOn working(FFileName, "cannot write");
+  TWorkingOn working(FFileName, TIoWhat::Write);
   TIniFileMine IniFile(FFileName);
   ExpectSettings(IniFile);
   IniFile.BeginUpdate();

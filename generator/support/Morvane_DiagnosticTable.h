@@ -527,8 +527,43 @@ enum class TDiag : uint8_t {
 #undef MORVANE_DIAGNOSTIC_ID
 };
 
-// An argument: a text (a view, kept alive by whoever stored it) or a whole
-// number.
+// X(id, english, japanese): the words a check puts into a sentence of the
+// table above (how many spaces, what kind of value), each in every language
+// as MORVANE_DIAGNOSTICS has them.  A check passes the id (a TArg), and the
+// word is written in the report's language when the report is made; what the
+// user wrote (names, type words, values) is passed as it is.  A row without a
+// text for every language does not build.
+#define MORVANE_WORDS(X)                                                                           \
+  /* The indent unit: "exactly 2 spaces". */                                                       \
+  X(Space, "space", "スペース")                                                                    \
+  X(Spaces, "spaces", "スペース")                                                                  \
+  /* The kind of a number field: "whole-number field Fx". */                                      \
+  X(WholeNumberField, "whole-number", "整数")                                                      \
+  X(RealNumberField, "real-number", "実数")                                                        \
+  /* What a value is not: "not a whole number or constant expression". */                         \
+  X(WholeNumber, "whole number", "整数")                                                           \
+  X(Number, "number", "数値")                                                                      \
+  /* What a value is, or must be: "names X, which is a boolean, not a number". */                 \
+  X(AWholeNumber, "a whole number", "整数")                                                        \
+  X(ANumber, "a number", "数値")                                                                   \
+  X(ARealNumber, "a real number", "実数")                                                          \
+  X(ACurrencyValue, "a currency value", "通貨の値")                                                \
+  X(ABoolean, "a boolean", "真偽値")                                                               \
+  X(ACharacter, "a character", "文字")                                                             \
+  X(AText, "a text", "文字列")                                                                     \
+  X(OfAnotherType, "of another type", "別の型の値")                                               \
+  /* The length of a name or value cut short: "TAAAA..." (100000000 bytes). */                    \
+  X(LengthOpen, " (", "(")                                                                         \
+  X(LengthBytes, " bytes)", "バイト)")
+
+enum class TWord : uint8_t {
+#define MORVANE_WORD_ID(id, english, japanese) id,
+  MORVANE_WORDS(MORVANE_WORD_ID)
+#undef MORVANE_WORD_ID
+};
+
+// An argument: a text (a view, kept alive by whoever stored it), a whole
+// number, or one of our words (written in the report's language).
 class TArg {
  public:
   TArg() : TArg(std::string_view{}) {}
@@ -537,14 +572,20 @@ class TArg {
   TArg(const char* text) : TArg(std::string_view(text)) {}
   TArg(size_t number) : FText(nullptr), FValue(number) {}
   TArg(int number) : FText(nullptr), FValue(static_cast<size_t>(number)) {}
+  TArg(TWord word) : FText(&kWordMark), FValue(static_cast<size_t>(word)) {}
 
   bool IsNumber() const { return FText == nullptr; }
-  std::string_view Text() const { return {FText ? FText : "", FText ? FValue : 0}; }
+  bool IsWord() const { return FText == &kWordMark; }
+  std::string_view Text() const {
+    return {FText && !IsWord() ? FText : "", FText && !IsWord() ? FValue : 0};
+  }
   size_t Number() const { return FValue; }
+  TWord Word() const { return static_cast<TWord>(FValue); }
 
  private:
+  static constexpr char kWordMark = 0;  // FText of a word: no text's address
   const char* FText;
-  size_t FValue;  // the text's size, or the number
+  size_t FValue;  // the text's size, the number, or the word
 };
 
 // A diagnostic found where no list of diagnostics is at hand (a scan below

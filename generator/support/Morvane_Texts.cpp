@@ -77,6 +77,22 @@ std::string ConsoleText(TText id, std::initializer_list<std::string_view> args,
   return out;
 }
 
+TText TextOfIo(TIoWhat what) {
+  switch (what) {
+    case TIoWhat::Open: return TText::IoOpen;
+    case TIoWhat::Read: return TText::IoRead;
+    case TIoWhat::SetTime: return TText::IoSetTime;
+    case TIoWhat::CreateFolder: return TText::IoCreateFolder;
+    case TIoWhat::LockFolder: return TText::IoLockFolder;
+    case TIoWhat::Locate: return TText::IoLocate;
+    case TIoWhat::WriteUnitThere: return TText::IoWriteUnitThere;
+    case TIoWhat::Write:
+    case TIoWhat::None:
+      break;
+  }
+  return TText::IoWrite;
+}
+
 std::string ConsoleLine(TText id, std::initializer_list<std::string_view> args,
                         platform::TLanguage language) {
   return ConsoleText(id, args, language) + "\r\n";

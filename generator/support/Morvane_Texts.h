@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "Morvane_Error.h"
 #include "Morvane_Platform.h"
 
 #define MORVANE_TEXTS(X)                                                                            \
@@ -202,7 +203,67 @@
     "Morvane: the compiler {1} failed (exit status {2}) without refusing a line of the unit: the " \
     "unit is not checked",                                                                         \
     "Morvane: コンパイラ {1} がユニットの行を拒まずに失敗した(終了コード {2}): ユニットは確か"     \
-    "めていない")
+    "めていない")                                                                                  \
+  X(RunNotFound, /* why a program was not started (platform::TRunFailure) */                       \
+    "not found",                                                                                   \
+    "見つからない")                                                                                \
+  X(RunCannotStart, /* {1}: the system's error number */                                           \
+    "cannot be started (error {1})",                                                               \
+    "起動できない(エラー {1})")                                                                    \
+  X(RunNoPipe,                                                                                     \
+    "cannot make a pipe",                                                                          \
+    "パイプを作れない")                                                                            \
+  X(TempNone, /* why there is no temporary folder to run it in */                                  \
+    "no temporary folder (TMP, TEMP)",                                                             \
+    "一時フォルダがない(TMP、TEMP)")                                                               \
+  X(TempNotFolder, /* {1}: the folder */                                                           \
+    "TMPDIR {1}: not a folder",                                                                    \
+    "TMPDIR {1}: フォルダではない")                                                                \
+  X(TempUnusable, /* {2}: the system's reason */                                                   \
+    "TMPDIR {1}: {2}",                                                                             \
+    "TMPDIR {1}: {2}")                                                                             \
+  X(TempOthersWrite,                                                                               \
+    "TMPDIR {1}: others may write it and it has no sticky bit: refused",                           \
+    "TMPDIR {1}: 他のユーザーも書き込めるのにスティッキービットがないため使わない")                \
+  X(TempOtherUser,                                                                                 \
+    "TMPDIR {1}: it belongs to another user and has no sticky bit: refused",                       \
+    "TMPDIR {1}: 他のユーザーのフォルダでスティッキービットがないため使わない")                    \
+  X(TempCannotMake,                                                                                \
+    "TMPDIR {1}: cannot make a folder in it: {2}",                                                 \
+    "TMPDIR {1}: その中にフォルダを作れない: {2}")                                                 \
+  X(TempCannotMakeIn, /* {2}: the system's error number */                                         \
+    "cannot make a folder in {1} (error {2})",                                                     \
+    "{1} にフォルダを作れない(エラー {2})")                                                        \
+  X(TempSwapped, /* {2}: the folder made in it */                                                  \
+    "TMPDIR {1}: the folder made in it ({2}) is not the one found there",                          \
+    "TMPDIR {1}: その中に作ったフォルダ({2})が、そこで見つかったものと違う")                       \
+  X(IoOpen, /* an error on a file (TIoWhat); {1}: the path, the system's reason follows */         \
+    "{1}: cannot open",                                                                            \
+    "{1}: 開けない")                                                                               \
+  X(IoRead,                                                                                        \
+    "{1}: cannot read",                                                                            \
+    "{1}: 読めない")                                                                               \
+  X(IoWrite,                                                                                       \
+    "{1}: cannot write",                                                                           \
+    "{1}: 書き込めない")                                                                           \
+  X(IoSetTime,                                                                                     \
+    "{1}: cannot set the time of",                                                                 \
+    "{1}: 更新時刻を設定できない")                                                                 \
+  X(IoCreateFolder,                                                                                \
+    "{1}: cannot create the folder",                                                               \
+    "{1}: フォルダを作れない")                                                                     \
+  X(IoLockFolder,                                                                                  \
+    "{1}: cannot lock its folder",                                                                 \
+    "{1}: そのフォルダをロックできない")                                                           \
+  X(IoLocate,                                                                                      \
+    "{1}: cannot locate",                                                                          \
+    "{1}: 場所がわからない")                                                                       \
+  X(IoWriteUnitThere,                                                                              \
+    "{1}: cannot write the unit there",                                                            \
+    "{1}: そこにはユニットを書けない")                                                             \
+  X(OutOfMemory, /* after what was being read or written, when known */                            \
+    "out of memory",                                                                               \
+    "メモリが足りない")
 
 namespace morvane {
 
@@ -221,6 +282,9 @@ std::string_view TextOf(TText id, platform::TLanguage language = platform::UserL
 // between lines (and none after the last).
 std::string ConsoleText(TText id, std::initializer_list<std::string_view> args = {},
                         platform::TLanguage language = platform::UserLanguage());
+
+// The text that words `what` (IoOpen...); `what` is not TIoWhat::None.
+TText TextOfIo(TIoWhat what);
 
 // The same, ended with CR LF: a whole line (or block of lines).
 std::string ConsoleLine(TText id, std::initializer_list<std::string_view> args = {},

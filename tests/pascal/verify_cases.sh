@@ -100,6 +100,13 @@ touch "$work/afile"
 TMPDIR="$work/afile" run NoTemp 'TWindow\n  FLeft:integer;1\n' '' 2 \
   "NoTemp.pas: cannot create a temporary folder to compile it in: TMPDIR $work/afile: not a folder\n"
 
+# The same two for a Japanese reader: every word of ours in Japanese, the
+# paths as they are.
+LC_ALL=ja_JP.UTF-8 run MissingJa 'TWindow\n  FLeft:integer;1\n' '' 2 \
+  'Morvane: コンパイラ /nonexistent/fpc を実行できない: 見つからない\n' --fpc=/nonexistent/fpc
+LC_ALL=ja_JP.UTF-8 TMPDIR="$work/afile" run NoTempJa 'TWindow\n  FLeft:integer;1\n' '' 2 \
+  "NoTempJa.pas: コンパイルに使う一時フォルダを作れない: TMPDIR $work/afile: フォルダではない\n"
+
 # A unit named after a reserved word: the compiler's error at the unit line
 # goes to the definition file, whose name is the unit's.
 run File 'TWindow\n  FLeft:integer;1\n' '' 1 \

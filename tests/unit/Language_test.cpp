@@ -2,16 +2,19 @@
 // console text and every diagnostic exists in each language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Generate.h"
 #include "Morvane_CommandLine.h"
 #include "Morvane_Diagnostics.h"
 #include "Morvane_Platform.h"
 #include "Morvane_Texts.h"
+#include "Morvane_ini.h"
 #include "TestSupport.h"
 
 namespace morvane::test {
@@ -133,6 +136,90 @@ TEST(Language, EveryDiagnosticInBothLanguages) {
   }
 }
 
+// The words a check puts into a sentence: each in both languages, the
+// Japanese one with no English letter in it (a word left in English is what
+// a Japanese reader of a diagnostic should never meet).
+TEST(Language, EveryWordInBothLanguages) {
+  const struct {
+    TWord FId;
+    const char* FName;
+  } words[] = {
+#define MORVANE_WORD_ROW(id, english, japanese) {TWord::id, #id},
+      MORVANE_WORDS(MORVANE_WORD_ROW)
+#undef MORVANE_WORD_ROW
+  };
+  for (const auto& w : words) {
+    const std::string_view english = WordText(w.FId, kEnglish);
+    const std::string_view japanese = WordText(w.FId, kJapanese);
+    EXPECT_FALSE(english.empty()) << w.FName;
+    EXPECT_TRUE(IsAscii(english)) << w.FName;
+    EXPECT_FALSE(japanese.empty()) << w.FName;
+    EXPECT_TRUE(std::none_of(japanese.begin(), japanese.end(),
+                             [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }))
+        << w.FName << ": " << japanese;
+  }
+}
+
+// The words the checks choose (what a value is, what it should be, the kind
+// of a number field) follow the report's language like the sentence around
+// them; what the user wrote (names, type words, values) stays as written.
+TEST(Language, WordsOfTheChecksFollowTheReport) {
+  ApplySettings(TOption());
+  TChecked list;
+  EXPECT_TRUE(test::ReadText(list,
+                             "TA\n  FOffline:boolean;1\n  FFromOffline:byte;GetOffline\n"
+                             "  FFormat:double;DefaultFormatSettings\n  FCount:integer;\n"
+                             "  FZoom:double;\n",
+                             kShippedUnit, "const\n  Sep: Char = ', ';\n  Port: Word = 80.5;\n"));
+  EXPECT_EQ(list.Diagnostics().Report("d.txt", kEnglish),
+            "d.txt:3: warning: the initial value \"GetOffline\" of byte field FFromOffline names "
+            "GetOffline, which is a boolean, not a whole number: write a whole number\r\n"
+            "d.txt:4: warning: the initial value \"DefaultFormatSettings\" of double field FFormat "
+            "names DefaultFormatSettings, which is of another type, not a number: write a "
+            "number\r\n"
+            "d.txt:5: warning: whole-number field FCount has no initial value: write a number\r\n"
+            "d.txt:6: warning: real-number field FZoom has no initial value: write a number\r\n");
+  EXPECT_EQ(list.Diagnostics().Report("d.txt", kJapanese),
+            "d.txt:3: warning: byte型のフィールドFFromOfflineの初期値\"GetOffline\"が指す"
+            "GetOfflineは真偽値で、整数ではありません: 整数を書いてください\r\n"
+            "d.txt:4: warning: double型のフィールドFFormatの初期値\"DefaultFormatSettings\"が指す"
+            "DefaultFormatSettingsは別の型の値で、数値ではありません: 数値を書いてください\r\n"
+            "d.txt:5: warning: 整数型のフィールドFCountに初期値がありません: 数値を書いてください\r\n"
+            "d.txt:6: warning: 実数型のフィールドFZoomに初期値がありません: 数値を書いてください\r\n");
+  EXPECT_EQ(list.CompanionDiagnostics().Report("d.const", kEnglish),
+            "d.const:2: warning: Sep is declared Char, but its value is a text: write a "
+            "character\r\n"
+            "d.const:3: warning: Port is declared Word, but its value is a real number: write a "
+            "whole number\r\n");
+  EXPECT_EQ(list.CompanionDiagnostics().Report("d.const", kJapanese),
+            "d.const:2: warning: SepはCharと宣言されていますが、値は文字列です: "
+            "文字を書いてください\r\n"
+            "d.const:3: warning: PortはWordと宣言されていますが、値は実数です: "
+            "整数を書いてください\r\n");
+}
+
+// An error on a file is worded from the catalog: in English as the error
+// itself says it (what() stays the same for every other reader), in
+// Japanese in Japanese.
+TEST(Language, FileErrorsWordedFromTheCatalog) {
+  for (const TIoWhat what :
+       {TIoWhat::Open, TIoWhat::Read, TIoWhat::Write, TIoWhat::SetTime, TIoWhat::CreateFolder,
+        TIoWhat::LockFolder, TIoWhat::Locate, TIoWhat::WriteUnitThere}) {
+    const std::string_view english = TextOf(TextOfIo(what), kEnglish);
+    EXPECT_EQ(english, "{1}: " + std::string(IoWhatText(what)));
+    const std::string_view japanese = TextOf(TextOfIo(what), kJapanese);
+    EXPECT_TRUE(japanese.starts_with("{1}: ") && !IsAscii(japanese)) << english;
+  }
+  try {
+    ThrowIoError("dir/x.pas", TIoWhat::Write, "Permission denied");
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "dir/x.pas: cannot write: Permission denied");
+    EXPECT_EQ(e.IoWhat(), TIoWhat::Write);
+    EXPECT_EQ(e.Path(), "dir/x.pas");
+    EXPECT_EQ(e.Reason(), "Permission denied");
+  }
+}
+
 // The help in Japanese is the classic text (the fixtures under help/), in
 // English the same lines translated (help/en/); both as written, UTF-8, in
 // this process, whose console conversion is not set up.
@@ -160,14 +247,29 @@ TEST(Language, HelpTextsInBothLanguages) {
 TEST(Language, DiagnosticsTranslateTheSentenceOnly) {
   TDiagnostics out;
   out.Add(TDiag::ClassTwice, 3, {"TA", 1});
-  out.Add(TDiag::IndentWidth, 4, {2, "spaces"});
+  out.Add(TDiag::IndentWidth, 4, {2, TWord::Spaces});
+  out.Add(TDiag::IndentWidth, 5, {1, TWord::Space});
+  // A long name is cut, and its length said in the report's language.
+  const std::string longName(70, 'F');
+  out.Add(TDiag::FieldReserved, 6, {longName});
+  out.Add(TDiag::SettingNotUnit, 7, {"UseUnit", longName});
   EXPECT_EQ(out.Report("d.txt", kEnglish),
             "d.txt:3: warning: class TA is declared twice (first on line 1): rename one\r\n"
-            "d.txt:4: error: a field line must start with exactly 2 spaces\r\n");
+            "d.txt:4: error: a field line must start with exactly 2 spaces\r\n"
+            "d.txt:5: error: a field line must start with exactly 1 space\r\n"
+            "d.txt:6: warning: field name \"" + std::string(64, 'F') +
+                "...\" (70 bytes) is a reserved word: choose another name\r\n"
+            "d.txt:7: warning: UseUnit=" + std::string(64, 'F') +
+                "... (70 bytes) is not a unit name: use letters, digits and \"_\"\r\n");
   EXPECT_EQ(out.Report("d.txt", kJapanese),
             "d.txt:3: warning: クラスTAが2回宣言されています(最初は1行目): "
             "どちらかの名前を変えてください\r\n"
-            "d.txt:4: error: フィールド行はちょうど2個のスペースで始めてください\r\n");
+            "d.txt:4: error: フィールド行はちょうど2個のスペースで始めてください\r\n"
+            "d.txt:5: error: フィールド行はちょうど1個のスペースで始めてください\r\n"
+            "d.txt:6: warning: フィールド名\"" + std::string(64, 'F') +
+                "...\"(70バイト)は予約語です: 別の名前にしてください\r\n"
+            "d.txt:7: warning: UseUnit=" + std::string(64, 'F') +
+                "...(70バイト)はユニット名ではありません: 英字、数字、\"_\"を使ってください\r\n");
 }
 
 }  // namespace
