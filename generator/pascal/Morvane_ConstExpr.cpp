@@ -790,8 +790,12 @@ class TJudge {
             ++FAt;
             break;
           }
+          // Characters, not bytes: in a UTF-8 unit a literal is a text
+          // of UTF-16 units ('é' is one character, an emoji two).
+          const unsigned char b = static_cast<unsigned char>(FText[FAt]);
+          if (b < 0x80 || b >= 0xC0) ++length;
+          if (b >= 0xF0) ++length;
           ++FAt;
-          ++length;
         }
       } else if (FText[FAt] == '#') {
         ++FAt;
@@ -1036,6 +1040,10 @@ class TJudge {
           return OrdValue(which == TIntrinsic::Low ? TWide{a.FTypeName->FLow}
                                                    : TWide{a.FTypeName->FHigh},
                           true);
+        // High(Boolean) is a boolean, High(Char) a character: of the type's values.
+        if (a.FType == TType::Type && a.FTypeName && a.FTypeName->FKind == TUnitNameKind::OtherType &&
+            (a.FTypeName->FValue == TValueType::Bool || a.FTypeName->FValue == TValueType::Char))
+          return OfType(a.FTypeName->Name(), a.FTypeName->FValue);
         return {};
       case TIntrinsic::Succ:
       case TIntrinsic::Pred:
