@@ -109,6 +109,9 @@ void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> 
         out.Add(TDiag::CompanionCount, fault.FLine,
                 {fault.FName, static_cast<size_t>(fault.FCount), static_cast<size_t>(fault.FWantedCount)});
         break;
+      case TCompanionTypes::TFault::Refused:
+        out.Add(TDiag::CompanionRefused, fault.FLine, {fault.FName, fault.FOther});
+        break;
       case TCompanionTypes::TFault::RecordComma:
         out.Add(TDiag::CompanionRecordComma, fault.FLine, {fault.FName});
         break;

@@ -385,6 +385,14 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
           const TValueJudgement judged = JudgeValue(n.FValueText, TValueTarget{}, scope);
           if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::Undeclared)
             FFaults.push_back({n.FLine, TFault::Undeclared, judged.FName});
+          else if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::DivisionByZero)
+            FFaults.push_back({n.FLine, TFault::Refused, n.FName, "a division by zero"});
+          else if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::RealOperand)
+            FFaults.push_back({n.FLine, TFault::Refused, n.FName,
+                               "a real number with div, mod, shl, shr, and, or, xor or not"});
+          else if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::Mixed)
+            FFaults.push_back({n.FLine, TFault::Refused, n.FName,
+                               "a text or character joined to a number by +, - or *"});
         }
         break;
       }

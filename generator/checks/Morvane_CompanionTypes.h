@@ -36,6 +36,7 @@ class TCompanionTypes {
       BadBounds,    // FName: its type's bounds (FOther: as written) the compiler refuses
       Count,        // FName: FCount values for an array of FWantedCount elements
       RecordComma,  // FName: a record value whose fields are separated by ","
+      Refused,      // FName: a constant whose value the compiler refuses (FOther: why)
     };
     size_t FLine;
     TKind FKind;

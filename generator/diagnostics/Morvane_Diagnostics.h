@@ -552,6 +552,11 @@ enum class TSeverity : uint8_t { Warning, Loss, Error, Malformed, Note };
     "\";\" (X: 1; Y: 2)",                                                                          \
     "{1}のレコード値のフィールドが\",\"で区切られています: \";\"で区切ってください"                                               \
     "(X: 1; Y: 2)")                                                                                \
+  X(CompanionRefused, Warning,                                                                     \
+    "the value of constant {1} is refused by the compiler: it has {2}; write a value the "         \
+    "compiler can work out",                                                                       \
+    "定数{1}の値はコンパイラに拒否されます: {2}があります; コンパイラが計算できる値を書い"         \
+    "てください")                                                                                  \
   /* The settings ({1}={s2}: a key and its value, shown as ShownText does). */                     \
   X(SettingNotUnit, Warning,                                                                       \
     "{1}={s2} is not a unit name: use letters, digits and \"_\"",                                  \

@@ -410,6 +410,20 @@ TCompanionScan ScanCompanion(std::string_view text) {
         }
       }
     }
+    // A range without its upper bound ("array[0..] of"), a type missing
+    // after ":" ("function F: ;", "X: ;").
+    if ((previous == ".." && (t == "]" || t == ")" || t == ";" || t == ",")) ||
+        (previous == ":" && t == ";" && nested == 0))
+      fault(token.FLine, TCompanionFault::Unexpected, t, TCompanionFault::ExpectName);
+    // A field of a record or class that starts its line after a field
+    // without ";" ("A: Integer" then "B: Integer;").
+    if (nested > 0 && depth == 0 && token.FFirstOnLine && IsName(t) && next == ":" && i > 0 &&
+        EndsOperand(previous) && !Is(previous, "private") && !Is(previous, "protected") &&
+        !Is(previous, "public") && !Is(previous, "published") && !Is(previous, "strict") &&
+        !Is(previous, "automated") && !Is(previous, "record") && !Is(previous, "class") &&
+        !Is(previous, "object") && !Is(previous, "packed") && !Is(previous, "interface") &&
+        tokens[i - 1].FLine != nestedLine)  // ("TX = class(TObject)" ends no field)
+      fault(tokens[i - 1].FLine, TCompanionFault::NoSemicolon);
     // Two literals in a row ("'abc' 'def'"): an operator is missing.
     if (nested == 0 && section != None && phase == Value && i > 0 && IsLiteral(t) &&
         IsLiteral(previous) && GoodLiteral(t) && GoodLiteral(previous))

@@ -509,6 +509,10 @@ class TJudge {
       t.FType = TType::Text;
       return t;
     }
+    // No operator joins a text or a character with a number ('x' + 5).
+    if ((IsNumber(a) && (b.FType == TType::Text || b.FType == TType::Char)) ||
+        (IsNumber(b) && (a.FType == TType::Text || a.FType == TType::Char)))
+      return Stop(TValueFault::Mixed);
     return {};
   }
 
