@@ -1456,10 +1456,12 @@ group_settings_lock() {
   expect_absent Morvane.ini
   finish
 
-  # Held for two seconds: the run says it waits, then saves.
-  begin "settings lock held for two seconds"
+  # Held until the run says it waits (a second after it starts; however
+  # slowly it starts, under sanitizers and load), then let go: it saves.
+  begin "settings lock held until the run waits"
   echo "TSample" >Sample.txt
-  flock "$work" sleep 2 &
+  flock "$work" bash -c 'for _ in $(seq 600); do
+      grep -q "waiting for the lock" "$1" 2>/dev/null && exit 0; sleep 0.1; done' _ "$cap/err" &
   local holder=$!
   until ! flock -n "$work" true; do sleep 0.01; done
   gen Sample.txt
