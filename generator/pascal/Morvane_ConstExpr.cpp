@@ -944,6 +944,8 @@ class TJudge {
     if (intrinsic != TIntrinsic::None) return Intrinsic(intrinsic);
     FNotConstant = true;
     SkipArguments();
+    // The compiler's own Assigned is a boolean, whatever its argument.
+    if (SameName(word, "assigned")) return Done() ? TValue{} : OfType(word, TValueType::Bool);
     if (Done()) return {};
     if (unit.FCallValue == TValueType::None) return Stop(TValueFault::NotANumber);
     return OfType(word, unit.FCallValue);
