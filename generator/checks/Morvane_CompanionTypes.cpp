@@ -239,7 +239,8 @@ void TCompanionTypes::CheckBounds(const TCompanionName& n, std::string_view type
       bad(text);
     return;
   }
-  if (SameName(first, "array") || SameName(first, "packed")) {
+  if (SameName(first, "array") ||
+      (SameName(first, "packed") && SameName(FirstWord(TrimBlanks(text.substr(first.size()))), "array"))) {
     const size_t open = text.find('[');
     const size_t close = text.find(']');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open) return;
@@ -367,7 +368,7 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
           }
         }
         // An initial value is a constant (a typed constant is none).
-        if (!n.FTypeText.empty() && !n.FValueText.empty() && FFaults.size() == faultsBefore) {
+        if (!FOpen && !n.FTypeText.empty() && !n.FValueText.empty() && FFaults.size() == faultsBefore) {
           const TExpressionType found = TypeOfExpression(n.FValueText, scope);
           if (!found.FConstant && found.FType != TValueType::Unknown)
             FFaults.push_back({n.FLine, TFault::InitNotConstant, n.FName});

@@ -178,7 +178,11 @@ bool IsLiteral(std::string_view t) {
                         t[0] == '%' || (t[0] == '&' && t.size() > 1 && IsDigit(t[1])));
 }
 
-bool IsName(std::string_view token) { return IsIdentifier(token) && !IsReservedWord(token); }
+// A name, or a word escaped with "&" ("&Type").
+bool IsName(std::string_view token) {
+  if (token.size() > 1 && token[0] == '&' && IsIdentifier(token.substr(1))) return true;
+  return IsIdentifier(token) && !IsReservedWord(token);
+}
 
 // Can a declaration end with this token (so that a ";" after it is all
 // that was missing)?
@@ -188,7 +192,7 @@ bool EndsOperand(std::string_view token) {
 }
 
 bool IsDirective(std::string_view token) {
-  for (std::string_view d : {"external", "cdecl", "stdcall", "pascal", "register", "safecall",
+  for (std::string_view d : {"external", "cvar", "cdecl", "stdcall", "pascal", "register", "safecall",
                              "overload", "inline", "varargs", "deprecated", "platform",
                              "experimental", "noreturn", "name", "index", "public", "export",
                              "assembler", "winapi", "local", "unimplemented", "mwpascal"})

@@ -1015,8 +1015,12 @@ class TJudge {
       SkipArguments();
       return RealValue(0, false);
     }
+    // SizeOf, High and Low of a variable are constants all the same.
+    const bool notConstant = FNotConstant;
     const TValue a = OneArgument();
     if (Done()) return {};
+    if (which == TIntrinsic::SizeOf || which == TIntrinsic::High || which == TIntrinsic::Low)
+      FNotConstant = notConstant;
     const bool real = a.FType == TType::Real;
     switch (which) {
       case TIntrinsic::Ord:

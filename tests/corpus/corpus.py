@@ -25,9 +25,12 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 # Warnings about data that the compiler takes but stores otherwise than
 # written: a warning of these where fpc compiles is the point, not a false
 # alarm.
+# A date that is no day raises at run time, one that the compiler reads as
+# arithmetic is another moment, a character beyond one byte in a one-byte
+# Char is stored as another character.
 DATA_WARNINGS = ("outside the range", "the field would hold another value",
-                 "it would hold another value", "compiles as", "is no day",
-                 "ignored", "line break")
+                 "it would hold another value", "is no date or time of day",
+                 "reads as arithmetic", "is not one character")
 
 
 def unescape(text):
@@ -111,7 +114,7 @@ def run_case(case, gen, fpc, units, keep, all_modes):
         compiled = rc == 0
         if warns and compiled:
             data = all(any(d in w for d in DATA_WARNINGS) for w in warns)
-            verdict = "ok" if data else "false alarm"
+            verdict = "ok (value altered)" if data else "false alarm"
         elif not warns and not compiled:
             verdict = "miss"
         else:
@@ -156,7 +159,7 @@ def main():
             side = "clean" if case["clean"] else "mistake"
             counts.setdefault(side, {}).setdefault(verdict, 0)
             counts[side][verdict] += 1
-            if verdict != "ok" or a.v:
+            if not verdict.startswith("ok") or a.v:
                 bad.append(case["name"])
                 print(f"--- {verdict}: {case['name']} ({case.get('kind', side)})")
                 print("    def:", case["def"].decode("utf-8", "replace").replace("\n", "\\n"))
