@@ -28,7 +28,12 @@ Kinds:
   that the class below redeclares: one warning of each kind per class;
 - case_chain: a chain of COUNT classes, each with a field of the same item
   as all the others in another mix of letter case (FAbcd..., FaBcd...);
-- malformed: COUNT short lines, each a malformed field line.
+- malformed: COUNT short lines, each a malformed field line;
+- companion: a small definition file whose fields name constants of its
+  companion file (OUT_FILE with the extension .const), which holds COUNT
+  declarations in const, type and var sections taking turns: constants,
+  constant expressions and typed constants naming the ones above, records,
+  enumerations and variables of the types above.
 
 Numbers in names and values are written seven digits wide, so that a file
 of ten times the count is ten times the bytes (the scaling that bench/run.sh
@@ -126,6 +131,34 @@ def malformed(n, out):
     out.append("  x\n" * (n - 1))
 
 
+def companion(n, out, path):
+    out.append("TIniter\n  Fa:integer;C0000000\n  Fb:integer;K%07d\n" % ((n - 2) // 6 * 6 + 1))
+    decls = []
+    for i in range(0, n, 6):
+        block = [
+            "const",
+            "  C%07d = %d;" % (i, i),
+            "  K%07d = C%07d * 2 + 1;" % (i + 1, i),
+            "  S%07d: Integer = C%07d;" % (i + 2, i),
+            "type",
+            "  T%07d = record A, B: Integer; S: string; end;" % (i + 3),
+            "  E%07d = (e%07da, e%07db, e%07dc);" % (i + 4, i + 4, i + 4, i + 4),
+            "var",
+            "  V%07d: T%07d;" % (i + 5, i + 3),
+        ]
+        # COUNT declarations in all: the last block may be cut short.
+        kept, decl = [], 0
+        for line in block:
+            if line.startswith("  "):
+                if i + decl >= n:
+                    break
+                decl += 1
+            kept.append(line)
+        decls.append("\n".join(kept) + "\n")
+    with open(path[: path.rfind(".")] + ".const", "w", newline="") as f:
+        f.write("".join(decls))
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
@@ -134,7 +167,8 @@ def main():
     {"chain_redeclare": chain_redeclare, "typeword_classes": typeword_classes,
      "chain": chain, "mistakes": mistakes, "comment_values": comment_values,
      "named_values": named_values, "accessor_chain": accessor_chain,
-     "case_chain": case_chain, "malformed": malformed}[kind](count, out)
+     "case_chain": case_chain, "malformed": malformed,
+     "companion": lambda n, o: companion(n, o, path)}[kind](count, out)
     with open(path, "w", newline="") as f:
         f.write("".join(out))
 

@@ -19,7 +19,8 @@
 #                           their smaller size)
 #   ADVERSARIAL="chain_redeclare:10000 typeword_classes:10000 chain:100000
 #                mistakes:100000 comment_values:10000 named_values:10000
-#                accessor_chain:10000 case_chain:10000 malformed:1000000"
+#                accessor_chain:10000 case_chain:10000 malformed:1000000
+#                companion:100000"
 #                           hard files, KIND:SMALLER_COUNT (empty: none)
 #   KEEP=1                  keep the scratch folder (inputs and outputs)
 #
@@ -36,7 +37,7 @@ BUILD_DIR=${BUILD_DIR:-$ROOT/build-bench}
 # number of fields.
 GOAL_RATIO=3
 GOAL_SCALING_SLACK=1.1
-ADVERSARIAL=${ADVERSARIAL-"chain_redeclare:10000 typeword_classes:10000 chain:100000 mistakes:100000 comment_values:10000 named_values:10000 accessor_chain:10000 case_chain:10000 malformed:1000000"}
+ADVERSARIAL=${ADVERSARIAL-"chain_redeclare:10000 typeword_classes:10000 chain:100000 mistakes:100000 comment_values:10000 named_values:10000 accessor_chain:10000 case_chain:10000 malformed:1000000 companion:100000"}
 
 die() {
   echo "bench: $*" >&2
@@ -265,11 +266,14 @@ if [[ -n $ADVERSARIAL ]]; then
       hard_ok=0
       hard_notes+=" $kind: ${scaling}x time for 10x input;"
     fi
-    row2 "$kind" "$small" "$(wc -c <"$small_in")" "$(ms "$best_small")" "$(ms "$cpu_small")" - \
+    # (A definition file's companion, beside it, is input too.)
+    input_bytes() { cat "$1" "${1%.txt}.const" 2>/dev/null | wc -c; }
+    row2 "$kind" "$small" "$(input_bytes "$small_in")" "$(ms "$best_small")" "$(ms "$cpu_small")" - \
       "$(peak_kib "$GEN" "$small_in")"
-    row2 "$kind" "$large" "$(wc -c <"$large_in")" "$(ms "$best_large")" "$(ms "$cpu_large")" \
+    row2 "$kind" "$large" "$(input_bytes "$large_in")" "$(ms "$best_large")" "$(ms "$cpu_large")" \
       "$scaling" "$(peak_kib "$GEN" "$large_in")"
-    rm -f "$small_in" "$large_in" "${small_in%.txt}.pas" "${large_in%.txt}.pas"
+    rm -f "$small_in" "$large_in" "${small_in%.txt}.pas" "${large_in%.txt}.pas" \
+      "${small_in%.txt}.const" "${large_in%.txt}.const"
   done
   echo
   echo "scaling: wall time / that of the size ten times smaller."

@@ -87,7 +87,7 @@ void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> 
   }
   if (model.FCompanion.empty()) return;
   // Its declarations as the compiler reads them, one after another.
-  const TCompanionTypes types(model);
+  const TCompanionTypes& types = model.CompanionTypes();
   for (const TCompanionTypes::TFault& fault : types.Faults()) {
     switch (fault.FKind) {
       case TCompanionTypes::TFault::Undeclared:

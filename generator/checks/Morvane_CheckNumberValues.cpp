@@ -37,16 +37,18 @@ class TModelNames : public TValueNames {
   TNameMeaning Meaning(std::string_view name) const override {
     Build();
     if (IsProcedure(name)) return {TNameMeaning::Procedure};
+    const std::optional<TNameMeaning> companion =
+        FModel.FCompanion.empty() ? std::nullopt : FModel.CompanionTypes().Find(name);
     if (const uint32_t own = FOwn.Find(name); own != FOwn.kNone) {
-      const char kind = FOwn.At(own);
+      // (A name that the companion file declares too is not judged.)
+      const char kind = companion ? kOther : FOwn.At(own);
       if (kind == kObject) return {TNameMeaning::NoNumber};
       // A field is seen in its class and the classes below.
       if (kind == kField && Declares(FClass, ItemName(name), name))
         return Typed(FFieldTypes.At(FFieldTypes.Find(name)));
-      if (kind == kCompanion) {
-        if (const TNameMeaning* meaning = Companion().Find(name)) return *meaning;
-      }
       if (kind != kField) return {TNameMeaning::Unknown};
+    } else if (companion) {
+      return *companion;
     }
     if (SameName(name, "Self")) return {TNameMeaning::NoNumber};
     // The INI methods' local variable: an object there, unknown elsewhere.
@@ -77,10 +79,6 @@ class TModelNames : public TValueNames {
     TNameMeaning meaning{TNameMeaning::Typed};
     meaning.FValue = type;
     return meaning;
-  }
-  const TCompanionTypes& Companion() const {
-    if (!FCompanion) FCompanion = std::make_unique<TCompanionTypes>(FModel);
-    return *FCompanion;
   }
   int32_t ParentOf(int32_t c) const { return FFacts.FClasses[static_cast<size_t>(c)].FParentIndex; }
   // The methods without a result that every class with fields has, and
@@ -266,9 +264,8 @@ class TModelNames : public TValueNames {
         type(FItemTypes, ItemName(name), t);
       }
     }
-    for (const TCompanionName& n : FModel.FCompanion) add(n.FName, kCompanion);
   }
-  static constexpr char kOther = 0, kObject = 1, kField = 2, kCompanion = 3;
+  static constexpr char kOther = 0, kObject = 1, kField = 2;
 
   const TDefinitions& FModel;
   const TFacts& FFacts;
@@ -282,7 +279,6 @@ class TModelNames : public TValueNames {
   mutable TDeclarers FNameClasses, FItemClasses;
   mutable TNameTable<char> FOwn, FItems;
   mutable TNameTable<TValueType> FFieldTypes, FItemTypes;
-  mutable std::unique_ptr<TCompanionTypes> FCompanion;
   mutable std::deque<std::string> FVars;
 };
 

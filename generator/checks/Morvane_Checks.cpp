@@ -3,6 +3,7 @@
 #include <cassert>
 #include <iterator>
 
+#include "Morvane_CompanionTypes.h"
 #include "Morvane_ConstExpr.h"
 #include "Morvane_Fielder.h"
 #include "Morvane_Typer.h"
@@ -32,6 +33,11 @@ constexpr TPass kPasses[] = {
 };
 
 }  // namespace
+
+const TCompanionTypes& TDefinitions::CompanionTypes() const {
+  if (!FCompanionTypes) FCompanionTypes = std::make_shared<const TCompanionTypes>(*this);
+  return *FCompanionTypes;
+}
 
 std::string_view TDefinitions::NameOf(size_t f) const { return TrimBlanks(FFields[f].Name()); }
 

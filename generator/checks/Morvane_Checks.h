@@ -29,6 +29,7 @@
 
 namespace morvane {
 
+class TCompanionTypes;
 class TFielder;
 class TOption;
 class TTyper;
@@ -45,11 +46,17 @@ struct TDefinitions {
   std::string_view FUseUnit;
   // The names the companion file declares; whether it has compiler
   // directives, and whether it includes other files (names unseen).
-  std::span<const TCompanionName> FCompanion;
+  const std::deque<TCompanionName>& FCompanion;
   bool FCompanionDirectives = false;
   bool FCompanionIncludes = false;
   // The unit is marked as UTF-8 (its texts are read as such).
   bool FUtf8Source = false;
+
+  // The companion file's declarations with the types of their values,
+  // worked out the first time a check asks (the value checks and the
+  // companion check), once for all of them.
+  const TCompanionTypes& CompanionTypes() const;
+  mutable std::shared_ptr<const TCompanionTypes> FCompanionTypes = {};
 
   // The numbers of the fields of class `c`, in their order.
   auto FieldsOf(size_t c) const {

@@ -93,7 +93,7 @@ class TCompanionTypes::TScope : public TValueNames {
   TScope(const TCompanionTypes& owner, const TNameTable<int>& unitNames)
       : FOwner(owner), FUnitNames(unitNames) {}
   TNameMeaning Meaning(std::string_view name) const override {
-    if (const TNameMeaning* own = FOwner.Find(name)) return *own;
+    if (const std::optional<TNameMeaning> own = FOwner.Find(name)) return *own;
     if (FUnitNames.Find(name) != FUnitNames.kNone) return {TNameMeaning::NoNumber};
     const std::string_view useUnit = FOwner.FModel.FUseUnit;
     if (const TUnitName* unit = FindUnitName(name);
@@ -109,9 +109,15 @@ class TCompanionTypes::TScope : public TValueNames {
   const TNameTable<int>& FUnitNames;
 };
 
-const TNameMeaning* TCompanionTypes::Find(std::string_view name) const {
+std::optional<TNameMeaning> TCompanionTypes::Find(std::string_view name) const {
   const uint32_t entry = FIndex.Find(name);
-  return entry == FIndex.kNone ? nullptr : &FMeanings[FIndex.At(entry)];
+  if (entry == FIndex.kNone) return std::nullopt;
+  const TKept& kept = FMeanings[FIndex.At(entry)];
+  TNameMeaning meaning{kept.FKind, nullptr, kept.FValue};
+  meaning.FKnown = kept.FKnown;
+  meaning.FOrd = kept.FOrd;
+  meaning.FConstant = kept.FConstant;
+  return meaning;
 }
 
 TValueTarget TCompanionTypes::TargetOf(std::string_view typeText, size_t line,
@@ -148,7 +154,7 @@ TValueTarget TCompanionTypes::TargetOf(std::string_view typeText, size_t line,
     return target;
   }
   if (typeWord) *typeWord = text;
-  if (const TNameMeaning* own = Find(text)) {
+  if (const std::optional<TNameMeaning> own = Find(text)) {
     if (own->FKind == TNameMeaning::Type) target.FType = own->FValue;
     return target;
   }
@@ -247,8 +253,8 @@ void TCompanionTypes::CheckBounds(const TCompanionName& n, std::string_view type
     const std::string_view index = text.substr(open + 1, close - open - 1);
     if (index.find(',') != std::string_view::npos) return;  // (more dimensions: not followed)
     if (!range(index, low, high)) return;
-    if (n.FValueText.empty() || n.FKind == TCompanionName::Type) return;
-    const TParts parts = PartsOf(n.FValueText);
+    if (n.ValueText().empty() || n.FKind == TCompanionName::Type) return;
+    const TParts parts = PartsOf(n.ValueText());
     if (!parts.FOk || parts.FSemicolons || parts.FFieldName) return;
     const int64_t count = static_cast<int64_t>(parts.FCommas) + 1;
     if (high - low < 1'000'000'000 && count != high - low + 1) {
@@ -297,12 +303,12 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
         break;
       case TCompanionName::Type: {
         meaning.FKind = TNameMeaning::Type;
-        meaning.FValue = TargetOf(n.FValueText, n.FLine, nullptr).FType;
-        if (!FOpen) CheckBounds(n, n.FValueText, scope);
+        meaning.FValue = TargetOf(n.ValueText(), n.FLine, nullptr).FType;
+        if (!FOpen) CheckBounds(n, n.ValueText(), scope);
         // A pointer's type, a class's parent: a type that the unit sees
         // (a pointer's may be declared further on in its type section).
         if (!FOpen) {
-          std::string_view def = TrimBlanks(n.FValueText);
+          std::string_view def = TrimBlanks(n.ValueText());
           std::string_view named;
           if (def.starts_with('^')) {
             named = TrimBlanks(def.substr(1));
@@ -321,10 +327,10 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
       case TCompanionName::Variable: {
         const size_t faultsBefore = FFaults.size();
         meaning.FKind = TNameMeaning::Typed;
-        meaning.FConstant = n.FKind == TCompanionName::Constant && n.FTypeText.empty();
-        if (n.FTypeText.empty()) {
+        meaning.FConstant = n.FKind == TCompanionName::Constant && n.TypeText().empty();
+        if (n.TypeText().empty()) {
           // An untyped constant: of its value's type.
-          const TExpressionType type = TypeOfExpression(n.FValueText, scope);
+          const TExpressionType type = TypeOfExpression(n.ValueText(), scope);
           meaning.FValue = type.FType;
           meaning.FKnown = type.FKnown;
           meaning.FOrd = type.FOrd;
@@ -333,25 +339,25 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
             FFaults.push_back({n.FLine, TFault::NotConstant, n.FName});
         } else {
           std::string_view typeWord;
-          const TValueTarget target = TargetOf(n.FTypeText, n.FLine, &typeWord);
+          const TValueTarget target = TargetOf(n.TypeText(), n.FLine, &typeWord);
           meaning.FValue = target.FType;
-          if (!FOpen) CheckBounds(n, n.FTypeText, scope);
-          if (!n.FValueText.empty()) {
-            const TExpressionType found = TypeOfExpression(n.FValueText, scope);
-            const TParts parts = PartsOf(n.FValueText);
+          if (!FOpen) CheckBounds(n, n.TypeText(), scope);
+          if (!n.ValueText().empty()) {
+            const TExpressionType found = TypeOfExpression(n.ValueText(), scope);
+            const TParts parts = PartsOf(n.ValueText());
             if (parts.FOk && parts.FFieldName && parts.FCommas)
               FFaults.push_back({n.FLine, TFault::RecordComma, n.FName});
             // A pointer, an enumeration, a set, a record, a class: never a
             // number or a boolean.
-            if (target.FType == TValueType::Other && !TrimBlanks(n.FValueText).starts_with('(') &&
+            if (target.FType == TValueType::Other && !TrimBlanks(n.ValueText()).starts_with('(') &&
                 (found.FType == TValueType::Ord || found.FType == TValueType::Real ||
                  found.FType == TValueType::Bool))
-              FFaults.push_back({n.FLine, TFault::WrongValue, n.FName, typeWord.empty() ? TrimBlanks(n.FTypeText) : typeWord,
+              FFaults.push_back({n.FLine, TFault::WrongValue, n.FName, typeWord.empty() ? TrimBlanks(n.TypeText()) : typeWord,
                                  found.FType, TValueType::Other});
           }
-          if (!n.FValueText.empty() && target.FType != TValueType::Unknown &&
+          if (!n.ValueText().empty() && target.FType != TValueType::Unknown &&
               target.FType != TValueType::Other) {
-            const TValueJudgement judged = JudgeValue(n.FValueText, target, scope);
+            const TValueJudgement judged = JudgeValue(n.ValueText(), target, scope);
             if (judged.FFault == TValueFault::Cut) {
               FFaults.push_back({n.FLine, TFault::Cut, n.FName, typeWord});
             } else if (judged.FVerdict == TValueVerdict::Refused) {
@@ -359,7 +365,7 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
                 FFaults.push_back({n.FLine, TFault::Undeclared, judged.FName});
               } else if (judged.FFault == TValueFault::OtherType ||
                          judged.FFault == TValueFault::NotANumber) {
-                const TExpressionType found = TypeOfExpression(n.FValueText, scope);
+                const TExpressionType found = TypeOfExpression(n.ValueText(), scope);
                 if (found.FType != TValueType::Unknown && found.FType != target.FType)
                   FFaults.push_back({n.FLine, TFault::WrongValue, n.FName, typeWord, found.FType,
                                      target.FType});
@@ -368,22 +374,22 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
           }
         }
         // An initial value is a constant (a typed constant is none).
-        if (!FOpen && !n.FTypeText.empty() && !n.FValueText.empty() && FFaults.size() == faultsBefore) {
-          const TExpressionType found = TypeOfExpression(n.FValueText, scope);
+        if (!FOpen && !n.TypeText().empty() && !n.ValueText().empty() && FFaults.size() == faultsBefore) {
+          const TExpressionType found = TypeOfExpression(n.ValueText(), scope);
           if (!found.FConstant && found.FType != TValueType::Unknown)
             FFaults.push_back({n.FLine, TFault::InitNotConstant, n.FName});
         }
         // A resourcestring is a text.
-        if (n.FResource && n.FTypeText.empty()) {
-          const TExpressionType found = TypeOfExpression(n.FValueText, scope);
+        if (n.FResource && n.TypeText().empty()) {
+          const TExpressionType found = TypeOfExpression(n.ValueText(), scope);
           if (found.FType == TValueType::Ord || found.FType == TValueType::Real ||
               found.FType == TValueType::Bool || found.FType == TValueType::Other)
             FFaults.push_back({n.FLine, TFault::WrongValue, n.FName, "resourcestring", found.FType,
                                TValueType::Text});
         }
         // A name used above its declaration (or nowhere declared).
-        if (!n.FValueText.empty() && n.FTypeText.empty()) {
-          const TValueJudgement judged = JudgeValue(n.FValueText, TValueTarget{}, scope);
+        if (!n.ValueText().empty() && n.TypeText().empty()) {
+          const TValueJudgement judged = JudgeValue(n.ValueText(), TValueTarget{}, scope);
           if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::Undeclared)
             FFaults.push_back({n.FLine, TFault::Undeclared, judged.FName});
           else if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::DivisionByZero)
@@ -400,7 +406,9 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
     }
     // A name declared twice keeps its first meaning (the twice check tells).
     const auto [entry, added] = FIndex.Add(n.FName, static_cast<uint32_t>(FMeanings.size()));
-    if (added) FMeanings.push_back(meaning);
+    if (added)
+      FMeanings.push_back(
+          {meaning.FOrd, meaning.FKind, meaning.FValue, meaning.FKnown, meaning.FConstant});
   }
   for (const TPointed& p : pointed)
     if (!KnownType(p.FName, unitNames)) FFaults.push_back({p.FLine, TFault::UnknownType, p.FName});

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,9 +23,9 @@ class TCompanionTypes {
   explicit TCompanionTypes(const TDefinitions& model);
 
   // What a companion name means after the companion file (for the unit's
-  // code, which sees every declaration); nullptr for a name it does not
+  // code, which sees every declaration); nothing for a name it does not
   // declare.
-  const TNameMeaning* Find(std::string_view name) const;
+  std::optional<TNameMeaning> Find(std::string_view name) const;
 
   struct TFault {
     enum TKind {
@@ -61,8 +63,18 @@ class TCompanionTypes {
   bool KnownType(std::string_view name, const TNameTable<int>& unitNames) const;
 
   const TDefinitions& FModel;
+  // A meaning as kept for each name: a companion of millions of names
+  // keeps 16 bytes a name instead of a whole TNameMeaning (none of them
+  // comes from a unit).
+  struct TKept {
+    int64_t FOrd;
+    TNameMeaning::TKind FKind : 8;
+    TValueType FValue;
+    bool FKnown;
+    bool FConstant;
+  };
   TNameTable<uint32_t> FIndex;  // a name and its meaning in FMeanings
-  std::vector<TNameMeaning> FMeanings;
+  std::vector<TKept> FMeanings;
   std::vector<TFault> FFaults;
   bool FOpen = false;  // names may come from elsewhere: nothing is undeclared
 };

@@ -1,9 +1,11 @@
 #include "Morvane_Companion.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 
 #include "Morvane_FileName.h"
+#include "Morvane_NameTable.h"
 #include "Morvane_Pascal.h"
 
 namespace morvane {
@@ -16,53 +18,88 @@ struct TToken {
   bool FFirstOnLine;
 };
 
-// The ";" that ends a routine's header from `from` on, the parameter list's
-// own skipped; tokens.size() when there is none.
-size_t EndOfHeader(const std::vector<TToken>& tokens, size_t from) {
-  size_t k = from;
-  for (int parens = 0; k < tokens.size(); ++k) {
-    if (tokens[k].FText == "(") ++parens;
-    else if (tokens[k].FText == ")") --parens;
-    else if (tokens[k].FText == ";" && parens <= 0) break;
-  }
-  return k;
-}
-
-// The tokens of a Pascal text: words (and numbers), string literals, any
-// other sign alone; blanks, line ends and comments are passed over.  A
-// string literal left open at its line's end is noted in `openString`.
 // A compiler directive ("{$IFDEF X}"): its text after "$", and its line.
 struct TDirective {
   std::string_view FText;
   size_t FLine;
 };
 
-std::vector<TToken> Tokens(std::string_view text, size_t& openString, size_t& openComment,
-                           std::string_view& commentMark, std::vector<TDirective>& directives) {
-  std::vector<TToken> tokens;
-  size_t at = 0, line = 1, lastLine = 0;
-  // A UTF-8 byte order mark, which the compiler passes over.
-  if (text.starts_with("\xEF\xBB\xBF")) at = 3;
+// The tokens of a Pascal text, made as they are asked for: words (and
+// numbers), string literals, any other sign alone; blanks, line ends and
+// comments are passed over.  A string literal left open at its line's end
+// is noted in `openString`, a comment that the text never closes in
+// `openComment` (with its opening mark).
+//
+// The scan looks a few tokens back and ahead of the one it stands on, and a
+// routine's header ahead to its end, never further: the tokens it is done
+// with are dropped, so that a companion of millions of declarations costs
+// the memory of one header, not a token list eight times the text's size.
+class TTokens {
+ public:
+  explicit TTokens(std::string_view text) : FText(text) {
+    // A UTF-8 byte order mark, which the compiler passes over.
+    if (text.starts_with("\xEF\xBB\xBF")) FAt = 3;
+  }
+
+  // Is there a token number `i` (counted from the text's start)?
+  bool Has(size_t i) {
+    while (FFirst + FWindow.size() <= i && !FDone) Lex();
+    return i < FFirst + FWindow.size();
+  }
+  // Token number `i`: one not dropped yet, and there (Has(i)).
+  const TToken& At(size_t i) {
+    Has(i);
+    return FWindow[i - FFirst];
+  }
+  // The tokens before number `i` are not asked for any more.
+  void DropBefore(size_t i) {
+    while (FFirst < i && !FWindow.empty()) {
+      FWindow.pop_front();
+      ++FFirst;
+    }
+  }
+
+  size_t FOpenString = 0;   // the line of a string literal left open
+  size_t FOpenComment = 0;  // the line of a comment that never closes
+  std::string_view FCommentMark;
+  // The compiler directives passed over, when FKeepDirectives.
+  bool FKeepDirectives = false;
+  std::vector<TDirective> FDirectives;
+
+ private:
+  void Lex();
+
+  std::string_view FText;
+  size_t FAt = 0, FLine = 1, FLastLine = 0;
+  std::deque<TToken> FWindow;
+  size_t FFirst = 0;  // the number of FWindow's first token
+  bool FDone = false;
+};
+
+void TTokens::Lex() {
+  const std::string_view text = FText;
+  size_t& at = FAt;
+  size_t& line = FLine;
   auto skip = [&](std::string_view end, size_t open) {
     const size_t start = at;
-    if (at + open < text.size() && text[at + open] == '$') {
+    if (FKeepDirectives && at + open < text.size() && text[at + open] == '$') {
       const size_t close = text.find(end, at + open);
       const size_t stop = close == std::string_view::npos ? text.size() : close;
-      directives.push_back({text.substr(at + open + 1, stop - (at + open + 1)), line});
+      FDirectives.push_back({text.substr(at + open + 1, stop - (at + open + 1)), line});
     }
     at += open;
     const size_t found = text.find(end, at);
-    if (found == std::string_view::npos && !openComment) {
-      openComment = line;
-      commentMark = text.substr(start, open);
+    if (found == std::string_view::npos && !FOpenComment) {
+      FOpenComment = line;
+      FCommentMark = text.substr(start, open);
     }
     const size_t stop = found == std::string_view::npos ? text.size() : found + end.size();
-    for (; at < stop; ++at)
-      if (text[at] == '\n') ++line;
+    line += static_cast<size_t>(std::count(text.begin() + at, text.begin() + stop, '\n'));
+    at = stop;
   };
   auto push = [&](size_t start) {
-    tokens.push_back({text.substr(start, at - start), line, line != lastLine});
-    lastLine = line;
+    FWindow.push_back({text.substr(start, at - start), line, line != FLastLine});
+    FLastLine = line;
   };
   while (at < text.size()) {
     const char c = text[at];
@@ -91,12 +128,13 @@ std::vector<TToken> Tokens(std::string_view text, size_t& openString, size_t& op
         ++at;
         while (at < text.size() && text[at] != '\'' && text[at] != '\n' && text[at] != '\r') ++at;
         if (at >= text.size() || text[at] != '\'') {
-          if (!openString) openString = line;
+          if (!FOpenString) FOpenString = line;
           break;
         }
         ++at;
       }
       push(start);
+      return;
     } else if (IsLetter(c) || IsDigit(c) || c == '&' || c == '$' || c == '%') {
       const size_t start = at++;
       while (at < text.size() && (IsLetter(text[at]) || IsDigit(text[at]) || text[at] == '.' ||
@@ -107,6 +145,7 @@ std::vector<TToken> Tokens(std::string_view text, size_t& openString, size_t& op
         ++at;
       }
       push(start);
+      return;
     } else {
       const size_t start = at++;
       // Two-sign operators stay one token.
@@ -114,9 +153,23 @@ std::vector<TToken> Tokens(std::string_view text, size_t& openString, size_t& op
           (c == '<' && next == '=') || (c == '>' && next == '='))
         ++at;
       push(start);
+      return;
     }
   }
-  return tokens;
+  FDone = true;
+}
+
+// The ";" that ends a routine's header from `from` on, the parameter list's
+// own skipped; a number past the last token when there is none.
+size_t EndOfHeader(TTokens& tokens, size_t from) {
+  size_t k = from;
+  for (int parens = 0; tokens.Has(k); ++k) {
+    const std::string_view t = tokens.At(k).FText;
+    if (t == "(") ++parens;
+    else if (t == ")") --parens;
+    else if (t == ";" && parens <= 0) break;
+  }
+  return k;
 }
 
 bool Is(std::string_view token, std::string_view word) { return SameName(token, word); }
@@ -177,6 +230,8 @@ bool IsLiteral(std::string_view t) {
   return !t.empty() && (IsDigit(t[0]) || t[0] == '\'' || t[0] == '#' || t[0] == '$' ||
                         t[0] == '%' || (t[0] == '&' && t.size() > 1 && IsDigit(t[1])));
 }
+
+// A name, or a word escaped with "&" ("&Type").
 
 // A name, or a word escaped with "&" ("&Type").
 bool IsName(std::string_view token) {
@@ -243,55 +298,62 @@ TCompanionScan ScanCompanion(std::string_view text) {
   }
   if (includeLine) scan.FFaults.push_back({includeLine, TCompanionFault::IncludeNote, included});
   if (directiveLine) scan.FFaults.push_back({directiveLine, TCompanionFault::ConditionNote});
-  size_t openString = 0, openComment = 0;
-  std::string_view commentMark;
-  std::vector<TDirective> directives;
-  const std::vector<TToken> tokens = Tokens(text, openString, openComment, commentMark, directives);
-  // Conditions that never close, and closings without a condition: the
-  // compiler refuses them whatever the conditions say.
+  // A first pass over the tokens: strings and comments left open, and a
+  // generic type ("generic", "specialize", or "<" after a type's name).
+  size_t genericLine = 0;
   {
-    std::vector<const TDirective*> open;
-    for (const TDirective& d : directives) {
-      size_t end = 0;
-      while (end < d.FText.size() && IsLetter(d.FText[end])) ++end;
-      const std::string_view word = d.FText.substr(0, end);
-      if (Is(word, "IF") || Is(word, "IFDEF") || Is(word, "IFNDEF") || Is(word, "IFOPT")) {
-        open.push_back(&d);
-      } else if (Is(word, "ENDIF") || Is(word, "IFEND")) {
-        if (open.empty()) scan.FFaults.push_back({d.FLine, TCompanionFault::StrayEndif, word});
-        else open.pop_back();
-      } else if ((Is(word, "ELSE") || Is(word, "ELSEIF")) && open.empty()) {
-        scan.FFaults.push_back({d.FLine, TCompanionFault::StrayEndif, word});
+    TTokens tokens(text);
+    tokens.FKeepDirectives = true;
+    for (size_t i = 0; tokens.Has(i); ++i) {
+      tokens.DropBefore(i);
+      const std::string_view t = tokens.At(i).FText;
+      // Numbers and character codes that the compiler cannot read.
+      if (IsLiteral(t) && !GoodLiteral(t))
+        scan.FFaults.push_back({tokens.At(i).FLine, TCompanionFault::BadLiteral, t});
+      if (genericLine || !tokens.Has(i + 1)) continue;
+      if (SameName(t, "generic") || SameName(t, "specialize") ||
+          (tokens.At(i + 1).FText == "<" && tokens.Has(i + 2) &&
+           IsIdentifier(tokens.At(i + 2).FText) && tokens.Has(i + 3) &&
+           (tokens.At(i + 3).FText == ">" || tokens.At(i + 3).FText == ",") && IsIdentifier(t)))
+        genericLine = tokens.At(i).FLine;
+    }
+    // Conditions that never close, and closings without a condition: the
+    // compiler refuses them whatever the conditions say.
+    {
+      std::vector<const TDirective*> open;
+      for (const TDirective& d : tokens.FDirectives) {
+        size_t end = 0;
+        while (end < d.FText.size() && IsLetter(d.FText[end])) ++end;
+        const std::string_view word = d.FText.substr(0, end);
+        if (Is(word, "IF") || Is(word, "IFDEF") || Is(word, "IFNDEF") || Is(word, "IFOPT")) {
+          open.push_back(&d);
+        } else if (Is(word, "ENDIF") || Is(word, "IFEND")) {
+          if (open.empty()) scan.FFaults.push_back({d.FLine, TCompanionFault::StrayEndif, word});
+          else open.pop_back();
+        } else if ((Is(word, "ELSE") || Is(word, "ELSEIF")) && open.empty()) {
+          scan.FFaults.push_back({d.FLine, TCompanionFault::StrayEndif, word});
+        }
+      }
+      if (!open.empty()) {
+        const TDirective& first = *open.front();
+        size_t end = 0;
+        while (end < first.FText.size() && first.FText[end] != '}' && first.FText[end] != '\n' &&
+               first.FText[end] != '\r')
+          ++end;
+        scan.FFaults.push_back({first.FLine, TCompanionFault::OpenCondition,
+                                TrimBlanks(first.FText.substr(0, end))});
       }
     }
-    if (!open.empty()) {
-      const TDirective& first = *open.front();
-      size_t end = 0;
-      while (end < first.FText.size() && first.FText[end] != '}' && first.FText[end] != '\n' &&
-             first.FText[end] != '\r')
-        ++end;
-      scan.FFaults.push_back({first.FLine, TCompanionFault::OpenCondition,
-                              TrimBlanks(first.FText.substr(0, end))});
-    }
+    if (tokens.FOpenString)
+      scan.FFaults.push_back({tokens.FOpenString, TCompanionFault::OpenString});
+    if (tokens.FOpenComment)
+      scan.FFaults.push_back({tokens.FOpenComment, TCompanionFault::OpenComment, tokens.FCommentMark});
   }
-  // Numbers and character codes that the compiler cannot read.
-  for (const TToken& token : tokens)
-    if (IsLiteral(token.FText) && !GoodLiteral(token.FText))
-      scan.FFaults.push_back({token.FLine, TCompanionFault::BadLiteral, token.FText});
-  if (openString)
-    scan.FFaults.push_back({openString, TCompanionFault::OpenString});
-  if (openComment)
-    scan.FFaults.push_back({openComment, TCompanionFault::OpenComment, commentMark});
-  // A generic type: "generic", "specialize", or "<" after a type's name.
-  for (size_t i = 0; i + 1 < tokens.size(); ++i)
-    if (SameName(tokens[i].FText, "generic") || SameName(tokens[i].FText, "specialize") ||
-        (tokens[i + 1].FText == "<" && i + 2 < tokens.size() && IsIdentifier(tokens[i + 2].FText) &&
-         i + 3 < tokens.size() && (tokens[i + 3].FText == ">" || tokens[i + 3].FText == ",") &&
-         IsIdentifier(tokens[i].FText))) {
-      scan.FFaults.push_back({tokens[i].FLine, TCompanionFault::GenericNote});
-      scan.FDirectives = true;  // (what the scan makes of it is not judged)
-      break;
-    }
+  if (genericLine) {
+    scan.FFaults.push_back({genericLine, TCompanionFault::GenericNote});
+    scan.FDirectives = true;  // (what the scan makes of it is not judged)
+  }
+  TTokens tokens(text);
 
   // The companion follows the unit's var section: what comes first is
   // read as variables.
@@ -314,7 +376,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
   const char* typeEnd = nullptr;
   const char* valueStart = nullptr;
   auto startAfter = [&](size_t i) {
-    return i + 1 < tokens.size() ? tokens[i + 1].FText.data() : text.data() + text.size();
+    return tokens.Has(i + 1) ? tokens.At(i + 1).FText.data() : text.data() + text.size();
   };
   auto fault = [&](size_t line, TCompanionFault::TKind kind, std::string_view name = {},
                    size_t other = 0) { scan.FFaults.push_back({line, kind, name, other}); };
@@ -337,11 +399,12 @@ TCompanionScan ScanCompanion(std::string_view text) {
     ahead.clear();
   };
 
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    const TToken& token = tokens[i];
+  for (size_t i = 0; tokens.Has(i); ++i) {
+    tokens.DropBefore(i > 0 ? i - 1 : 0);
+    const TToken token = tokens.At(i);
     const std::string_view t = token.FText;
-    const std::string_view previous = i > 0 ? tokens[i - 1].FText : std::string_view{};
-    const std::string_view next = i + 1 < tokens.size() ? tokens[i + 1].FText : std::string_view{};
+    const std::string_view previous = i > 0 ? tokens.At(i - 1).FText : std::string_view{};
+    const std::string_view next = tokens.Has(i + 1) ? tokens.At(i + 1).FText : std::string_view{};
     if (nested == 0 && depth == 0) {
       TSection keyword = None;
       bool isKeyword = true;
@@ -368,21 +431,22 @@ TCompanionScan ScanCompanion(std::string_view text) {
         sectionEnds();
         typesEnd();
         const size_t headerLine = token.FLine;
-        if (i + 1 < tokens.size() && IsName(next))
-          scan.FNames.push_back({next, tokens[i + 1].FLine, TCompanionName::Routine});
+        if (tokens.Has(i + 1) && IsName(next))
+          scan.FNames.push_back({next, tokens.At(i + 1).FLine, TCompanionName::Routine});
         // The header up to its ";", then its directives.
         size_t k = EndOfHeader(tokens, i + 1);
         bool external = false;
         // ("function F: Integer external 'c';" needs no ";" before "external".)
-        for (size_t h = i + 1, parens = 0; h < k; ++h) {
-          if (tokens[h].FText == "(") ++parens;
-          else if (tokens[h].FText == ")" && parens > 0) --parens;
-          else if (parens == 0 && Is(tokens[h].FText, "external")) external = true;
+        for (size_t h = i + 1, parens = 0; h < k && tokens.Has(h); ++h) {
+          const std::string_view w = tokens.At(h).FText;
+          if (w == "(") ++parens;
+          else if (w == ")" && parens > 0) --parens;
+          else if (parens == 0 && Is(w, "external")) external = true;
         }
-        while (k + 1 < tokens.size() && IsDirective(tokens[k + 1].FText)) {
+        while (tokens.Has(k + 1) && IsDirective(tokens.At(k + 1).FText)) {
           ++k;
-          external = external || Is(tokens[k].FText, "external");
-          while (k < tokens.size() && tokens[k].FText != ";") ++k;
+          external = external || Is(tokens.At(k).FText, "external");
+          while (tokens.Has(k) && tokens.At(k).FText != ";") ++k;
         }
         if (!external) fault(headerLine, TCompanionFault::RoutineNoBody, next);
         i = k;
@@ -426,8 +490,8 @@ TCompanionScan ScanCompanion(std::string_view text) {
         !Is(previous, "public") && !Is(previous, "published") && !Is(previous, "strict") &&
         !Is(previous, "automated") && !Is(previous, "record") && !Is(previous, "class") &&
         !Is(previous, "object") && !Is(previous, "packed") && !Is(previous, "interface") &&
-        tokens[i - 1].FLine != nestedLine)  // ("TX = class(TObject)" ends no field)
-      fault(tokens[i - 1].FLine, TCompanionFault::NoSemicolon);
+        tokens.At(i - 1).FLine != nestedLine)  // ("TX = class(TObject)" ends no field)
+      fault(tokens.At(i - 1).FLine, TCompanionFault::NoSemicolon);
     // Two literals in a row ("'abc' 'def'"): an operator is missing.
     if (nested == 0 && section != None && phase == Value && i > 0 && IsLiteral(t) &&
         IsLiteral(previous) && GoodLiteral(t) && GoodLiteral(previous))
@@ -478,14 +542,14 @@ TCompanionScan ScanCompanion(std::string_view text) {
            Is(t, "destructor"))) {
         size_t k = EndOfHeader(tokens, i + 1);
         bool abstract = false;
-        while (k + 1 < tokens.size() &&
-               (IsDirective(tokens[k + 1].FText) || Is(tokens[k + 1].FText, "virtual") ||
-                Is(tokens[k + 1].FText, "abstract") || Is(tokens[k + 1].FText, "override") ||
-                Is(tokens[k + 1].FText, "dynamic") || Is(tokens[k + 1].FText, "reintroduce") ||
-                Is(tokens[k + 1].FText, "static") || Is(tokens[k + 1].FText, "message"))) {
+        auto modifier = [](std::string_view w) {
+          return IsDirective(w) || Is(w, "virtual") || Is(w, "abstract") || Is(w, "override") ||
+                 Is(w, "dynamic") || Is(w, "reintroduce") || Is(w, "static") || Is(w, "message");
+        };
+        while (tokens.Has(k + 1) && modifier(tokens.At(k + 1).FText)) {
           ++k;
-          abstract = abstract || Is(tokens[k].FText, "abstract");
-          while (k < tokens.size() && tokens[k].FText != ";") ++k;
+          abstract = abstract || Is(tokens.At(k).FText, "abstract");
+          while (tokens.Has(k) && tokens.At(k).FText != ";") ++k;
         }
         if (!abstract) fault(token.FLine, TCompanionFault::MethodNoBody, next);
         i = k;
@@ -504,9 +568,9 @@ TCompanionScan ScanCompanion(std::string_view text) {
         if (phase == TypePart) typeEnd = end;
         for (size_t n = declared; n < scan.FNames.size(); ++n) {
           if (typeStart && typeEnd > typeStart)
-            scan.FNames[n].FTypeText = std::string_view(typeStart, typeEnd - typeStart);
+            scan.FNames[n].SetTypeText(std::string_view(typeStart, typeEnd - typeStart));
           if (phase == Value && valueStart && end >= valueStart)
-            scan.FNames[n].FValueText = std::string_view(valueStart, end - valueStart);
+            scan.FNames[n].SetValueText(std::string_view(valueStart, end - valueStart));
         }
       }
       typeStart = typeEnd = valueStart = nullptr;
@@ -612,12 +676,12 @@ TCompanionScan ScanCompanion(std::string_view text) {
     fault(declarationLine, TCompanionFault::NoSemicolon);
 
   // A name declared twice (routines may be overloaded).
-  std::unordered_map<std::string, size_t> seen;
+  TNameTable<size_t> seen;
   for (const TCompanionName& name : scan.FNames) {
     // (A class may be declared ahead, "TFoo = class;".)
     if (name.FKind == TCompanionName::Routine || name.FKind == TCompanionName::Type) continue;
-    const auto [at, added] = seen.emplace(AnsiLowerCase(name.FName), name.FLine);
-    if (!added) fault(name.FLine, TCompanionFault::Twice, name.FName, at->second);
+    const auto [entry, added] = seen.Add(name.FName, name.FLine);
+    if (!added) fault(name.FLine, TCompanionFault::Twice, name.FName, seen.At(entry));
   }
   return scan;
 }

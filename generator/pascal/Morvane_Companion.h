@@ -6,22 +6,46 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string_view>
 #include <vector>
 
 namespace morvane {
 
 struct TCompanionName {
-  enum TKind { Constant, Variable, Type, Routine, EnumValue };
+  enum TKind : uint8_t { Constant, Variable, Type, Routine, EnumValue };
+  TCompanionName(std::string_view name, size_t line, TKind kind)
+      : FName(name), FLine(line), FKind(kind) {}
   std::string_view FName;  // a view into the scanned text
   size_t FLine;            // 1-based, in the companion file
   TKind FKind;
   bool FResource = false;  // a resourcestring (a Constant)
+
   // As written (views into the scanned text, comments included): the type
   // of a variable or typed constant, or a type's definition; the value of a
   // constant or the initialiser of a typed constant or variable.
-  std::string_view FTypeText = {};
-  std::string_view FValueText = {};
+  std::string_view TypeText() const { return Text(FType); }
+  std::string_view ValueText() const { return Text(FValue); }
+  // `text` lies after the name in the same text.
+  void SetTypeText(std::string_view text) { FType = After(text); }
+  void SetValueText(std::string_view text) { FValue = After(text); }
+
+ private:
+  // A piece of the text after the name: where it starts, counted from the
+  // name, and its size.  (Two numbers of 32 bits instead of a view of 16
+  // bytes: a companion of millions of names is a third smaller in memory.
+  // A declaration of 4 GiB is no declaration.)
+  struct TSpan {
+    uint32_t FFrom = 0, FSize = 0;
+  };
+  std::string_view Text(TSpan span) const {
+    return span.FSize ? std::string_view(FName.data() + span.FFrom, span.FSize) : std::string_view{};
+  }
+  TSpan After(std::string_view text) const {
+    return {static_cast<uint32_t>(text.data() - FName.data()), static_cast<uint32_t>(text.size())};
+  }
+  TSpan FType, FValue;
 };
 
 struct TCompanionFault {
@@ -63,8 +87,10 @@ struct TCompanionFault {
 
 struct TCompanionScan {
   // The names declared at the unit's level, in their order (fields of
-  // records and classes are not among them).
-  std::vector<TCompanionName> FNames;
+  // records and classes are not among them).  (A deque: a companion of
+  // millions of names grows without copying them all, and without twice
+  // their room while it does.)
+  std::deque<TCompanionName> FNames;
   // Mistakes of the text itself: a declaration in the wrong form, a ";"
   // missing, a string or a record left open, a routine without a body.
   std::vector<TCompanionFault> FFaults;

@@ -63,9 +63,13 @@ TEST(CompanionScan, TakesWhatTheCompilerTakes) {
       "var\n  &Type: Integer;\n  X: Integer; cvar; external;\n",
       "type\n  TN = class;\n  PR = ^TR;\n  TR = record\n    A,\n    B: Integer\n  end;\n"
       "  TN = class(TObject)\n  private\n    FA: Integer;\n  end;\n",
-      "{$IFDEF UNIX}\nconst\n  A = 1;\n{$ELSE}\nconst\n  A = 2;\n{$ENDIF}\n// {$IFDEF X}\n",
   };
   for (const char* text : kTexts) EXPECT_EQ(Faults(text), TFaultList{}) << text;
+  // Conditions that close: a note only (one in a comment is none).
+  const TFaultList note{{1, TCompanionFault::ConditionNote}};
+  EXPECT_EQ(Faults("{$IFDEF UNIX}\nconst\n  A = 1;\n{$ELSE}\nconst\n  B = 2;\n{$ENDIF}\n"
+                   "// {$IFDEF X}\n(* {$ENDIF} *)\n"),
+            note);
 }
 
 TEST(CompanionScan, FindsWhatTheCompilerRefuses) {
