@@ -1,5 +1,7 @@
 #include "Morvane_CompanionTypes.h"
 
+#include <algorithm>
+
 #include "Morvane_GeneratedNames.h"
 #include "Morvane_Pascal.h"
 
@@ -79,6 +81,12 @@ TParts PartsOf(std::string_view text) {
   return parts;
 }
 
+TNameMeaning EnumValueMeaning() {
+  TNameMeaning meaning{TNameMeaning::Typed, nullptr, TValueType::Other};
+  meaning.FConstant = true;
+  return meaning;
+}
+
 bool HasComment(std::string_view text) {
   return text.find('{') != std::string_view::npos || text.find("(*") != std::string_view::npos ||
          text.find("//") != std::string_view::npos;
@@ -112,7 +120,10 @@ class TCompanionTypes::TScope : public TValueNames {
 std::optional<TNameMeaning> TCompanionTypes::Find(std::string_view name) const {
   const uint32_t entry = FIndex.Find(name);
   if (entry == FIndex.kNone) return std::nullopt;
-  const TKept& kept = FMeanings[FIndex.At(entry)];
+  const uint32_t kind = FIndex.At(entry);
+  if (kind == kRoutine) return TNameMeaning{TNameMeaning::Unknown};
+  if (kind == kEnumValue) return EnumValueMeaning();
+  const TKept& kept = FMeanings[kind];
   TNameMeaning meaning{kept.FKind, nullptr, kept.FValue};
   meaning.FKnown = kept.FKnown;
   meaning.FOrd = kept.FOrd;
@@ -289,14 +300,16 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
     std::string_view FName;
   };
   std::vector<TPointed> pointed;
-  FMeanings.reserve(model.FCompanion.size());
+  FMeanings.reserve(static_cast<size_t>(
+      std::count_if(model.FCompanion.begin(), model.FCompanion.end(), [](const TCompanionName& n) {
+        return n.FKind != TCompanionName::EnumValue && n.FKind != TCompanionName::Routine;
+      })));
   FIndex.Reserve(model.FCompanion.size());
   for (const TCompanionName& n : model.FCompanion) {
     TNameMeaning meaning;
     switch (n.FKind) {
       case TCompanionName::EnumValue:
-        meaning = {TNameMeaning::Typed, nullptr, TValueType::Other};
-        meaning.FConstant = true;
+        meaning = EnumValueMeaning();
         break;
       case TCompanionName::Routine:
         meaning = {TNameMeaning::Unknown};
@@ -405,8 +418,13 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
       }
     }
     // A name declared twice keeps its first meaning (the twice check tells).
-    const auto [entry, added] = FIndex.Add(n.FName, static_cast<uint32_t>(FMeanings.size()));
-    if (added)
+    // (Enumeration values and routines mean the same each: no room kept.)
+    const bool alike = n.FKind == TCompanionName::EnumValue || n.FKind == TCompanionName::Routine;
+    const uint32_t kept = n.FKind == TCompanionName::EnumValue ? kEnumValue
+                          : n.FKind == TCompanionName::Routine ? kRoutine
+                                                              : static_cast<uint32_t>(FMeanings.size());
+    const auto [entry, added] = FIndex.Add(n.FName, kept);
+    if (added && !alike)
       FMeanings.push_back(
           {meaning.FOrd, meaning.FKind, meaning.FValue, meaning.FKnown, meaning.FConstant});
   }

@@ -73,7 +73,9 @@ class TCompanionTypes {
     bool FKnown;
     bool FConstant;
   };
-  TNameTable<uint32_t> FIndex;  // a name and its meaning in FMeanings
+  // A name and its meaning: a number in FMeanings, or one of these two.
+  static constexpr uint32_t kEnumValue = UINT32_MAX - 1, kRoutine = UINT32_MAX - 2;
+  TNameTable<uint32_t> FIndex;
   std::vector<TKept> FMeanings;
   std::vector<TFault> FFaults;
   bool FOpen = false;  // names may come from elsewhere: nothing is undeclared

@@ -5,6 +5,7 @@
 // a Pascal parser: what it cannot follow, it leaves alone).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -16,9 +17,9 @@ namespace morvane {
 struct TCompanionName {
   enum TKind : uint8_t { Constant, Variable, Type, Routine, EnumValue };
   TCompanionName(std::string_view name, size_t line, TKind kind)
-      : FName(name), FLine(line), FKind(kind) {}
+      : FName(name), FLine(static_cast<uint32_t>(std::min<size_t>(line, UINT32_MAX))), FKind(kind) {}
   std::string_view FName;  // a view into the scanned text
-  size_t FLine;            // 1-based, in the companion file
+  uint32_t FLine;          // 1-based, in the companion file (the last of 4G lines at most)
   TKind FKind;
   bool FResource = false;  // a resourcestring (a Constant)
 
