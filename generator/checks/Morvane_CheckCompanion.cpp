@@ -28,6 +28,12 @@ void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> 
         break;
       case TCompanionFault::ConditionNote: out.Add(TDiag::CompanionConditionNote, fault.FLine); break;
       case TCompanionFault::GenericNote: out.Add(TDiag::CompanionGenericNote, fault.FLine); break;
+      case TCompanionFault::OpenCondition:
+        out.Add(TDiag::CompanionOpenCondition, fault.FLine, {fault.FName});
+        break;
+      case TCompanionFault::StrayEndif:
+        out.Add(TDiag::CompanionStrayEndif, fault.FLine, {fault.FName});
+        break;
       default: break;
     }
   }
@@ -42,7 +48,24 @@ void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> 
       case TCompanionFault::IncludeNote:
       case TCompanionFault::ConditionNote:
       case TCompanionFault::GenericNote:
+      case TCompanionFault::OpenCondition:
+      case TCompanionFault::StrayEndif:
         break;
+      case TCompanionFault::EmptySection:
+        out.Add(TDiag::CompanionEmptySection, line, {fault.FName});
+        break;
+      case TCompanionFault::Unexpected:
+        switch (fault.FOther) {
+          case TCompanionFault::ExpectName: out.Add(TDiag::CompanionNameExpected, line, {fault.FName}); break;
+          case TCompanionFault::ExpectEquals: out.Add(TDiag::CompanionEqualsExpected, line); break;
+          default: out.Add(TDiag::CompanionOperatorExpected, line, {fault.FName}); break;
+        }
+        break;
+      case TCompanionFault::BadLiteral: out.Add(TDiag::CompanionBadLiteral, line, {fault.FName}); break;
+      case TCompanionFault::ThreadvarValue:
+        out.Add(TDiag::CompanionThreadvarValue, line, {fault.FName});
+        break;
+      case TCompanionFault::Unresolved: out.Add(TDiag::CompanionUnresolved, line, {fault.FName}); break;
       case TCompanionFault::OpenString: out.Add(TDiag::CompanionOpenString, line); break;
       case TCompanionFault::NoSemicolon: out.Add(TDiag::CompanionNoSemicolon, line); break;
       case TCompanionFault::NoColon: out.Add(TDiag::CompanionNoColon, line); break;
@@ -72,7 +95,25 @@ void CheckCompanion(const TDefinitions& model, std::span<const TCompanionFault> 
         break;
       case TCompanionTypes::TFault::WrongValue:
         out.Add(TDiag::CompanionWrongValue, fault.FLine,
-                {fault.FName, fault.FOther, WordOf(fault.FFound), WordOf(fault.FWanted)});
+                {fault.FName, fault.FOther, WordOf(fault.FFound),
+                 fault.FWanted == TValueType::Other ? TWord::AValueOfThatType
+                                                    : WordOf(fault.FWanted)});
+        break;
+      case TCompanionTypes::TFault::InitNotConstant:
+        out.Add(TDiag::CompanionInitNotConstant, fault.FLine, {fault.FName});
+        break;
+      case TCompanionTypes::TFault::BadBounds:
+        out.Add(TDiag::CompanionBadBounds, fault.FLine, {fault.FName, fault.FOther});
+        break;
+      case TCompanionTypes::TFault::Count:
+        out.Add(TDiag::CompanionCount, fault.FLine,
+                {fault.FName, static_cast<size_t>(fault.FCount), static_cast<size_t>(fault.FWantedCount)});
+        break;
+      case TCompanionTypes::TFault::Refused:
+        out.Add(TDiag::CompanionRefused, fault.FLine, {fault.FName, fault.FWhy});
+        break;
+      case TCompanionTypes::TFault::RecordComma:
+        out.Add(TDiag::CompanionRecordComma, fault.FLine, {fault.FName});
         break;
       case TCompanionTypes::TFault::UnknownType:
         out.Add(TDiag::CompanionUnknownType, fault.FLine, {fault.FName});

@@ -34,6 +34,11 @@ class TCompanionTypes {
       UnknownType,  // FName, a type that nothing the unit sees declares
       NotConstant,  // FName is the declared name: its value is no constant
       Cut,          // FName is the declared name: a whole number outside its type's range
+      InitNotConstant,  // FName: a typed constant or variable whose initial value is no constant
+      BadBounds,    // FName: its type's bounds (FOther: as written) the compiler refuses
+      Count,        // FName: FCount values for an array of FWantedCount elements
+      RecordComma,  // FName: a record value whose fields are separated by ","
+      Refused,      // FName: a constant whose value the compiler refuses (FWhy: why)
     };
     size_t FLine;
     TKind FKind;
@@ -41,6 +46,9 @@ class TCompanionTypes {
     std::string_view FOther = {};  // the type word (WrongValue, Cut), the culprit name
     TValueType FFound = TValueType::Unknown;
     TValueType FWanted = TValueType::Unknown;
+    int64_t FCount = 0;
+    int64_t FWantedCount = 0;
+    TWord FWhy = {};
   };
   const std::vector<TFault>& Faults() const { return FFaults; }
 
@@ -49,6 +57,11 @@ class TCompanionTypes {
   // The value type of a type as written, and whether it is a whole number
   // type with a range (FTarget).
   TValueTarget TargetOf(std::string_view typeText, size_t line, std::string_view* typeWord);
+  // The bounds of a type as written (a subrange, string[N], set of, array[L..H]),
+  // and an array's initial value against its length.
+  void CheckBounds(const TCompanionName& n, std::string_view typeText, const TValueNames& scope);
+  // Is `name` a type that the unit sees (its own, a class, the units')?
+  bool KnownType(std::string_view name, const TNameTable<int>& unitNames) const;
 
   const TDefinitions& FModel;
   // A meaning as kept for each name: a companion of millions of names

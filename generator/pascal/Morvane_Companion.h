@@ -21,6 +21,7 @@ struct TCompanionName {
   std::string_view FName;  // a view into the scanned text
   uint32_t FLine;          // 1-based, in the companion file (the last of 4G lines at most)
   TKind FKind;
+  bool FResource = false;  // a resourcestring (a Constant)
 
   // As written (views into the scanned text, comments included): the type
   // of a variable or typed constant, or a type's definition; the value of a
@@ -68,7 +69,17 @@ struct TCompanionFault {
     IncludeNote,     // FName: a file it includes, which the scan does not read
     ConditionNote,   // the first compiler directive (other than an include)
     GenericNote,     // a generic type
+    EmptySection,    // FName: a section word ("const", "var"...) with no declaration after it
+    Unexpected,      // FName: a sign or word where no declaration can have it; FOther: what
+                     // the compiler expects there (a TExpected)
+    BadLiteral,      // FName: a number or character code that the compiler cannot read
+    ThreadvarValue,  // FName: a thread variable with an initial value
+    OpenCondition,   // FName: "{$IFDEF ...}" (or $IF, $IFNDEF, $IFOPT) never closed by $ENDIF
+    StrayEndif,      // FName: "{$ENDIF}" (or $ELSE, $IFEND) without a condition open
+    Unresolved,      // FName: a class declared ahead ("TFoo = class;") and never declared
   };
+  // What the compiler expects where an Unexpected fault stands.
+  enum TExpected { ExpectName, ExpectEquals, ExpectOperator };
   size_t FLine;
   TKind FKind;
   std::string_view FName = {};

@@ -45,5 +45,58 @@ TEST(CompanionScan, FindsTheMistakesWithTheirLines) {
                         {13, TCompanionFault::Twice}}));
 }
 
+using TFaultList = std::vector<std::pair<size_t, TCompanionFault::TKind>>;
+
+TFaultList Faults(std::string_view text) {
+  TFaultList faults;
+  for (const TCompanionFault& f : ScanCompanion(text).FFaults) faults.emplace_back(f.FLine, f.FKind);
+  return faults;
+}
+
+// Forms that the compiler takes and that a scan of tokens can misread.
+TEST(CompanionScan, TakesWhatTheCompilerTakes) {
+  const char* const kTexts[] = {
+      "\xEF\xBB\xBF" "const\n  A = 1;\n",                       // a byte order mark
+      "type\n  TC = type LongWord;\n  TP = procedure(x: Integer); cdecl;\n",
+      "function F(x: Integer): Integer cdecl; external 'c';\n",   // no ";" before external
+      "const\n  R = 1.5e-3;\n  H = $FF;\n  O = &17;\n  B = %101;\n  C = #13#10'x'#$41;\n",
+      "var\n  &Type: Integer;\n  X: Integer; cvar; external;\n",
+      "type\n  TN = class;\n  PR = ^TR;\n  TR = record\n    A,\n    B: Integer\n  end;\n"
+      "  TN = class(TObject)\n  private\n    FA: Integer;\n  end;\n",
+  };
+  for (const char* text : kTexts) EXPECT_EQ(Faults(text), TFaultList{}) << text;
+  // Conditions that close: a note only (one in a comment is none).
+  const TFaultList note{{1, TCompanionFault::ConditionNote}};
+  EXPECT_EQ(Faults("{$IFDEF UNIX}\nconst\n  A = 1;\n{$ELSE}\nconst\n  B = 2;\n{$ENDIF}\n"
+                   "// {$IFDEF X}\n(* {$ENDIF} *)\n"),
+            note);
+}
+
+TEST(CompanionScan, FindsWhatTheCompilerRefuses) {
+  using F = TCompanionFault;
+  const struct {
+    const char* FText;
+    TFaultList FFaults;
+  } kCases[] = {
+      {"const\nvar\n  X: Integer;\ntype\n", {{1, F::EmptySection}, {4, F::EmptySection}}},
+      {"const\n  X = 5;;\n", {{2, F::Unexpected}}},
+      {"var\n  A, : Integer;\n", {{2, F::Unexpected}}},
+      {"const\n  X := 5;\n", {{2, F::Unexpected}}},
+      {"const\n  S = 'a' 'b';\n  N = (1));\n", {{2, F::Unexpected}, {3, F::Unexpected}}},
+      {"const\n  A = 1_000;\n  B = 0x1;\n  C = #$G;\n  D = 1e;\n",
+       {{2, F::BadLiteral}, {3, F::BadLiteral}, {4, F::BadLiteral}, {5, F::BadLiteral}}},
+      {"threadvar\n  T: Integer = 1;\n", {{2, F::ThreadvarValue}}},
+      {"type\n  TN = class;\ntype\n  TN = class\n  end;\n", {{2, F::Unresolved}}},
+      {"type\n  TR = record\n    A: Integer\n    B: Integer;\n  end;\n", {{3, F::NoSemicolon}}},
+      {"var\n  X: array[0..] of Integer;\n", {{2, F::Unexpected}}},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Faults(c.FText), c.FFaults) << c.FText;
+  // Conditions: told even where the directives leave the rest unjudged.
+  const TFaultList open{{1, F::ConditionNote}, {1, F::OpenCondition}};
+  EXPECT_EQ(Faults("{$IFDEF UNIX}\nconst\n  A = 1;\n"), open);
+  const TFaultList stray{{3, F::ConditionNote}, {3, F::StrayEndif}};
+  EXPECT_EQ(Faults("const\n  A = 1;\n{$ENDIF}\n"), stray);
+}
+
 }  // namespace
 }  // namespace morvane
