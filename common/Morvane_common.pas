@@ -144,6 +144,7 @@ type
     function AddLine(const Text, Ending: string; After: Integer): Integer;
     function FindSection(const Section: string): Integer;
     function FindKey(const Section, Key: string; out Sec: Integer): Integer;
+    procedure ListKey(Sec, Line: Integer);
     procedure AddKey(Sec, Line: Integer);
     procedure IndexKeys(Sec: Integer);
     function IndexKey(Sec, Place: Integer): Boolean;
@@ -573,13 +574,7 @@ begin
           if Block = 1 then
             FSections[Result].InsertAfter := Line;
           if FLines[Line].Kind = TIniFileMine.LineKey then
-            with FSections[Result] do
-            begin
-              if KeyCount = Length(Keys) then
-                SetLength(Keys, Max(8, 2 * KeyCount));
-              Keys[KeyCount] := Line;
-              Inc(KeyCount);
-            end;
+            ListKey(Result, Line);
         end;
     end;
     Line := FLines[Line].Next;
@@ -624,8 +619,9 @@ begin
     IndexKey(Sec, I);
 end;
 
-{ A key line that a write added to the section. }
-procedure TIniFileMine.AddKey(Sec, Line: Integer);
+{ Puts a key line at the end of the section's list of keys (not into its
+  table: IndexKey, IndexKeys). }
+procedure TIniFileMine.ListKey(Sec, Line: Integer);
 begin
   with FSections[Sec] do
   begin
@@ -634,6 +630,13 @@ begin
     Keys[KeyCount] := Line;
     Inc(KeyCount);
   end;
+end;
+
+{ A key line that a write added to the section, listed and put into its
+  table. }
+procedure TIniFileMine.AddKey(Sec, Line: Integer);
+begin
+  ListKey(Sec, Line);
   if 2 * FSections[Sec].KeyCount > Length(FSections[Sec].Slots) then
     IndexKeys(Sec)
   else

@@ -12,6 +12,9 @@
 # descriptors, planted_links, memory, endings, settings_sharing, settings_lock or
 # targets (default: all).  Cases that need root (device nodes, other users' files,
 # a private /proc) are skipped with a SKIP line when run without.
+# The cases of one shape (a folder made ready, one run, what it must leave)
+# are the rows of cases.txt beside this script; those of other shapes are
+# written out below.
 # Every case runs a private copy of the executable in a fresh directory (so
 # the settings file beside it is its own) and checks standard output,
 # standard error, the exit status, that every earlier file is byte for byte
@@ -56,7 +59,6 @@ begin() {
   mkdir "$cap/kept"
   cp "$morvane" "$work/Morvane"
   cd "$work" || exit 2
-  settings_error="$work/Morvane.ini: cannot write"
 }
 
 # finish: no temporary file may be left anywhere in the case's directory.
@@ -118,107 +120,101 @@ expect_absent() {
   for f; do [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$f exists"; done
 }
 
-# The message of a settings file that cannot be written (set by begin),
-# without the system's reason that follows it.
-settings_error=""
-
 # The unit that an earlier run wrote, which a failed run must leave alone.
 earlier_unit() { printf 'unit Sample;\r\n(* written by an earlier run *)\r\nend.\r\n' >"$1"; }
+
+# big_definitions COUNT: a definition file of COUNT classes of 250 fields
+# (the compiler could not take a class of more), on standard output.
+big_definitions() {
+  local c i
+  for c in $(seq 1 "$1"); do
+    echo "TBig$c"
+    for i in $(seq 1 250); do echo "  Ff${c}x$i:integer;$i"; done
+  done
+}
+
+# --- The table of cases -------------------------------------------------------
+
+# The cases of one shape (a folder made ready, one run, what it must leave)
+# are rows of cases.txt, which says how a row reads.
+case_table=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/cases.txt
+
+# table_cases GROUP: runs the rows of GROUP, in their order.
+table_cases() {
+  local rows line i in_group=false row=()
+  mapfile -t rows <"$case_table"
+  for ((i = 0; i <= ${#rows[@]}; i++)); do
+    line=${rows[i]-"[end]"}
+    # A line that ends with "\" goes on on the next.
+    while [[ $line == *\\ ]] && ((i + 1 < ${#rows[@]})); do
+      i=$((i + 1))
+      line+=$'\n'${rows[i]}
+    done
+    case $line in
+      '' | '#'*) continue ;;
+      'group '* | '['*)
+        $in_group && [ ${#row[@]} -gt 0 ] && table_case "${row[@]}"
+        row=()
+        [[ $line == 'group '* ]] && { [ "${line#group }" = "$1" ] && in_group=true || in_group=false; }
+        ;;
+    esac
+    $in_group && [[ $line != 'group '* ]] && row+=("$line")
+  done
+}
+
+# table_text TEXT: TEXT with "$work" and "$fixtures" put in.
+table_text() {
+  local text=${1//'$work'/"$work"}
+  printf '%s' "${text//'$fixtures'/"$fixtures"}"
+}
+
+# table_case "[NAME]" STEP...: one row of cases.txt.
+table_case() {
+  local title=${1#[} step key rest out="" err="" kept=() ran=false
+  title=${title%]}
+  shift
+  for step; do
+    [[ $step == needs* ]] || continue
+    rest=${step#needs}
+    rest=${rest#"${rest%%[![:space:]]*}"}
+    case ${rest%%:*} in
+      root) $root || { skip "$title" "${rest#*: }"; return; } ;;
+      unprivileged) ! $root || { skip "$title" "${rest#*: }"; return; } ;;
+      *) name=$title fail "cases.txt: needs what? $rest"; return ;;
+    esac
+  done
+  begin "$title"
+  for step; do
+    key=${step%%[[:space:]]*}
+    rest=${step#"$key"}
+    rest=${rest#"${rest%%[![:space:]]*}"}
+    case $key in
+      needs) ;;
+      given | check) eval "$rest" ;;
+      keep) eval "keep $rest" && eval "kept+=($rest)" ;;
+      prefix) eval "prefix=($rest)" ;;
+      run) eval "gen $rest"; prefix=(); ran=true ;;
+      same) eval "same_units $rest" ;;
+      status) expect_status "$rest" ;;
+      stdout) out+=$(table_text "$rest")$'\r\n' ;;
+      stderr) err+=$(table_text "$rest")$'\r\n' ;;
+      file) eval "expect_file $rest" ;;
+      absent) eval "expect_absent $rest" ;;
+      *) fail "cases.txt: no such step: $step" ;;
+    esac
+  done
+  if $ran; then
+    expect_stdout "$out"
+    expect_stderr "$err"
+  fi
+  [ ${#kept[@]} -eq 0 ] || expect_kept "${kept[@]}"
+  finish
+}
 
 # --- Output faults -----------------------------------------------------------
 
 group_output() {
-  # The output goes beside the input, so a missing output folder means a
-  # missing input: refused before the settings are even read.
-  begin "output folder missing"
-  gen nowhere/Sample.txt
-  expect_status 1
-  expect_stdout "$missing_input"
-  expect_stderr $'nowhere/Sample.txt: No such file or directory\r\n'
-  expect_absent nowhere Morvane.ini
-  finish
-
-  # Output through a link into a folder that does not exist.
-  begin "output link into a missing folder"
-  cp "$fixtures/defs/Sample.txt" .
-  ln -s gone/Sample.pas Sample.pas
-  keep Sample.txt Sample.pas
-  gen Sample.txt
-  expect_status 1
-  expect_stdout ""
-  expect_stderr $'Sample.pas: cannot write: No such file or directory\r\n'
-  expect_kept Sample.txt Sample.pas
-  expect_absent gone Morvane.ini
-  finish
-
-  # Output through a link that works: the linked file gets the unit, the
-  # link stays a link.
-  begin "output link to a file"
-  cp "$fixtures/defs/Sample.txt" .
-  mkdir units
-  earlier_unit units/Sample.pas
-  ln -s units/Sample.pas Sample.pas
-  keep Sample.pas
-  gen Sample.txt
-  expect_status 0
-  expect_stdout ""
-  expect_stderr ""
-  expect_kept Sample.pas
-  expect_file units/Sample.pas "$fixtures/units/Sample.pas"
-  finish
-
-  begin "output path is a directory"
-  cp "$fixtures/defs/Sample.txt" .
-  mkdir Sample.pas
-  echo "inside" >Sample.pas/inside.txt
-  keep Sample.pas/inside.txt
-  gen Sample.txt
-  expect_status 1
-  expect_stdout ""
-  expect_stderr $'Sample.pas: cannot write: Is a directory\r\n'
-  expect_kept Sample.pas/inside.txt
-  [ "$(ls -A Sample.pas)" = "inside.txt" ] || fail "directory contents changed"
-  expect_absent Morvane.ini
-  finish
-
-  # The unit (7033 bytes) outgrows a 4096-byte limit while it is written.
-  # The process lets the SIGXFSZ of its own writes pass, so the limit is a
-  # write error.
-  begin "file size limit while the unit is written"
-  cp "$fixtures/defs/Sample.txt" .
-  cp "$fixtures/settings/first_run.ini" Morvane.ini
-  earlier_unit Sample.pas
-  keep Sample.txt Sample.pas Morvane.ini
-  prefix=(prlimit --fsize=4096)
-  gen Sample.txt
-  prefix=()
-  expect_status 1
-  expect_stdout ""
-  expect_stderr $'Sample.pas: cannot write: File too large\r\n'
-  expect_kept Sample.txt Sample.pas Morvane.ini
-  finish
-
-  # A unit of about 1.2 MB fails while it is still being written (before
-  # the settings are saved): the missing settings file is not created.
-  begin "file size limit early in a large unit"
-  {
-    # Classes of 250 fields: the compiler could not take one of more.
-    for c in $(seq 1 12); do
-      echo "TBig$c"
-      for i in $(seq 1 250); do echo "  Ff${c}x$i:integer;$i"; done
-    done
-  } >Big.txt
-  earlier_unit Big.pas
-  keep Big.pas
-  prefix=(prlimit --fsize=300000)
-  gen Big.txt
-  prefix=()
-  expect_status 1
-  expect_stdout ""
-  expect_stderr $'Big.pas: cannot write: File too large\r\n'
-  expect_kept Big.pas
-  expect_absent Morvane.ini
-  finish
+  table_cases output
 
   # First run under a 220-byte limit: the unit (213 bytes) is written, the
   # settings file (234 bytes when whole) cannot be.  The unit comes first,
@@ -239,95 +235,14 @@ group_output() {
   expect_file Sample.pas "$fixtures/units/Sample_one_class.pas"
   expect_absent "$long_exe.ini"
   finish
-
-  # The same with an existing settings file that needs a change.
-  begin "file size limit while changed settings are saved"
-  echo "TSample" >Sample.txt
-  { printf '; %s\r\n' "$(head -c 3000 /dev/zero | tr '\0' c)"; printf '[Morvane]\r\nTab=x\r\n'; } >Morvane.ini
-  earlier_unit Sample.pas
-  keep Morvane.ini
-  prefix=(prlimit --fsize=1000)
-  gen Sample.txt
-  prefix=()
-  expect_status 1
-  expect_stdout ""
-  expect_stderr "$settings_error: File too large"$'\r\n'
-  expect_file Sample.pas "$fixtures/units/Sample_one_class.pas"
-  expect_kept Morvane.ini
-  finish
 }
 
 # --- Settings file that cannot be written ------------------------------------
 
-group_settings_path() {
-  # A folder in the settings file's place is found when the settings are
-  # loaded: nothing is written, the earlier unit stays.
-  begin "settings path is a directory"
-  cp "$fixtures/defs/Sample.txt" .
-  mkdir Morvane.ini
-  echo "inside" >Morvane.ini/inside.txt
-  earlier_unit Sample.pas
-  keep Sample.pas Morvane.ini/inside.txt
-  gen Sample.txt
-  expect_status 1
-  expect_stdout ""
-  expect_stderr "$work/Morvane.ini: cannot read: Is a directory"$'\r\n'
-  expect_kept Sample.pas Morvane.ini/inside.txt
-  [ "$(ls -A Morvane.ini)" = "inside.txt" ] || fail "directory contents changed"
-  finish
-
-  # The settings file is a link to a name under a regular file: it reads
-  # as missing, and saving it fails (root may write anywhere, but not
-  # there).  The unit is written before the settings are saved.
-  begin "settings path under a regular file"
-  cp "$fixtures/defs/Sample.txt" .
-  echo "a regular file" >blocker
-  ln -s blocker/Morvane.ini Morvane.ini
-  earlier_unit Sample.pas
-  keep blocker Morvane.ini
-  gen Sample.txt
-  expect_status 1
-  expect_stdout ""
-  expect_stderr "$settings_error: Not a directory"$'\r\n'
-  expect_file Sample.pas "$fixtures/units/Sample.pas"
-  expect_kept blocker Morvane.ini
-  finish
-
-  # A malformed definition still saves the settings (and fails, exit 1),
-  # but the earlier unit stays.
-  begin "malformed definition saves the settings"
-  printf 'TA\n   Fa:string;x\n' >def.txt
-  earlier_unit def.pas
-  keep def.pas
-  gen def.txt
-  expect_status 1
-  expect_stdout "$malformed"
-  expect_stderr $'def.txt:2: error: a field line must start with exactly 2 spaces\r\n'
-  expect_kept def.pas
-  expect_file Morvane.ini "$fixtures/settings/first_run.ini"
-  finish
-
-  begin "bad boolean value saves nothing"
-  printf 'TA\n  Fb:boolean;yes\n' >def.txt
-  earlier_unit def.pas
-  keep def.pas
-  gen def.txt
-  expect_status 1
-  expect_stdout ""
-  expect_stderr $'def.txt:2: error: the initial value "yes" of boolean field Fb is not a whole number, True or False: write 0 or 1\r\n'
-  expect_kept def.pas
-  expect_absent Morvane.ini
-  finish
-}
+group_settings_path() { table_cases settings_path; }
 
 # --- Hostile definition files ------------------------------------------------
 
-# same_units FROM TO NAME TEXT: writes TEXT as a definition file NAME in a/,
-# and the same with the bytes FROM mapped to TO (as tr does, on the file
-# name too) in h/; generates both.  Both must succeed silently, and the
-# second unit must be the first with the same mapping: the bytes went
-# through unchanged.  The characters of FROM never occur in the generator's
-# own text.
 # same_units FROM TO FILE TEXT [SED]: a definition file TEXT named FILE
 # gives the same warnings and unit, byte for byte, as the same file with the
 # characters FROM changed to TO (tr's notation); where TO are control
@@ -360,31 +275,7 @@ same_units() {
 }
 
 group_definitions() {
-  begin "NUL bytes"
-  same_units '#' '\000' def.txt $'T#A\n  F#x:string;#v\nT#B(T#A)\n  F#x:integer;1#\nTIniter(T#B)\n  Fy:boolean;1\n#\n' \
-    's/#/\\0/g'
-  finish
-
-  begin "NUL byte in the indent"
-  printf 'TA\n \000Fx:string;1\n' >def.txt
-  earlier_unit def.pas
-  keep def.pas
-  gen def.txt
-  expect_status 1
-  expect_stdout "$malformed"
-  expect_stderr $'def.txt:2: error: a field line must start with exactly 2 spaces\r\n'
-  expect_kept def.pas
-  finish
-
-  begin "invalid UTF-8"
-  same_units '`@!?' '\377\303\200\355' 'd`@.txt' $'T`@\n  F!:string;@\nT?\355\240\200(T`@)\n  F@:integer;!\n'
-  finish
-
-  # Lead bytes of two-byte characters at the ends of lines (before LF, before
-  # CR LF, at the end of the file): the line ends are still line ends.
-  begin "Shift-JIS lead bytes at line ends"
-  same_units '~^|' '\203\201\237' '~^.txt' $'T~\r\n  F~:string;~\nT^(T~)\r\n  Fa:integer;1^\r\n  F|:string;\\~\nT|'
-  finish
+  table_cases definitions
 
   # CR alone ends no line: the whole file is one class header.
   begin "only CRs"
@@ -450,33 +341,14 @@ M.txt:6: warning: class name \"T-$(printf 'x%.0s' $(seq 62))...\" ($((big + 2)) 
   expect_file def.pas expected.pas
   finish
 
-  begin "20 MB malformed field line"
-  { printf 'TA\n   F'; head -c $big /dev/zero | tr '\0' x; printf ':string;1\nTB\n'; } >def.txt
-  earlier_unit def.pas
-  keep def.pas
-  gen def.txt
-  expect_status 1
-  expect_stdout "$malformed"
-  expect_stderr $'def.txt:2: error: a field line must start with exactly 2 spaces\r\n'
-  expect_kept def.pas
-  finish
 
-  # A 20 MB line with no line end at all, as the initial value of a field.
-  begin "20 MB last line without line end"
-  { printf 'TA\n  Fa:string;'; head -c $big /dev/zero | tr '\0' v; } >def.txt
-  gen def.txt
-  expect_status 0
-  expect_stdout ""
-  expect_stderr ""
-  [ "$(grep -c "^  Fa := 'v*';"$'\r'"\$" def.pas)" = 1 ] || fail "initial value not written whole"
-  [ "$(wc -c <def.pas)" -gt $big ] || fail "unit too short"
-  finish
 }
 
 # --- Damaged settings files --------------------------------------------------
 
 group_damaged_settings() {
   local first_run="$fixtures/settings/first_run.ini"
+  table_cases damaged_settings
 
   # Garbage without any section: the defaults are used; the section is
   # added at the end and every garbage byte stays.
@@ -497,95 +369,6 @@ group_damaged_settings() {
   expect_file Morvane.ini expected.ini
   finish
 
-  begin "missing section"
-  cp "$fixtures/defs/Sample.txt" .
-  printf '[Other]\r\nTab=4\r\nUseUnit=elsewhere\r\n' >Morvane.ini
-  gen Sample.txt
-  expect_status 0
-  expect_stderr ""
-  expect_file Sample.pas "$fixtures/units/Sample.pas"
-  { printf '[Other]\r\nTab=4\r\nUseUnit=elsewhere\r\n'; cat "$first_run"; } >expected.ini
-  expect_file Morvane.ini expected.ini
-  finish
-
-  # The first of duplicate keys wins (UseUnit=myobj gives the demo's unit);
-  # the missing keys go after the last line of the first section; the
-  # duplicates and the second section stay as they are.
-  begin "duplicate keys and sections"
-  cp "$fixtures/defs/MorvaneTest_Ini.txt" .
-  printf '[Morvane]\r\nUseUnit=myobj\r\nTab=2\r\nuseunit=other\r\nTab=9\r\n\r\n[morvane]\r\ncSelf=Self\r\ncSelf=Mine\r\n' >Morvane.ini
-  gen MorvaneTest_Ini.txt
-  expect_status 0
-  expect_stderr ""
-  expect_file MorvaneTest_Ini.pas "$fixtures/units/MorvaneTest_Ini.pas"
-  printf '%s\r\n' '[Morvane]' UseUnit=myobj Tab=2 useunit=other Tab=9 cTIniter=TIniter cCheck=Check \
-    cAll=All cFileName=FFileName cSection=FSection cIniRead=iniRead cIniWrite=iniWrite \
-    cInitial=Initial cTIniFileMine=TIniFileMine cSuper=Super '' '[morvane]' cSelf=Self cSelf=Mine \
-    >expected.ini
-  expect_file Morvane.ini expected.ini
-  finish
-
-  # Comments holding "=" are whole lines: no key is read from them (Tab=8
-  # after the first "=" is no Tab), and the missing keys go after the last
-  # of them, on lines of their own.
-  begin "comments holding equals signs"
-  cp "$fixtures/defs/Sample.txt" .
-  printf '[Morvane]\r\n; old=Tab=8\r\n;cSelf=\r\n\r\n[Other]\r\nk=1\r\n' >Morvane.ini
-  gen Sample.txt
-  expect_status 0
-  expect_stderr ""
-  expect_file Sample.pas "$fixtures/units/Sample.pas"
-  {
-    printf '[Morvane]\r\n; old=Tab=8\r\n;cSelf=\r\n'
-    sed -n '2,$p' "$first_run"
-    printf '\r\n[Other]\r\nk=1\r\n'
-  } >expected.ini
-  expect_file Morvane.ini expected.ini
-  finish
-
-  # Blanks and tabs around names, "=" and values, keys in other letter case:
-  # all understood, and the file needs no change.
-  begin "blanks around the equals sign"
-  cp "$fixtures/defs/Sample_tab4.txt" .
-  printf '%s\r\n' '[ Morvane ]' '  Tab = 4 ' 'UseUnit =' $'\tcTIniter\t=\tTIniter' 'CCHECK =Check' \
-    'cAll= All' ' cSelf = Own' 'cFileName = FPath' 'cSection=FPart  ' 'cIniRead = Load' \
-    'cIniWrite = Save' 'cinitial = Init' 'cTIniFileMine = TIniFileMine' 'cSuper = Super' >Morvane.ini
-  keep Morvane.ini
-  gen Sample_tab4.txt
-  expect_status 0
-  expect_stderr ""
-  expect_file Sample_tab4.pas "$fixtures/units/Sample_custom.pas"
-  expect_kept Morvane.ini
-  finish
-
-  # A value of 1 MB is used as it is; a 10 MB line of junk without a line
-  # end is kept; nothing needs writing.
-  begin "very long values"
-  cp "$fixtures/defs/Sample.txt" .
-  head -c 1000000 /dev/zero | tr '\0' u >long
-  {
-    sed -n 1,2p "$first_run"
-    printf 'UseUnit='
-    cat long
-    printf '\r\n'
-    sed -n '4,$p' "$first_run"
-    head -c 10000000 /dev/zero | tr '\0' j
-  } >Morvane.ini
-  keep Morvane.ini
-  gen Sample.txt
-  expect_status 0
-  expect_stderr ""
-  expect_kept Morvane.ini
-  {
-    sed -n 1,5p "$fixtures/units/Sample.pas"
-    printf '  '
-    cat long
-    printf ',\r\n'
-    sed -n '7,$p' "$fixtures/units/Sample.pas"
-  } >expected.pas
-  expect_file Sample.pas expected.pas
-  finish
-
   # A Tab that is no number, or far too wide to be meant, reads as 2 and is
   # written back as 2, in place.
   local tab
@@ -600,20 +383,6 @@ group_damaged_settings() {
     expect_file Morvane.ini "$first_run"
     finish
   done
-
-  # CR alone ends no line: the file is one line, the section header with
-  # junk after it; the keys are added after it, the line stays.
-  begin "settings with only CRs"
-  cp "$fixtures/defs/Sample.txt" .
-  sed 's/^Tab=2/Tab=4/' "$first_run" | tr -d '\n' >Morvane.ini
-  keep Morvane.ini
-  gen Sample.txt
-  expect_status 0
-  expect_stderr ""
-  expect_file Sample.pas "$fixtures/units/Sample.pas"
-  { cat "$cap/kept/Morvane.ini"; printf '\r\n'; sed 1d "$first_run"; } >expected.ini
-  expect_file Morvane.ini expected.ini
-  finish
 }
 
 # --- Special files in the place of inputs and outputs ------------------------
@@ -624,112 +393,7 @@ kind_kept() { test "$2" "$1" || fail "$1 is no longer what it was"; }
 
 group_special_files() {
   limit=10  # a FIFO that is opened for reading would block for good
-
-  # A FIFO or a device as the unit or the settings file is refused and
-  # left as it is: a rename would put a regular file in its place.
-  begin "output is a FIFO"
-  cp "$fixtures/defs/Sample.txt" .
-  mkfifo Sample.pas
-  gen Sample.txt
-  expect_status 1
-  expect_stdout ""
-  expect_stderr $'Sample.pas: cannot write: not a regular file (FIFO)\r\n'
-  kind_kept Sample.pas -p
-  expect_absent Morvane.ini
-  finish
-
-  if $root; then
-    # As with "Sample.pas -> /dev/null": a device node of our own.
-    begin "output links to a character device"
-    cp "$fixtures/defs/Sample.txt" .
-    mknod null c 1 3
-    ln -s null Sample.pas
-    keep Sample.pas
-    gen Sample.txt
-    expect_status 1
-    expect_stdout ""
-    expect_stderr $'Sample.pas: cannot write: not a regular file (character device)\r\n'
-    kind_kept null -c
-    expect_kept Sample.pas
-    expect_absent Morvane.ini
-    finish
-
-    begin "settings file links to a character device"
-    cp "$fixtures/defs/Sample.txt" .
-    mknod null c 1 3
-    ln -s null Morvane.ini
-    earlier_unit Sample.pas
-    keep Sample.pas Morvane.ini
-    gen Sample.txt
-    expect_status 1
-    expect_stdout ""
-    expect_stderr "$work/Morvane.ini: cannot read: not a regular file (character device)"$'\r\n'
-    kind_kept null -c
-    expect_kept Sample.pas Morvane.ini
-    finish
-  else
-    skip "output links to a character device" "device nodes need root"
-    skip "settings file links to a character device" "device nodes need root"
-  fi
-
-  # Inputs that are FIFOs or devices are refused without waiting for a
-  # writer or reading without end; nothing is written.
-  begin "settings file is a FIFO"
-  cp "$fixtures/defs/Sample.txt" .
-  mkfifo Morvane.ini
-  earlier_unit Sample.pas
-  keep Sample.pas
-  gen Sample.txt
-  expect_status 1
-  expect_stdout ""
-  expect_stderr "$work/Morvane.ini: cannot read: not a regular file (FIFO)"$'\r\n'
-  kind_kept Morvane.ini -p
-  expect_kept Sample.pas
-  finish
-
-  begin "definition file is a FIFO"
-  mkfifo def.txt
-  gen def.txt
-  expect_status 1
-  expect_stdout ""
-  expect_stderr $'def.txt: cannot read: not a regular file (FIFO)\r\n'
-  kind_kept def.txt -p
-  expect_absent def.pas Morvane.ini
-  finish
-
-  begin "companion file is a FIFO"
-  echo "TSample" >Sample.txt
-  mkfifo Sample.const
-  earlier_unit Sample.pas
-  keep Sample.pas
-  gen Sample.txt
-  expect_status 1
-  expect_stdout ""
-  expect_stderr $'Sample.const: cannot read: not a regular file (FIFO)\r\n'
-  kind_kept Sample.const -p
-  expect_kept Sample.pas
-  expect_absent Morvane.ini
-  finish
-
-  if $root; then
-    # Like /dev/null and /dev/zero as definition files: the first used to
-    # "succeed" with an empty unit, the second to read until memory ran out.
-    local device
-    for device in "null 3" "zero 5"; do
-      set -- $device
-      begin "definition file is a character device ($1)"
-      mknod "$1" c 1 "$2"
-      gen "$1"
-      expect_status 1
-      expect_stdout ""
-      expect_stderr "$1: cannot read: not a regular file (character device)"$'\r\n'
-      kind_kept "$1" -c
-      expect_absent "$1.pas" Morvane.ini
-      finish
-    done
-  else
-    skip "definition file is a character device" "device nodes need root"
-  fi
+  table_cases special_files
 
   # A settings file its user cannot read (mode 0200) is not taken as empty
   # and then overwritten with the defaults: the run stops before anything
@@ -889,13 +553,7 @@ group_memory() {
   local allowance=4096
   [ -n "${MORVANE_SANITIZED-}" ] && allowance=65536
   begin "--check within the memory of a normal run"
-  {
-    # Classes of 250 fields: the compiler could not take one of more.
-    for c in $(seq 1 600); do
-      echo "TBig$c"
-      for i in $(seq 1 250); do echo "  Ff${c}x$i:integer;$i"; done
-    done
-  } >Big.txt
+  big_definitions 600 >Big.txt
   peak ./Morvane Big.txt
   expect_status 0
   local normal=$peak
@@ -1020,13 +678,7 @@ stalled() {
 random_kills() {
   local runs=120 i signal number delay took pid ended_by=0 done=0
   begin "ended by random signals at random moments"
-  {
-    # Classes of 250 fields: the compiler could not take one of more.
-    for c in $(seq 1 120); do
-      echo "TBig$c"
-      for i in $(seq 1 250); do echo "  Ff${c}x$i:integer;$i"; done
-    done
-  } >Big.txt
+  big_definitions 120 >Big.txt
   # The whole unit and settings, and how long a run takes (in ms).
   mkdir "$work/whole"
   cp Morvane Big.txt "$work/whole/"
@@ -1135,6 +787,7 @@ group_endings() {
 
 group_settings_sharing() {
   local first_run="$fixtures/settings/first_run.ini"
+  table_cases settings_sharing
 
   # 20 runs at once from no settings file, while another program keeps
   # changing one of the keys (UseUnit) under the same lock (flock on the
@@ -1143,13 +796,7 @@ group_settings_sharing() {
   begin "20 runs at once and an editor"
   # A unit of some 12 MB, so that the runs are still going while the
   # editor works; the unit one run writes alone, for comparison.
-  {
-    # Classes of 250 fields: the compiler could not take one of more.
-    for c in $(seq 1 120); do
-      echo "TBig$c"
-      for i in $(seq 1 250); do echo "  Ff${c}x$i:integer;$i"; done
-    done
-  } >Big.txt
+  big_definitions 120 >Big.txt
   mkdir "$cap/alone"
   cp Morvane Big.txt "$cap/alone/"
   (cd "$cap/alone" && ./Morvane Big.txt) || fail "the run alone failed"
@@ -1264,18 +911,6 @@ keys_in_section none
 keys_in_section cSuper
 SHAPES
 
-  # A damaged name setting (a 256-byte cSelf; 10 MB made a 630 MB unit of
-  # a 7-line definition) reads as its default and is written back.
-  begin "name setting longer than 255 bytes"
-  cp "$fixtures/defs/Sample.txt" .
-  sed "s/^cSelf=Self/cSelf=$(head -c 256 /dev/zero | tr '\0' S)/" "$first_run" >Morvane.ini
-  gen Sample.txt
-  expect_status 0
-  expect_stdout ""
-  expect_stderr ""
-  expect_file Sample.pas "$fixtures/units/Sample.pas"
-  expect_file Morvane.ini "$first_run"
-  finish
 
   # Without /proc the executable is found from argv[0], as a path or along
   # PATH; when neither works, a clear error instead of "<cwd>/.ini" in
@@ -1351,6 +986,8 @@ SHAPES
 # --- What a written file looks like -------------------------------------------
 
 group_targets() {
+  table_cases targets
+
   # The longest name a file can have (255 bytes) for the unit: written new,
   # then over the earlier unit (which needs a temporary name beside it).
   begin "output name of 255 bytes"
@@ -1370,26 +1007,6 @@ group_targets() {
   expect_file "$long.pas" expected.pas
   finish
 
-  # A rewritten unit keeps the earlier one's permission bits without
-  # setuid, setgid and sticky; run by root over another user's unit, it
-  # also keeps that user's ownership.
-  begin "rewritten unit keeps mode and owner, not setuid"
-  echo "TSample" >Sample.txt
-  earlier_unit Sample.pas
-  local owner
-  owner="$(id -u):$(id -g)"
-  if $root; then
-    chown "$other_id:$other_id" Sample.pas
-    owner="$other_id:$other_id"
-  fi
-  chmod 7775 Sample.pas
-  gen Sample.txt
-  expect_status 0
-  expect_stderr ""
-  expect_file Sample.pas "$fixtures/units/Sample_one_class.pas"
-  [ "$(stat -c '%a %u:%g' Sample.pas)" = "775 $owner" ] ||
-    fail "unit is $(stat -c '%a %u:%g' Sample.pas), expected 775 $owner"
-  finish
 
   # A dependency file named through a process's own file (/dev/stdout
   # into a log): a file written beside the log and renamed over it would
@@ -1415,29 +1032,13 @@ group_targets() {
   expect_kept log
   finish
 
-  # The same for a settings file that needs a key repaired.
-  begin "rewritten settings keep mode and owner, not setgid"
-  echo "TSample" >Sample.txt
-  sed 's/^Tab=2/Tab=x/' "$fixtures/settings/first_run.ini" >Morvane.ini
-  owner="$(id -u):$(id -g)"
-  if $root; then
-    chown "$other_id:$other_id" Morvane.ini
-    owner="$other_id:$other_id"
-  fi
-  chmod 2640 Morvane.ini
-  gen Sample.txt
-  expect_status 0
-  expect_stderr ""
-  expect_file Morvane.ini "$fixtures/settings/first_run.ini"
-  [ "$(stat -c '%a %u:%g' Morvane.ini)" = "640 $owner" ] ||
-    fail "settings file is $(stat -c '%a %u:%g' Morvane.ini), expected 640 $owner"
-  finish
 }
 
 # --- The lock of the settings save --------------------------------------------
 
 group_settings_lock() {
   local waiting=$'Morvane.ini: waiting for the lock that another process holds\r\n'
+  table_cases settings_lock
 
   # Another process keeps the lock (on the settings file's folder) for good:
   # after a second the run says it waits, after ten it gives up, exit 1.
@@ -1472,27 +1073,12 @@ group_settings_lock() {
   expect_file Sample.pas "$fixtures/units/Sample_one_class.pas"
   expect_file Morvane.ini "$fixtures/settings/first_run.ini"
   finish
-
-  # A folder that can be written but not read cannot be locked: the save is
-  # refused rather than made without the lock.
-  if $root; then
-    skip "settings folder that cannot be read" "root reads every folder"
-  else
-    begin "settings folder that cannot be read"
-    echo "TSample" >Sample.txt
-    mkdir conf
-    chmod 0333 conf
-    gen --settings conf/my.ini Sample.txt
-    expect_status 1
-    expect_stdout ""
-    expect_stderr $'conf/my.ini: cannot lock its folder: Permission denied\r\n'
-    expect_file Sample.pas "$fixtures/units/Sample_one_class.pas"
-    chmod 0755 conf
-    expect_absent conf/my.ini
-    finish
-  fi
 }
 
+# Every group of the table is one of these.
+for group in $(sed -n 's/^group //p' "$case_table"); do
+  declare -F "group_$group" >/dev/null || name=cases.txt fail "no group $group"
+done
 for group in "${groups[@]}"; do
   "group_$group"
 done

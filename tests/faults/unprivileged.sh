@@ -4,7 +4,7 @@
 #   unprivileged.sh FAULTS MORVANE FIXTURES [GROUP...]
 #
 # The user (uid and gid 64124, no name needed) owns nothing; it reads the
-# script, the executable and the fixtures through their public permissions
+# script and its table, the executable and the fixtures through their public permissions
 # and works in a temporary folder of its own.  Exits with 77 (skipped) when
 # not run by root, or when setpriv is missing or those files are not
 # readable by others.
@@ -24,7 +24,7 @@ if ! command -v setpriv >/dev/null; then
   exit 77
 fi
 as_user() { setpriv --reuid="$user" --regid="$user" --clear-groups "$@"; }
-for f in "$faults" "$morvane" "$fixtures/defs/Sample.txt"; do
+for f in "$faults" "$(dirname "$faults")/cases.txt" "$morvane" "$fixtures/defs/Sample.txt"; do
   if ! as_user test -r "$f"; then
     echo "SKIP: $f cannot be read by an unprivileged user"
     exit 77
