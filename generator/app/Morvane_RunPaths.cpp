@@ -1,5 +1,7 @@
 #include "Morvane_RunPaths.h"
 
+#include "Morvane_Texts.h"
+
 #include <vector>
 
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include "Morvane_Error.h"
 #include "Morvane_FileName.h"
 #include "Morvane_Platform.h"
+#include "Morvane_Texts.h"
 #include "Morvane_ini.h"
 
 namespace morvane {
@@ -56,17 +59,16 @@ namespace {
 
 // Refuses `path` in the part of `role` when writing it would write one of
 // the run's other files, or a file of a made-up name.
-void CheckOwnFile(const std::string& path, const char* role, const TRunPaths& paths,
+void CheckOwnFile(const std::string& path, TText role, const TRunPaths& paths,
                   bool settingsToo) {
-  auto refuse = [&](const char* why) {
-    throw Error("%s", path + ": cannot be the " + role + ": " + why);
+  auto refuse = [&](TText why) {
+    throw Error("%s", ConsoleText(TText::NotOwnFile, {path, ConsoleText(role), ConsoleText(why)}));
   };
-  if (platform::SamePlace(path, paths.FInput)) refuse("it is the definition file");
-  if (platform::SamePlace(path, paths.FCompanion)) refuse("it is the companion file");
-  if (platform::SamePlace(path, paths.FUnit)) refuse("it is the unit");
-  if (settingsToo && platform::SamePlace(path, paths.FSettings)) refuse("it is the settings file");
-  if (platform::LeadsToUnnamedFile(path))
-    refuse("it leads to a file without a name (deleted, or a pipe)");
+  if (platform::SamePlace(path, paths.FInput)) refuse(TText::NotOwnIsInput);
+  if (platform::SamePlace(path, paths.FCompanion)) refuse(TText::NotOwnIsCompanion);
+  if (platform::SamePlace(path, paths.FUnit)) refuse(TText::NotOwnIsUnit);
+  if (settingsToo && platform::SamePlace(path, paths.FSettings)) refuse(TText::NotOwnIsSettings);
+  if (platform::LeadsToUnnamedFile(path)) refuse(TText::NotOwnUnnamed);
 }
 
 }  // namespace
@@ -77,14 +79,12 @@ void CheckRunPaths(const TRunPaths& paths) {
     ThrowIoError(paths.FOutDir, TIoWhat::WriteUnitThere,
                  why.empty() ? std::string("Not a directory") : why);
   }
-  CheckOwnFile(paths.FSettings, "settings file", paths, false);
+  CheckOwnFile(paths.FSettings, TText::NotOwnSettings, paths, false);
   if (!paths.FDepFile.empty()) {
-    CheckOwnFile(paths.FDepFile, "dependency file", paths, true);
+    CheckOwnFile(paths.FDepFile, TText::NotOwnDepFile, paths, true);
     DependencyRule(paths, true, true);  // every name can be written in it
     if (platform::LeadsToDeviceName(paths.FDepFile))
-      throw Error("%s", paths.FDepFile +
-                            ": cannot be the dependency file: it names a device or a process's "
-                            "file, which a file written beside it would replace: name a file");
+      throw Error("%s", ConsoleText(TText::DepFileDevice, {paths.FDepFile}));
   }
 }
 
@@ -100,17 +100,19 @@ namespace {
 // them.  A backslash before "#", ":" or "%" and at the end is read
 // differently by the two.
 std::string WhyNotInRule(std::string_view path) {
-  if (path.find_first_of("\r\n") != std::string_view::npos) return "a line end in it";
-  if (path.ends_with('\\')) return "it ends with a backslash";
-  if (path.find('\t') != std::string_view::npos) return "make and ninja cannot read a tab in a name";
+  auto why = [](TText text, std::string_view arg = {}) {
+    return std::string(ConsoleText(text, {arg}));
+  };
+  if (path.find_first_of("\r\n") != std::string_view::npos) return why(TText::NotInRuleLineEnd);
+  if (path.ends_with('\\')) return why(TText::NotInRuleBackslash);
+  if (path.find('\t') != std::string_view::npos) return why(TText::NotInRuleTab);
   if (const size_t bad = path.find_first_of("'\";|&*?<>`^=["); bad != std::string_view::npos)
-    return std::string("make or ninja cannot read \"") + path[bad] + "\" in a name";
+    return why(TText::NotInRuleSign, path.substr(bad, 1));
   for (const std::string_view pair : {"\\#", "\\:", "\\%"})
-    if (path.find(pair) != std::string_view::npos)
-      return "make and ninja read \"" + std::string(pair) + "\" in a name differently";
-  if (path.starts_with('~')) return "make reads \"~\" at its start as a home folder";
+    if (path.find(pair) != std::string_view::npos) return why(TText::NotInRulePair, pair);
+  if (path.starts_with('~')) return why(TText::NotInRuleHome);
   if (path.ends_with(')') && path.find('(') != std::string_view::npos)
-    return "make reads \"(...)\" at its end as a member of a library";
+    return why(TText::NotInRuleMember);
   return {};
 }
 
@@ -120,7 +122,7 @@ std::string WhyNotInRule(std::string_view path) {
 // takes no pattern; other bytes as they are.
 void AppendEscaped(std::string& rule, const std::string& path, bool target) {
   if (const std::string why = WhyNotInRule(path); !why.empty())
-    throw Error("%s", path + ": cannot be named in a dependency file (" + why + ")");
+    throw Error("%s", ConsoleText(TText::NotInRule, {path, why}));
   size_t backslashes = 0;
   for (const char c : path) {
     if (c == ' ') {

@@ -44,6 +44,43 @@ std::string_view FirstWord(std::string_view text) {
   return end == at ? text.substr(at, at < text.size() ? 1 : 0) : text.substr(at, end - at);
 }
 
+// The parts of `text` between top-level commas (or semicolons) inside its
+// outer parentheses, which `text` starts and ends with; {} when it does not.
+struct TParts {
+  size_t FCommas = 0, FSemicolons = 0;
+  bool FFieldName = false;  // "Name:" at the top level (a record's value)
+  bool FOk = false;
+};
+TParts PartsOf(std::string_view text) {
+  TParts parts;
+  text = TrimBlanks(text);
+  if (text.size() < 2 || text.front() != '(' || text.back() != ')') return parts;
+  int depth = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '\'') {
+      const size_t end = text.find('\'', at + 1);
+      if (end == std::string_view::npos) return parts;
+      at = end;
+    } else if (c == '{' || (c == '(' && at + 1 < text.size() && text[at + 1] == '*') ||
+               (c == '/' && at + 1 < text.size() && text[at + 1] == '/')) {
+      return parts;  // (comments: not followed)
+    } else if (c == '(' || c == '[') {
+      ++depth;
+    } else if (c == ')' || c == ']') {
+      if (--depth == 0 && at + 1 != text.size()) return parts;  // "(a) + (b)"
+    } else if (depth == 1 && c == ',') {
+      ++parts.FCommas;
+    } else if (depth == 1 && c == ';') {
+      ++parts.FSemicolons;
+    } else if (depth == 1 && c == ':' && !(at + 1 < text.size() && text[at + 1] == '=')) {
+      parts.FFieldName = true;
+    }
+  }
+  parts.FOk = depth == 0;
+  return parts;
+}
+
 TNameMeaning EnumValueMeaning() {
   TNameMeaning meaning{TNameMeaning::Typed, nullptr, TValueType::Other};
   meaning.FConstant = true;
@@ -177,6 +214,83 @@ TValueTarget TCompanionTypes::TargetOf(std::string_view typeText, size_t line,
   return target;
 }
 
+bool TCompanionTypes::KnownType(std::string_view name, const TNameTable<int>& unitNames) const {
+  if (Find(name) || unitNames.Find(name) != unitNames.kNone) return true;
+  if (TypeWordOf(name).FKind != TTypeKind::Unknown) return true;
+  const TUnitName* unit = FindUnitName(name);
+  return unit && (!unit->FShippedOnly || IsShippedUnit(FModel.FUseUnit));
+}
+
+void TCompanionTypes::CheckBounds(const TCompanionName& n, std::string_view typeText,
+                                  const TValueNames& scope) {
+  const std::string_view text = TrimBlanks(typeText);
+  if (text.empty() || HasComment(text) || text.find('\'') != std::string_view::npos) return;
+  auto known = [&](std::string_view expr, int64_t& value) {
+    const TExpressionType t = TypeOfExpression(TrimBlanks(expr), scope);
+    value = t.FOrd;
+    return t.FType == TValueType::Ord && t.FKnown;
+  };
+  auto bad = [&](std::string_view what) { FFaults.emplace_back(TDiag::CompanionBadBounds, n.FLine, n.FName, what); };
+  // "L..H", bounds in order.
+  auto range = [&](std::string_view r, int64_t& low, int64_t& high) {
+    const size_t dots = r.find("..");
+    if (dots == std::string_view::npos) return false;
+    if (!known(r.substr(0, dots), low) || !known(r.substr(dots + 2), high)) return false;
+    if (low > high) {
+      bad(TrimBlanks(r));
+      return false;
+    }
+    return true;
+  };
+  const std::string_view first = FirstWord(text);
+  int64_t low = 0, high = 0;
+  if (SameName(first, "string") || SameName(first, "shortstring")) {
+    const std::string_view rest = TrimBlanks(text.substr(first.size()));
+    int64_t length = 0;
+    if (rest.size() > 2 && rest.front() == '[' && rest.back() == ']' &&
+        known(rest.substr(1, rest.size() - 2), length) && (length < 1 || length > 255))
+      bad(text);
+    return;
+  }
+  if (SameName(first, "set")) {
+    std::string_view base = TrimBlanks(text.substr(first.size()));
+    if (!SameName(FirstWord(base), "of")) return;
+    base = TrimBlanks(base.substr(2));
+    if (base.find("..") != std::string_view::npos) {
+      if (range(base, low, high) && (low < 0 || high > 255)) bad(text);
+      return;
+    }
+    if (!IsIdentifier(base) || Find(base)) return;
+    const TValueTarget target = NumberTarget(base);
+    const TUnitName* unit = FindUnitName(base);
+    if ((target.FRanged && (target.FLow < 0 || target.FHigh > 255)) ||
+        (unit && unit->FKind == TUnitNameKind::IntType && (unit->FLow < 0 || unit->FHigh > 255)))
+      bad(text);
+    return;
+  }
+  if (SameName(first, "array") ||
+      (SameName(first, "packed") && SameName(FirstWord(TrimBlanks(text.substr(first.size()))), "array"))) {
+    const size_t open = text.find('[');
+    const size_t close = text.find(']');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) return;
+    const std::string_view index = text.substr(open + 1, close - open - 1);
+    if (index.find(',') != std::string_view::npos) return;  // (more dimensions: not followed)
+    if (!range(index, low, high)) return;
+    if (n.ValueText().empty() || n.FKind == TCompanionName::Type) return;
+    const TParts parts = PartsOf(n.ValueText());
+    if (!parts.FOk || parts.FSemicolons || parts.FFieldName) return;
+    const int64_t count = static_cast<int64_t>(parts.FCommas) + 1;
+    if (high - low < 1'000'000'000 && count != high - low + 1) {
+      FFaults.emplace_back(TDiag::CompanionCount, n.FLine, n.FName, static_cast<size_t>(count),
+                           static_cast<size_t>(high - low + 1));
+    }
+    return;
+  }
+  if (n.FKind == TCompanionName::Type && text.find("..") != std::string_view::npos &&
+      text.find_first_of("([") == std::string_view::npos)
+    range(text, low, high);
+}
+
 TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
   FOpen = UsesOtherUnit(model.FUseUnit) || model.FCompanionIncludes || model.FCompanionDirectives;
   // The unit's classes and their variables, declared above the companion.
@@ -191,6 +305,11 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
   }
   for (const std::string& v : variables) unitNames.Add(v, 0);
   const TScope scope(*this, unitNames);
+  struct TPointed {
+    size_t FLine;
+    std::string_view FName;
+  };
+  std::vector<TPointed> pointed;
   FMeanings.reserve(static_cast<size_t>(
       std::count_if(model.FCompanion.begin(), model.FCompanion.end(), [](const TCompanionName& n) {
         return n.FKind != TCompanionName::EnumValue && n.FKind != TCompanionName::Routine;
@@ -208,10 +327,28 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
       case TCompanionName::Type: {
         meaning.FKind = TNameMeaning::Type;
         meaning.FValue = TargetOf(n.ValueText(), n.FLine, nullptr).FType;
+        if (!FOpen) CheckBounds(n, n.ValueText(), scope);
+        // A pointer's type, a class's parent: a type that the unit sees
+        // (a pointer's may be declared further on in its type section).
+        if (!FOpen) {
+          std::string_view def = TrimBlanks(n.ValueText());
+          std::string_view named;
+          if (def.starts_with('^')) {
+            named = TrimBlanks(def.substr(1));
+          } else if (SameName(FirstWord(def), "class") || SameName(FirstWord(def), "object")) {
+            def = TrimBlanks(def.substr(FirstWord(def).size()));
+            if (def.starts_with('(')) {
+              const size_t end = def.find_first_of(",)");
+              if (end != std::string_view::npos) named = TrimBlanks(def.substr(1, end - 1));
+            }
+          }
+          if (!named.empty() && IsIdentifier(named)) pointed.push_back({n.FLine, named});
+        }
         break;
       }
       case TCompanionName::Constant:
       case TCompanionName::Variable: {
+        const size_t faultsBefore = FFaults.size();
         meaning.FKind = TNameMeaning::Typed;
         meaning.FConstant = n.FKind == TCompanionName::Constant && n.TypeText().empty();
         if (n.TypeText().empty()) {
@@ -227,6 +364,21 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
           std::string_view typeWord;
           const TValueTarget target = TargetOf(n.TypeText(), n.FLine, &typeWord);
           meaning.FValue = target.FType;
+          if (!FOpen) CheckBounds(n, n.TypeText(), scope);
+          if (!n.ValueText().empty()) {
+            const TExpressionType found = TypeOfExpression(n.ValueText(), scope);
+            const TParts parts = PartsOf(n.ValueText());
+            if (parts.FOk && parts.FFieldName && parts.FCommas)
+              FFaults.emplace_back(TDiag::CompanionRecordComma, n.FLine, n.FName);
+            // A pointer, an enumeration, a set, a record, a class: never a
+            // number or a boolean.
+            if (target.FType == TValueType::Other && !TrimBlanks(n.ValueText()).starts_with('(') &&
+                (found.FType == TValueType::Ord || found.FType == TValueType::Real ||
+                 found.FType == TValueType::Bool))
+              FFaults.emplace_back(TDiag::CompanionWrongValue, n.FLine, n.FName,
+                                   typeWord.empty() ? TrimBlanks(n.TypeText()) : typeWord,
+                                   WordOf(found.FType), TWord::AValueOfThatType);
+          }
           if (!n.ValueText().empty() && target.FType != TValueType::Unknown &&
               target.FType != TValueType::Other) {
             const TValueJudgement judged = JudgeValue(n.ValueText(), target, scope);
@@ -245,11 +397,35 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
             }
           }
         }
+        // An initial value is a constant (a typed constant is none).
+        if (!FOpen && !n.TypeText().empty() && !n.ValueText().empty() && FFaults.size() == faultsBefore) {
+          const TExpressionType found = TypeOfExpression(n.ValueText(), scope);
+          if (!found.FConstant && found.FType != TValueType::Unknown)
+            FFaults.emplace_back(TDiag::CompanionInitNotConstant, n.FLine, n.FName);
+        }
+        // A resourcestring is a text.
+        if (n.FResource && n.TypeText().empty()) {
+          const TExpressionType found = TypeOfExpression(n.ValueText(), scope);
+          if (found.FType == TValueType::Ord || found.FType == TValueType::Real ||
+              found.FType == TValueType::Bool || found.FType == TValueType::Other)
+            FFaults.emplace_back(TDiag::CompanionWrongValue, n.FLine, n.FName, "resourcestring",
+                                 WordOf(found.FType), WordOf(TValueType::Text));
+        }
         // A name used above its declaration (or nowhere declared).
         if (!n.ValueText().empty() && n.TypeText().empty()) {
           const TValueJudgement judged = JudgeValue(n.ValueText(), TValueTarget{}, scope);
+          // Why the compiler refuses a constant's value, when it can tell.
+          auto refused = [&](TWord why) {
+            FFaults.emplace_back(TDiag::CompanionRefused, n.FLine, n.FName, why);
+          };
           if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::Undeclared)
             FFaults.emplace_back(TDiag::CompanionUndeclared, n.FLine, judged.FName);
+          else if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::DivisionByZero)
+            refused(TWord::ADivisionByZero);
+          else if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::RealOperand)
+            refused(TWord::ARealWithWholeOperator);
+          else if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::Mixed)
+            refused(TWord::ATextJoinedToNumber);
         }
         break;
       }
@@ -265,6 +441,8 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
       FMeanings.push_back(
           {meaning.FOrd, meaning.FKind, meaning.FValue, meaning.FKnown, meaning.FConstant});
   }
+  for (const TPointed& p : pointed)
+    if (!KnownType(p.FName, unitNames)) FFaults.emplace_back(TDiag::CompanionUnknownType, p.FLine, p.FName);
 }
 
 }  // namespace morvane

@@ -35,6 +35,11 @@ class TCompanionTypes {
   // The value type of a type as written, and whether it is a whole number
   // type with a range (FTarget).
   TValueTarget TargetOf(std::string_view typeText, size_t line, std::string_view* typeWord);
+  // The bounds of a type as written (a subrange, string[N], set of, array[L..H]),
+  // and an array's initial value against its length.
+  void CheckBounds(const TCompanionName& n, std::string_view typeText, const TValueNames& scope);
+  // Is `name` a type that the unit sees (its own, a class, the units')?
+  bool KnownType(std::string_view name, const TNameTable<int>& unitNames) const;
 
   const TDefinitions& FModel;
   // A meaning as kept for each name: a companion of millions of names

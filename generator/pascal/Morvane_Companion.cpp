@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
 
 #include "Morvane_FileName.h"
 #include "Morvane_NameTable.h"
@@ -17,6 +18,12 @@ struct TToken {
   bool FFirstOnLine;
 };
 
+// A compiler directive ("{$IFDEF X}"): its text after "$", and its line.
+struct TDirective {
+  std::string_view FText;
+  size_t FLine;
+};
+
 // The tokens of a Pascal text, made as they are asked for: words (and
 // numbers), string literals, any other sign alone; blanks, line ends and
 // comments are passed over.  A string literal left open at its line's end
@@ -29,7 +36,10 @@ struct TToken {
 // the memory of one header, not a token list eight times the text's size.
 class TTokens {
  public:
-  explicit TTokens(std::string_view text) : FText(text) {}
+  explicit TTokens(std::string_view text) : FText(text) {
+    // A UTF-8 byte order mark, which the compiler passes over.
+    if (text.starts_with("\xEF\xBB\xBF")) FAt = 3;
+  }
 
   // Is there a token number `i` (counted from the text's start)?
   bool Has(size_t i) {
@@ -52,6 +62,9 @@ class TTokens {
   size_t FOpenString = 0;   // the line of a string literal left open
   size_t FOpenComment = 0;  // the line of a comment that never closes
   std::string_view FCommentMark;
+  // The compiler directives passed over, when FKeepDirectives.
+  bool FKeepDirectives = false;
+  std::vector<TDirective> FDirectives;
 
  private:
   void Lex();
@@ -69,6 +82,11 @@ void TTokens::Lex() {
   size_t& line = FLine;
   auto skip = [&](std::string_view end, size_t open) {
     const size_t start = at;
+    if (FKeepDirectives && at + open < text.size() && text[at + open] == '$') {
+      const size_t close = text.find(end, at + open);
+      const size_t stop = close == std::string_view::npos ? text.size() : close;
+      FDirectives.push_back({text.substr(at + open + 1, stop - (at + open + 1)), line});
+    }
     at += open;
     const size_t found = text.find(end, at);
     if (found == std::string_view::npos && !FOpenComment) {
@@ -119,7 +137,9 @@ void TTokens::Lex() {
       return;
     } else if (IsLetter(c) || IsDigit(c) || c == '&' || c == '$' || c == '%') {
       const size_t start = at++;
-      while (at < text.size() && (IsLetter(text[at]) || IsDigit(text[at]) || text[at] == '.')) {
+      while (at < text.size() && (IsLetter(text[at]) || IsDigit(text[at]) || text[at] == '.' ||
+                                  ((text[at] == '+' || text[at] == '-') && IsDigit(text[start]) &&
+                                   (text[at - 1] == 'e' || text[at - 1] == 'E')))) {
         if (text[at] == '.' && (at + 1 >= text.size() || text[at + 1] == '.' || !IsDigit(text[start])))
           break;
         ++at;
@@ -154,7 +174,70 @@ size_t EndOfHeader(TTokens& tokens, size_t from) {
 
 bool Is(std::string_view token, std::string_view word) { return SameName(token, word); }
 
-bool IsName(std::string_view token) { return IsIdentifier(token) && !IsReservedWord(token); }
+bool AllOf(std::string_view s, bool (*digit)(char)) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!digit(c)) return false;
+  return true;
+}
+bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool IsBinaryDigit(char c) { return c == '0' || c == '1'; }
+bool IsDecimalDigit(char c) { return IsDigit(c); }
+bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Can the compiler read this token, which starts like a number or a
+// character code ("1_000", "0x10", "1e", "$", "#$GG" cannot)?
+bool GoodLiteral(std::string_view t) {
+  const char c = t[0];
+  if (c == '$') return AllOf(t.substr(1), IsHex);
+  if (c == '%') return AllOf(t.substr(1), IsBinaryDigit);
+  if (c == '&') return t.size() > 1 && (IsLetter(t[1]) || AllOf(t.substr(1), IsOctalDigit));
+  if (c == '#' || c == '\'') {
+    // Quoted pieces and character codes: each "#" has digits or "$" and hex digits.
+    for (size_t at = 0; at < t.size();) {
+      if (t[at] == '\'') {
+        const size_t end = t.find('\'', at + 1);
+        if (end == std::string_view::npos) return true;  // (an open string is told elsewhere)
+        at = end + 1;
+        continue;
+      }
+      size_t end = at + 1;
+      while (end < t.size() && t[end] != '#' && t[end] != '\'') ++end;
+      const std::string_view code = t.substr(at + 1, end - at - 1);
+      if (!(code.starts_with('$') ? AllOf(code.substr(1), IsHex) : AllOf(code, IsDecimalDigit)))
+        return false;
+      at = end;
+    }
+    return true;
+  }
+  if (!IsDigit(c)) return true;
+  size_t at = 0;
+  while (at < t.size() && IsDigit(t[at])) ++at;
+  if (at < t.size() && t[at] == '.') {
+    ++at;
+    while (at < t.size() && IsDigit(t[at])) ++at;
+  }
+  if (at < t.size() && (t[at] == 'e' || t[at] == 'E')) {
+    ++at;
+    if (at < t.size() && (t[at] == '+' || t[at] == '-')) ++at;
+    if (at >= t.size() || !IsDigit(t[at])) return false;
+    while (at < t.size() && IsDigit(t[at])) ++at;
+  }
+  return at == t.size();
+}
+
+bool IsLiteral(std::string_view t) {
+  return !t.empty() && (IsDigit(t[0]) || t[0] == '\'' || t[0] == '#' || t[0] == '$' ||
+                        t[0] == '%' || (t[0] == '&' && t.size() > 1 && IsDigit(t[1])));
+}
+
+// A name, or a word escaped with "&" ("&Type").
+
+// A name, or a word escaped with "&" ("&Type").
+bool IsName(std::string_view token) {
+  if (token.size() > 1 && token[0] == '&' && IsIdentifier(token.substr(1))) return true;
+  return IsIdentifier(token) && !IsReservedWord(token);
+}
 
 // Can a declaration end with this token (so that a ";" after it is all
 // that was missing)?
@@ -164,7 +247,7 @@ bool EndsOperand(std::string_view token) {
 }
 
 bool IsDirective(std::string_view token) {
-  for (std::string_view d : {"external", "cdecl", "stdcall", "pascal", "register", "safecall",
+  for (std::string_view d : {"external", "cvar", "cdecl", "stdcall", "pascal", "register", "safecall",
                              "overload", "inline", "varargs", "deprecated", "platform",
                              "experimental", "noreturn", "name", "index", "public", "export",
                              "assembler", "winapi", "local", "unimplemented", "mwpascal"})
@@ -220,15 +303,46 @@ TCompanionScan ScanCompanion(std::string_view text) {
   size_t genericLine = 0;
   {
     TTokens tokens(text);
-    for (size_t i = 0; tokens.Has(i + 1); ++i) {
+    tokens.FKeepDirectives = true;
+    for (size_t i = 0; tokens.Has(i); ++i) {
       tokens.DropBefore(i);
-      if (genericLine) continue;
       const std::string_view t = tokens.At(i).FText;
+      // Numbers and character codes that the compiler cannot read.
+      if (IsLiteral(t) && !GoodLiteral(t))
+        scan.FDeclarationFaults.emplace_back(TDiag::CompanionBadLiteral, tokens.At(i).FLine, t);
+      if (genericLine || !tokens.Has(i + 1)) continue;
       if (SameName(t, "generic") || SameName(t, "specialize") ||
           (tokens.At(i + 1).FText == "<" && tokens.Has(i + 2) &&
            IsIdentifier(tokens.At(i + 2).FText) && tokens.Has(i + 3) &&
            (tokens.At(i + 3).FText == ">" || tokens.At(i + 3).FText == ",") && IsIdentifier(t)))
         genericLine = tokens.At(i).FLine;
+    }
+    // Conditions that never close, and closings without a condition: the
+    // compiler refuses them whatever the conditions say.
+    {
+      std::vector<const TDirective*> open;
+      for (const TDirective& d : tokens.FDirectives) {
+        size_t end = 0;
+        while (end < d.FText.size() && IsLetter(d.FText[end])) ++end;
+        const std::string_view word = d.FText.substr(0, end);
+        if (Is(word, "IF") || Is(word, "IFDEF") || Is(word, "IFNDEF") || Is(word, "IFOPT")) {
+          open.push_back(&d);
+        } else if (Is(word, "ENDIF") || Is(word, "IFEND")) {
+          if (open.empty()) scan.FFaults.emplace_back(TDiag::CompanionStrayEndif, d.FLine, word);
+          else open.pop_back();
+        } else if ((Is(word, "ELSE") || Is(word, "ELSEIF")) && open.empty()) {
+          scan.FFaults.emplace_back(TDiag::CompanionStrayEndif, d.FLine, word);
+        }
+      }
+      if (!open.empty()) {
+        const TDirective& first = *open.front();
+        size_t end = 0;
+        while (end < first.FText.size() && first.FText[end] != '}' && first.FText[end] != '\n' &&
+               first.FText[end] != '\r')
+          ++end;
+        scan.FFaults.emplace_back(TDiag::CompanionOpenCondition, first.FLine,
+                                  TrimBlanks(first.FText.substr(0, end)));
+      }
     }
     if (tokens.FOpenString)
       scan.FDeclarationFaults.emplace_back(TDiag::CompanionOpenString, tokens.FOpenString);
@@ -268,6 +382,24 @@ TCompanionScan ScanCompanion(std::string_view text) {
   auto fault = [&](TDiag kind, size_t line, const auto&... args) {
     scan.FDeclarationFaults.emplace_back(kind, line, args...);
   };
+  bool threadvar = false, resource = false;
+  // The last section word, while no declaration follows it.
+  std::string_view emptyWord;
+  size_t emptyLine = 0;
+  auto sectionEnds = [&]() {
+    if (!emptyWord.empty()) fault(TDiag::CompanionEmptySection, emptyLine, emptyWord);
+    emptyWord = {};
+  };
+  // Classes declared ahead in the current type section ("TFoo = class;").
+  std::unordered_map<std::string, TCompanionName> ahead;
+  auto typesEnd = [&]() {
+    std::vector<const TCompanionName*> left;
+    for (const auto& [key, a] : ahead) left.push_back(&a);
+    std::sort(left.begin(), left.end(),
+              [](const TCompanionName* a, const TCompanionName* b) { return a->FLine < b->FLine; });
+    for (const TCompanionName* a : left) fault(TDiag::CompanionUnresolved, a->FLine, a->FName);
+    ahead.clear();
+  };
 
   for (size_t i = 0; tokens.Has(i); ++i) {
     tokens.DropBefore(i > 0 ? i - 1 : 0);
@@ -280,10 +412,17 @@ TCompanionScan ScanCompanion(std::string_view text) {
       bool isKeyword = true;
       if (Is(t, "const") || Is(t, "resourcestring")) keyword = Const;
       else if (Is(t, "var") || Is(t, "threadvar")) keyword = Var;
-      else if (Is(t, "type")) keyword = Type;
+      // ("TColorRef = type LongWord;" declares a type of its own.)
+      else if (Is(t, "type") && previous != "=") keyword = Type;
       else isKeyword = false;
       if (isKeyword) {
         if (phase != Start) fault(TDiag::CompanionNoSemicolon, declarationLine);
+        sectionEnds();
+        typesEnd();
+        emptyWord = t;
+        emptyLine = token.FLine;
+        threadvar = Is(t, "threadvar");
+        resource = Is(t, "resourcestring");
         section = keyword;
         phase = Start;
         pending.clear();
@@ -291,12 +430,21 @@ TCompanionScan ScanCompanion(std::string_view text) {
       }
       // (After ":" or "=", a procedural type.)
       if ((Is(t, "procedure") || Is(t, "function")) && phase == Start) {
+        sectionEnds();
+        typesEnd();
         const size_t headerLine = token.FLine;
         if (tokens.Has(i + 1) && IsName(next))
           scan.FNames.push_back({next, tokens.At(i + 1).FLine, TCompanionName::Routine});
         // The header up to its ";", then its directives.
         size_t k = EndOfHeader(tokens, i + 1);
         bool external = false;
+        // ("function F: Integer external 'c';" needs no ";" before "external".)
+        for (size_t h = i + 1, parens = 0; h < k && tokens.Has(h); ++h) {
+          const std::string_view w = tokens.At(h).FText;
+          if (w == "(") ++parens;
+          else if (w == ")" && parens > 0) --parens;
+          else if (parens == 0 && Is(w, "external")) external = true;
+        }
         while (tokens.Has(k + 1) && IsDirective(tokens.At(k + 1).FText)) {
           ++k;
           external = external || Is(tokens.At(k).FText, "external");
@@ -311,10 +459,45 @@ TCompanionScan ScanCompanion(std::string_view text) {
       if (Is(t, "begin") || Is(t, "implementation") || Is(t, "uses") ||
           Is(t, "initialization") || Is(t, "finalization") || Is(t, "end")) {
         fault(TDiag::CompanionWrongWord, token.FLine, t);
+        emptyWord = {};
         phase = Start;
         continue;
       }
+      if (section != None) {
+        // ":=" assigns in statements; a declaration gives its value with "=".
+        if (t == ":=") {
+          fault(TDiag::CompanionEqualsExpected, token.FLine);
+          phase = Value;
+          continue;
+        }
+        if (t == "=" && previous == "=" && phase == Value) {
+          fault(TDiag::CompanionOperatorExpected, token.FLine, t);
+          continue;
+        }
+        if ((t == ")" || t == "]") && phase != Start) {
+          fault(TDiag::CompanionOperatorExpected, token.FLine, t);
+          continue;
+        }
+      }
     }
+    // A range without its upper bound ("array[0..] of"), a type missing
+    // after ":" ("function F: ;", "X: ;").
+    if ((previous == ".." && (t == "]" || t == ")" || t == ";" || t == ",")) ||
+        (previous == ":" && t == ";" && nested == 0))
+      fault(TDiag::CompanionNameExpected, token.FLine, t);
+    // A field of a record or class that starts its line after a field
+    // without ";" ("A: Integer" then "B: Integer;").
+    if (nested > 0 && depth == 0 && token.FFirstOnLine && IsName(t) && next == ":" && i > 0 &&
+        EndsOperand(previous) && !Is(previous, "private") && !Is(previous, "protected") &&
+        !Is(previous, "public") && !Is(previous, "published") && !Is(previous, "strict") &&
+        !Is(previous, "automated") && !Is(previous, "record") && !Is(previous, "class") &&
+        !Is(previous, "object") && !Is(previous, "packed") && !Is(previous, "interface") &&
+        tokens.At(i - 1).FLine != nestedLine)  // ("TX = class(TObject)" ends no field)
+      fault(TDiag::CompanionNoSemicolon, tokens.At(i - 1).FLine);
+    // Two literals in a row ("'abc' 'def'"): an operator is missing.
+    if (nested == 0 && section != None && phase == Value && i > 0 && IsLiteral(t) &&
+        IsLiteral(previous) && GoodLiteral(t) && GoodLiteral(previous))
+      fault(TDiag::CompanionOperatorExpected, token.FLine, t);
     if (t == "(" || t == "[") {
       if (depth++ == 0) depthLine = token.FLine;
       if (t == "(" && section == Type && nested == 0 && depth == 1 &&
@@ -344,6 +527,10 @@ TCompanionScan ScanCompanion(std::string_view text) {
       // "class;" (declared further on), "class of ..." and "class(TParent);"
       // have no body; the ";" ends the declaration.
       const bool bodiless = classHead && (t == ";" || Is(t, "of"));
+      // "TFoo = class;": declared ahead, to be declared whole in this section.
+      if (classHead && t == ";" && (Is(previous, "class") || Is(previous, "interface")) &&
+          section == Type && declared < scan.FNames.size())
+        ahead.emplace(AnsiLowerCase(scan.FNames[declared].FName), scan.FNames[declared]);
       classHead = false;
       if (Is(t, "end") || bodiless) --nested;
       // A method of a class, object or record needs a body, which the unit
@@ -373,6 +560,10 @@ TCompanionScan ScanCompanion(std::string_view text) {
       if (!(bodiless && t == ";")) continue;
     }
     if (section == None) continue;
+    if (t == ";" && phase == Start) {
+      fault(TDiag::CompanionNameExpected, token.FLine, t);
+      continue;
+    }
     if (t == ";") {
       if (phase == TypePart || phase == Value) {
         const char* end = t.data();
@@ -408,16 +599,27 @@ TCompanionScan ScanCompanion(std::string_view text) {
     }
     switch (phase) {
       case Start:
-        if (!IsName(t)) {
-          phase = Value;  // something this scan does not follow
+        // "TProc = procedure(x: Integer); cdecl;": a directive of the type above.
+        if (IsDirective(t) && previous == ";") {
+          phase = Value;
           declarationLine = token.FLine;
           continue;
         }
+        if (!IsName(t)) {
+          // A declaration starts with its name.
+          if (!IsLiteral(t) || GoodLiteral(t))
+            fault(TDiag::CompanionNameExpected, token.FLine, t);
+          phase = Value;
+          declarationLine = token.FLine;
+          continue;
+        }
+        emptyWord = {};
         declarationLine = token.FLine;
         pending.push_back({t, token.FLine,
                            section == Const  ? TCompanionName::Constant
                            : section == Var ? TCompanionName::Variable
                                             : TCompanionName::Type});
+        pending.back().FResource = resource;
         phase = Names;
         break;
       case Names:
@@ -426,12 +628,19 @@ TCompanionScan ScanCompanion(std::string_view text) {
           pending.push_back({t, token.FLine, pending.back().FKind});
           break;
         }
+        if (previous == ",") {
+          fault(TDiag::CompanionNameExpected, token.FLine, t);
+          phase = Value;
+          pending.clear();
+          break;
+        }
         if (t == ":" && section != Type) {
           declared = scan.FNames.size();
           scan.FNames.insert(scan.FNames.end(), pending.begin(), pending.end());
           phase = TypePart;
           typeStart = startAfter(i);
         } else if (t == "=" && section != Var) {
+          if (section == Type) ahead.erase(AnsiLowerCase(pending.front().FName));
           declared = scan.FNames.size();
           scan.FNames.insert(scan.FNames.end(), pending.begin(), pending.end());
           phase = Value;
@@ -447,6 +656,8 @@ TCompanionScan ScanCompanion(std::string_view text) {
         pending.clear();
         break;
       case TypePart:
+        if (t == "=" && threadvar && depth == 0 && nested == 0 && declared < scan.FNames.size())
+          fault(TDiag::CompanionThreadvarValue, declarationLine, scan.FNames[declared].FName);
         if (t == "=") {
           phase = Value;
           typeEnd = t.data();
@@ -457,6 +668,8 @@ TCompanionScan ScanCompanion(std::string_view text) {
         break;
     }
   }
+  if (phase == Start) sectionEnds();
+  typesEnd();
   if (nested > 0)
     fault(TDiag::CompanionOpenRecord, nestedLine);
   else if (depth > 0)

@@ -23,6 +23,7 @@ struct TCompanionName {
   std::string_view FName;  // a view into the scanned text
   uint32_t FLine;          // 1-based, in the companion file (the last of 4G lines at most)
   TKind FKind;
+  bool FResource = false;  // a resourcestring (a Constant)
 
   // As written (views into the scanned text, comments included): the type
   // of a variable or typed constant, or a type's definition; the value of a

@@ -509,6 +509,10 @@ class TJudge {
       t.FType = TType::Text;
       return t;
     }
+    // No operator joins a text or a character with a number ('x' + 5).
+    if ((IsNumber(a) && (b.FType == TType::Text || b.FType == TType::Char)) ||
+        (IsNumber(b) && (a.FType == TType::Text || a.FType == TType::Char)))
+      return Stop(TValueFault::Mixed);
     return {};
   }
 
@@ -790,8 +794,12 @@ class TJudge {
             ++FAt;
             break;
           }
+          // Characters, not bytes: in a UTF-8 unit a literal is a text
+          // of UTF-16 units ('é' is one character, an emoji two).
+          const unsigned char b = static_cast<unsigned char>(FText[FAt]);
+          if (b < 0x80 || b >= 0xC0) ++length;
+          if (b >= 0xF0) ++length;
           ++FAt;
-          ++length;
         }
       } else if (FText[FAt] == '#') {
         ++FAt;
@@ -936,6 +944,8 @@ class TJudge {
     if (intrinsic != TIntrinsic::None) return Intrinsic(intrinsic);
     FNotConstant = true;
     SkipArguments();
+    // The compiler's own Assigned is a boolean, whatever its argument.
+    if (SameName(word, "assigned")) return Done() ? TValue{} : OfType(word, TValueType::Bool);
     if (Done()) return {};
     if (unit.FCallValue == TValueType::None) return Stop(TValueFault::NotANumber);
     return OfType(word, unit.FCallValue);
@@ -1005,8 +1015,12 @@ class TJudge {
       SkipArguments();
       return RealValue(0, false);
     }
+    // SizeOf, High and Low of a variable are constants all the same.
+    const bool notConstant = FNotConstant;
     const TValue a = OneArgument();
     if (Done()) return {};
+    if (which == TIntrinsic::SizeOf || which == TIntrinsic::High || which == TIntrinsic::Low)
+      FNotConstant = notConstant;
     const bool real = a.FType == TType::Real;
     switch (which) {
       case TIntrinsic::Ord:
@@ -1036,6 +1050,10 @@ class TJudge {
           return OrdValue(which == TIntrinsic::Low ? TWide{a.FTypeName->FLow}
                                                    : TWide{a.FTypeName->FHigh},
                           true);
+        // High(Boolean) is a boolean, High(Char) a character: of the type's values.
+        if (a.FType == TType::Type && a.FTypeName && a.FTypeName->FKind == TUnitNameKind::OtherType &&
+            (a.FTypeName->FValue == TValueType::Bool || a.FTypeName->FValue == TValueType::Char))
+          return OfType(a.FTypeName->Name(), a.FTypeName->FValue);
         return {};
       case TIntrinsic::Succ:
       case TIntrinsic::Pred:

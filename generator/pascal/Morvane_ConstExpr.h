@@ -141,6 +141,7 @@ enum class TValueFault {
   BreaksNext,     // "//" that takes the ";" and runs into the next statement
   OtherType,      // FName: a name of a value of type FFound, which the target cannot take
   Cut,            // a whole number outside the target's range (FCut holds it)
+  Mixed,          // a text or character and a number joined by +, - or *
 };
 
 struct TValueJudgement {

@@ -482,6 +482,70 @@ enum class TSeverity : uint8_t { Warning, Loss, Error, Malformed, Note };
     "value in the range, or cast it ({2}(...))",                                                   \
     "{1}の値は{2}の範囲の外にあります: 別の値を持つことになります; 範囲内の値を書く"               \
     "か、キャストしてください({2}(...))")                                                          \
+  X(CompanionEmptySection, Warning,                                                                \
+    "\"{1}\" starts a section that declares nothing, which the compiler refuses: declare "         \
+    "something in it, or delete the word",                                                         \
+    "\"{1}\"で始まるセクションが何も宣言していないため、コンパイラは受け付けません: "              \
+    "何か宣言するか、その語を消してください")                                                      \
+  X(CompanionNameExpected, Warning,                                                                \
+    "{q1} stands where a declaration starts with its name: write Name = value; or Name: Type;",    \
+    "{q1}は宣言の名前が来るべき所にあります: Name = value;かName: Type;と書いてください")          \
+  X(CompanionEqualsExpected, Warning,                                                              \
+    "\":=\" cannot stand in a declaration, which gives its value after \"=\": write \"=\"",        \
+    "宣言の値は\"=\"の後に書くため、\":=\"は置けません: \"=\"と書いてください")                    \
+  X(CompanionOperatorExpected, Warning,                                                            \
+    "{q1} follows a value with no operator between them: add the operator, or delete {q1}",        \
+    "{q1}が演算子なしで値の後に続いています: 演算子を入れるか、{q1}を消してください")              \
+  X(CompanionBadLiteral, Warning,                                                                  \
+    "{q1} is no number or character code that the compiler reads: write digits, $ and hex "        \
+    "digits, & and octal ones, % and binary ones, #65 or #$41",                                    \
+    "{q1}はコンパイラが読める数値や文字コードではありません: 数字、$と16進数字、&と8"              \
+    "進数字、%と2進数字、#65や#$41と書いてください")                                               \
+  X(CompanionThreadvarValue, Warning,                                                              \
+    "the thread variable {1} has an initial value, which the compiler refuses: give it its "       \
+    "value at run time, or declare it with var",                                                   \
+    "スレッド変数{1}に初期値がありますが、コンパイラは受け付けません: 実行時に値を入れる"          \
+    "か、varで宣言してください")                                                                   \
+  X(CompanionOpenCondition, Warning,                                                               \
+    "the condition {q1} opened here is not closed in the companion file, and the unit cannot "     \
+    "close it: add $ENDIF in braces",                                                              \
+    "ここで始まった条件{q1}が.constファイルの中で閉じておらず、ユニットでは閉じられませ"           \
+    "ん: 波括弧の中に$ENDIFを書いてください")                                                      \
+  X(CompanionStrayEndif, Warning,                                                                  \
+    "${1} closes no condition opened in the companion file: delete it, or add the $IFDEF "         \
+    "that it closes",                                                                              \
+    "${1}は.constファイルの中で始まった条件を閉じていません: 消すか、それが閉じる$IFDE"            \
+    "Fを書いてください")                                                                           \
+  X(CompanionUnresolved, Warning,                                                                  \
+    "class {1} is declared ahead (\"= class;\") but never declared whole in its type "             \
+    "section: declare it there, or delete the line",                                               \
+    "クラス{1}は前方宣言(\"= class;\")されていますが、そのtypeセクションで本体が宣"                \
+    "言されていません: そこで宣言するか、その行を消してください")                                  \
+  X(CompanionInitNotConstant, Warning,                                                             \
+    "the initial value of {1} is no constant (it names a variable, a typed constant or a "         \
+    "routine's result), which an initial value must be: write a constant value",                   \
+    "{1}の初期値は定数ではありません(変数、型付き定数、ルーチンの結果を指しています)"              \
+    "が、初期値は定数でなければなりません: 定数の値を書いてください")                              \
+  X(CompanionBadBounds, Warning,                                                                   \
+    "the type of {1} has bounds that the compiler refuses ({2}): write bounds in order, "          \
+    "a string length of 1 to 255, a set of at most 256 values from 0 to 255",                      \
+    "{1}の型の範囲をコンパイラは受け付けません({2}): 範囲は小さい順に、文字列の長さは"             \
+    "1から255、集合は0から255の256個以内の値にしてください")                                       \
+  X(CompanionCount, Warning,                                                                       \
+    "{1} is given {2} values, but its array type holds {3}: give one value for each "              \
+    "element",                                                                                     \
+    "{1}には{2}個の値がありますが、その配列型の要素は{3}個です: 要素ごとに値を1つ書いて"           \
+    "ください")                                                                                    \
+  X(CompanionRecordComma, Warning,                                                                 \
+    "the fields of the record value of {1} are separated by \",\": separate them with "            \
+    "\";\" (X: 1; Y: 2)",                                                                          \
+    "{1}のレコード値のフィールドが\",\"で区切られています: \";\"で区切ってください"                \
+    "(X: 1; Y: 2)")                                                                                \
+  X(CompanionRefused, Warning,                                                                     \
+    "the value of constant {1} is refused by the compiler: it has {2}; write a value the "         \
+    "compiler can work out",                                                                       \
+    "定数{1}の値はコンパイラに拒否されます: {2}があります; コンパイラが計算できる値を書い"         \
+    "てください")                                                                                  \
   /* The settings ({1}={s2}: a key and its value, shown as ShownText does). */                     \
   X(SettingNotUnit, Warning,                                                                       \
     "{1}={s2} is not a unit name: use letters, digits and \"_\"",                                  \
@@ -552,6 +616,13 @@ enum class TDiag : uint8_t {
   X(ACharacter, "a character", "文字")                                                             \
   X(AText, "a text", "文字列")                                                                     \
   X(OfAnotherType, "of another type", "別の型の値")                                               \
+  X(AValueOfThatType, "a value of that type", "その型の値")                                        \
+  /* Why the compiler refuses a constant: "it has a division by zero". */                          \
+  X(ADivisionByZero, "a division by zero", "ゼロでの除算")                                          \
+  X(ARealWithWholeOperator, "a real number with div, mod, shl, shr, and, or, xor or not",          \
+    "整数だけの演算子と組み合わされた実数")                                                        \
+  X(ATextJoinedToNumber, "a text or character joined to a number by +, - or *",                     \
+    "演算子で数値と結ばれた文字列または文字")                                                      \
   /* The length of a name or value cut short: "TAAAA..." (100000000 bytes). */                    \
   X(LengthOpen, " (", "(")                                                                         \
   X(LengthBytes, " bytes)", "バイト)")

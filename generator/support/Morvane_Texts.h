@@ -237,6 +237,40 @@
   X(TempSwapped, /* {2}: the folder made in it */                                                  \
     "TMPDIR {1}: the folder made in it ({2}) is not the one found there",                          \
     "TMPDIR {1}: その中に作ったフォルダ({2})が、そこで見つかったものと違う")                       \
+  X(NotOwnFile, /* {1}: the path; {2}: its part (NotOwnSettings...); {3}: why (NotOwnIs...) */     \
+    "{1}: cannot be the {2}: {3}",                                                                 \
+    "{1}: {2}にはできない: {3}")                                                                   \
+  X(NotOwnSettings, "settings file", "設定ファイル")                                               \
+  X(NotOwnDepFile, "dependency file", "依存関係ファイル")                                          \
+  X(NotOwnIsInput, "it is the definition file", "定義ファイルである")                              \
+  X(NotOwnIsCompanion, "it is the companion file", "付随ファイル(.const)である")                    \
+  X(NotOwnIsUnit, "it is the unit", "ユニットである")                                              \
+  X(NotOwnIsSettings, "it is the settings file", "設定ファイルである")                             \
+  X(NotOwnUnnamed,                                                                                 \
+    "it leads to a file without a name (deleted, or a pipe)",                                      \
+    "名前のないファイル(削除されたもの、またはパイプ)につながっている")                            \
+  X(DepFileDevice, /* {1}: the path */                                                             \
+    "{1}: cannot be the dependency file: it names a device or a process's file, which a file "     \
+    "written beside it would replace: name a file",                                                \
+    "{1}: 依存関係ファイルにはできない: デバイスかプロセスのファイルを指していて、そばに書いた"     \
+    "ファイルで置き換わってしまう: ファイルを指定してください")                                    \
+  X(NotInRule, /* {1}: the path; {2}: why make or ninja cannot read it (NotInRule...) */           \
+    "{1}: cannot be named in a dependency file ({2})",                                             \
+    "{1}: 依存関係ファイルに書けない({2})")                                                        \
+  X(NotInRuleLineEnd, "a line end in it", "行末を含む")                                            \
+  X(NotInRuleBackslash, "it ends with a backslash", "バックスラッシュで終わる")                    \
+  X(NotInRuleTab, "make and ninja cannot read a tab in a name",                                    \
+    "makeもninjaも名前の中のタブを読めない")                                                       \
+  X(NotInRuleSign, /* {1}: the sign */                                                             \
+    "make or ninja cannot read \"{1}\" in a name",                                                 \
+    "makeかninjaが名前の中の\"{1}\"を読めない")                                                    \
+  X(NotInRulePair, /* {1}: a backslash and a sign */                                               \
+    "make and ninja read \"{1}\" in a name differently",                                           \
+    "makeとninjaで名前の中の\"{1}\"の読み方が違う")                                                \
+  X(NotInRuleHome, "make reads \"~\" at its start as a home folder",                               \
+    "makeは先頭の\"~\"をホームフォルダと読む")                                                     \
+  X(NotInRuleMember, "make reads \"(...)\" at its end as a member of a library",                   \
+    "makeは末尾の\"(...)\"をライブラリのメンバーと読む")                                           \
   X(IoOpen, /* an error on a file (TIoWhat); {1}: the path, the system's reason follows */         \
     "{1}: cannot open",                                                                            \
     "{1}: 開けない")                                                                               \

@@ -491,7 +491,7 @@ TEST_F(Generator, UnitIsMarkedAsUtf8WhenItsTextIsUtf8) {
 TEST_F(Generator, DepfileNamesWhatTheUnitIsMadeOf) {
   for (const char* dir : {"work", "build", "deps"}) fs::create_directory(Path(dir));
   WriteBytes(Path("work/Sample.txt"), "TSample\n");
-  WriteBytes(Path("work/Sample.const"), "const\r\n");
+  WriteBytes(Path("work/Sample.const"), "const\r\n  cMax = 10;\r\n");
   const std::string beside = (fs::canonical(dir_.path()) / "Morvane.ini").string();
 
   RunResult r = Morvane({"--depfile", "deps/Sample.d", "-o", "build", "work/Sample.txt"});

@@ -119,7 +119,7 @@ run OpenComment 'TWindow\n  FLeft:integer;Margin\n' 'const\n  Margin = 8;\n  { t
 run OpenStarComment 'TWindow\n  FLeft:integer;1\n' 'const\n  (* one *) Margin = 8;\n  (* two }\n' 1 \
   'OpenStarComment.const:3: warning: the comment opened here with "(*" is not closed in the companion file, so it hides the rest of the unit: close it with "*)"\nOpenStarComment.const:3: error: Unexpected end of file (OpenStarComment.pas:79)\n'
 run OpenIfdef 'TWindow\n  FLeft:integer;1\n' 'const\n  Margin = 8;\n{$IFDEF WIDE}\n  Gap = 2;\n' 1 \
-  'OpenIfdef.const:3: note: the companion file has conditional or other compiler directives, whose declarations the checks do not judge (--verify checks it)\nOpenIfdef.const:3: error: $ENDIF expected for $IFDEF WIDE defined in OpenIfdef.pas line 32 (OpenIfdef.pas:80)\nOpenIfdef.const:3: error: Unexpected end of file (OpenIfdef.pas:80)\n'
+  'OpenIfdef.const:3: note: the companion file has conditional or other compiler directives, whose declarations the checks do not judge (--verify checks it)\nOpenIfdef.const:3: warning: the condition "IFDEF WIDE" opened here is not closed in the companion file, and the unit cannot close it: add $ENDIF in braces\nOpenIfdef.const:3: error: $ENDIF expected for $IFDEF WIDE defined in OpenIfdef.pas line 32 (OpenIfdef.pas:80)\nOpenIfdef.const:3: error: Unexpected end of file (OpenIfdef.pas:80)\n'
 
 # A value that the compiler accepts but cuts: its warnings at the
 # definition line, and the unit is accepted.

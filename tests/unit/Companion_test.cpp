@@ -47,5 +47,72 @@ TEST(CompanionScan, FindsTheMistakesWithTheirLines) {
   EXPECT_TRUE(scan.FFaults.empty());
 }
 
+using TFaultList = std::vector<std::pair<size_t, TDiag>>;
+
+TFaultList List(const std::vector<TFinding>& findings) {
+  TFaultList faults;
+  for (const TFinding& f : findings) faults.emplace_back(f.Line(), f.Kind());
+  return faults;
+}
+
+// What stands whatever the compiler directives say, then the mistakes of
+// the declarations.
+TFaultList Faults(std::string_view text) {
+  const TCompanionScan scan = ScanCompanion(text);
+  TFaultList faults = List(scan.FFaults);
+  const TFaultList declarations = List(scan.FDeclarationFaults);
+  faults.insert(faults.end(), declarations.begin(), declarations.end());
+  return faults;
+}
+
+// Forms that the compiler takes and that a scan of tokens can misread.
+TEST(CompanionScan, TakesWhatTheCompilerTakes) {
+  const char* const kTexts[] = {
+      "\xEF\xBB\xBF" "const\n  A = 1;\n",                       // a byte order mark
+      "type\n  TC = type LongWord;\n  TP = procedure(x: Integer); cdecl;\n",
+      "function F(x: Integer): Integer cdecl; external 'c';\n",   // no ";" before external
+      "const\n  R = 1.5e-3;\n  H = $FF;\n  O = &17;\n  B = %101;\n  C = #13#10'x'#$41;\n",
+      "var\n  &Type: Integer;\n  X: Integer; cvar; external;\n",
+      "type\n  TN = class;\n  PR = ^TR;\n  TR = record\n    A,\n    B: Integer\n  end;\n"
+      "  TN = class(TObject)\n  private\n    FA: Integer;\n  end;\n",
+  };
+  for (const char* text : kTexts) EXPECT_EQ(Faults(text), TFaultList{}) << text;
+  // Conditions that close: a note only (one in a comment is none).
+  const TFaultList note{{1, TDiag::CompanionConditionNote}};
+  EXPECT_EQ(Faults("{$IFDEF UNIX}\nconst\n  A = 1;\n{$ELSE}\nconst\n  B = 2;\n{$ENDIF}\n"
+                   "// {$IFDEF X}\n(* {$ENDIF} *)\n"),
+            note);
+}
+
+TEST(CompanionScan, FindsWhatTheCompilerRefuses) {
+  const struct {
+    const char* FText;
+    TFaultList FFaults;
+  } kCases[] = {
+      {"const\nvar\n  X: Integer;\ntype\n", {{1, TDiag::CompanionEmptySection}, {4, TDiag::CompanionEmptySection}}},
+      {"const\n  X = 5;;\n", {{2, TDiag::CompanionNameExpected}}},
+      {"var\n  A, : Integer;\n", {{2, TDiag::CompanionNameExpected}}},
+      {"const\n  X := 5;\n", {{2, TDiag::CompanionEqualsExpected}}},
+      {"const\n  S = 'a' 'b';\n  N = (1));\n", {{2, TDiag::CompanionOperatorExpected}, {3, TDiag::CompanionOperatorExpected}}},
+      {"const\n  A = 1_000;\n  B = 0x1;\n  C = #$G;\n  D = 1e;\n",
+       {{2, TDiag::CompanionBadLiteral}, {3, TDiag::CompanionBadLiteral}, {4, TDiag::CompanionBadLiteral}, {5, TDiag::CompanionBadLiteral}}},
+      {"threadvar\n  T: Integer = 1;\n", {{2, TDiag::CompanionThreadvarValue}}},
+      {"type\n  TN = class;\ntype\n  TN = class\n  end;\n", {{2, TDiag::CompanionUnresolved}}},
+      {"type\n  TR = record\n    A: Integer\n    B: Integer;\n  end;\n", {{3, TDiag::CompanionNoSemicolon}}},
+      {"var\n  X: array[0..] of Integer;\n", {{2, TDiag::CompanionNameExpected}}},
+  };
+  // (Mistakes of the declarations: not told when the file has directives.)
+  for (const auto& c : kCases) {
+    const TCompanionScan scan = ScanCompanion(c.FText);
+    EXPECT_EQ(List(scan.FDeclarationFaults), c.FFaults) << c.FText;
+    EXPECT_EQ(List(scan.FFaults), TFaultList{}) << c.FText;
+  }
+  // Conditions: told even where the directives leave the rest unjudged.
+  const TFaultList open{{1, TDiag::CompanionConditionNote}, {1, TDiag::CompanionOpenCondition}};
+  EXPECT_EQ(List(ScanCompanion("{$IFDEF UNIX}\nconst\n  A = 1;\n").FFaults), open);
+  const TFaultList stray{{3, TDiag::CompanionConditionNote}, {3, TDiag::CompanionStrayEndif}};
+  EXPECT_EQ(List(ScanCompanion("const\n  A = 1;\n{$ENDIF}\n").FFaults), stray);
+}
+
 }  // namespace
 }  // namespace morvane
