@@ -30,6 +30,32 @@ const char* IoWhatText(TIoWhat what) {
   return "";
 }
 
+namespace {
+
+std::string OwnWords(const TOwnWhy& why) {
+  switch (why.FReason) {
+    case TOwnReason::NotRegularFifo: return "not a regular file (FIFO)";
+    case TOwnReason::NotRegularCharDevice: return "not a regular file (character device)";
+    case TOwnReason::NotRegularBlockDevice: return "not a regular file (block device)";
+    case TOwnReason::NotRegularSocket: return "not a regular file (socket)";
+    case TOwnReason::NotRegularSpecial: return "not a regular file (special file)";
+    case TOwnReason::NotRegularDeviceOrPipe: return "not a regular file (device or pipe)";
+    case TOwnReason::LinkOfOtherUser:
+      return "link owned by another user (uid " + why.FArg +
+             ") in a world-writable sticky folder: not followed";
+    case TOwnReason::LockHeld:
+      return "another process has held the lock for " + why.FArg + " seconds";
+    case TOwnReason::None: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string OwnReasonText(const TOwnWhy& why) {
+  return why.FPath.empty() ? OwnWords(why) : why.FPath + ": " + OwnWords(why);
+}
+
 Error::Error(std::string format, std::string arg, std::string reason)
     : std::runtime_error(Substitute(format, arg)),
       FFormat(std::move(format)),
@@ -60,6 +86,12 @@ void ThrowIoError(const std::string& path, TIoWhat what, int err) {
 
 void ThrowIoError(const std::string& path, TIoWhat what, const std::string& reason) {
   throw Error(path, what, reason);
+}
+
+void ThrowIoError(const std::string& path, TIoWhat what, const TOwnWhy& why) {
+  Error error(path, what, OwnReasonText(why));
+  error.SetOwnReason(why);
+  throw error;
 }
 
 namespace {

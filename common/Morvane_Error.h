@@ -28,6 +28,28 @@ enum class TIoWhat : uint8_t {
 };
 const char* IoWhatText(TIoWhat what);
 
+// Why an operation on a file was refused, in our own words where the
+// system has none: a code, so that the generator's report words it in the
+// user's language, and what fills it in (a user's number, a count of
+// seconds); OwnReasonText gives the English words that what() holds.
+enum class TOwnReason : uint8_t {
+  None,
+  NotRegularFifo,          // "not a regular file (FIFO)"
+  NotRegularCharDevice,    // "not a regular file (character device)"
+  NotRegularBlockDevice,   // "not a regular file (block device)"
+  NotRegularSocket,        // "not a regular file (socket)"
+  NotRegularSpecial,       // "not a regular file (special file)"
+  NotRegularDeviceOrPipe,  // "not a regular file (device or pipe)"
+  LinkOfOtherUser,         // FArg: the link owner's number
+  LockHeld,                // FArg: the seconds waited
+};
+struct TOwnWhy {
+  TOwnReason FReason = TOwnReason::None;
+  std::string FArg = {};
+  std::string FPath = {};  // the file it is said of, before the words, when not the error's own
+};
+std::string OwnReasonText(const TOwnWhy& why);
+
 class Error : public std::runtime_error {
  public:
   // `format` holds "%s" once, or not at all; `arg` replaces it.  `reason`
@@ -46,6 +68,10 @@ class Error : public std::runtime_error {
   // (TIoWhat::None for any other error).
   TIoWhat IoWhat() const { return FIoWhat; }
   const std::string& Path() const { return FPath; }
+  // The reason in our own words, when Reason() is one (TOwnReason::None
+  // for the system's).
+  const TOwnWhy& OwnReason() const { return FOwnReason; }
+  void SetOwnReason(TOwnWhy why) { FOwnReason = std::move(why); }
 
  private:
   std::string FFormat;
@@ -53,12 +79,15 @@ class Error : public std::runtime_error {
   std::string FReason;
   TIoWhat FIoWhat = TIoWhat::None;
   std::string FPath;
+  TOwnWhy FOwnReason;
 };
 
 // "<path>: <what>: <system reason for errno>", for failed file operations.
 [[noreturn]] void ThrowIoError(const std::string& path, TIoWhat what, int err);
-// The same with a reason in our own words ("not a regular file (FIFO)").
+// The same with a reason of the system's words given apart.
 [[noreturn]] void ThrowIoError(const std::string& path, TIoWhat what, const std::string& reason);
+// The same with a reason in our own words ("not a regular file (FIFO)").
+[[noreturn]] void ThrowIoError(const std::string& path, TIoWhat what, const TOwnWhy& why);
 
 // What the run is reading or writing, for the one line that reports running
 // out of memory: the innermost scope's file and verb ("cannot read",

@@ -305,15 +305,15 @@ std::string ExpandFileName(const std::string& path) {
 
 namespace {
 
-// Why a file of this kind is neither read nor replaced.
-std::string NotRegular(mode_t mode) {
-  if (S_ISDIR(mode)) return std::strerror(EISDIR);
-  const char* kind = S_ISFIFO(mode)  ? "FIFO"
-                     : S_ISCHR(mode) ? "character device"
-                     : S_ISBLK(mode) ? "block device"
-                     : S_ISSOCK(mode) ? "socket"
-                                      : "special file";
-  return std::string("not a regular file (") + kind + ")";
+// Refuses a file of this kind, which is neither read nor replaced.
+[[noreturn]] void RefuseNotRegular(const std::string& path, TIoWhat what, mode_t mode) {
+  if (S_ISDIR(mode)) ThrowIoError(path, what, EISDIR);
+  ThrowIoError(path, what,
+               TOwnWhy{S_ISFIFO(mode)   ? TOwnReason::NotRegularFifo
+                       : S_ISCHR(mode)  ? TOwnReason::NotRegularCharDevice
+                       : S_ISBLK(mode)  ? TOwnReason::NotRegularBlockDevice
+                       : S_ISSOCK(mode) ? TOwnReason::NotRegularSocket
+                                        : TOwnReason::NotRegularSpecial});
 }
 
 // Opens a regular file for reading and gives its size.  Anything else is
@@ -327,7 +327,7 @@ int OpenForReading(const std::string& path, size_t& size, bool missingIsNothing 
     if (missingIsNothing && (errno == ENOENT || errno == ENOTDIR)) return -1;
     ThrowIoError(path, TIoWhat::Open, errno);
   }
-  if (!S_ISREG(st.st_mode)) ThrowIoError(path, TIoWhat::Read, NotRegular(st.st_mode));
+  if (!S_ISREG(st.st_mode)) RefuseNotRegular(path, TIoWhat::Read, st.st_mode);
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (missingIsNothing && errno == ENOENT) return -1;
@@ -340,7 +340,7 @@ int OpenForReading(const std::string& path, size_t& size, bool missingIsNothing 
   }
   if (!S_ISREG(st.st_mode)) {
     close(fd);
-    ThrowIoError(path, TIoWhat::Read, NotRegular(st.st_mode));
+    RefuseNotRegular(path, TIoWhat::Read, st.st_mode);
   }
   // Reads wait as usual from here on.
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -423,13 +423,12 @@ std::string FolderOf(const std::string& path) {
 // code: in a sticky, world-writable folder such as /tmp, only a link of
 // the folder's owner or of the user who follows it is followed, so that no
 // other user can point a file of the run at a file of this user's.
-std::string WhyNotFollowed(const std::string& link, const struct stat& st) {
+TOwnWhy WhyNotFollowed(const std::string& link, const struct stat& st) {
   struct stat folder;
   if (stat(FolderOf(link).c_str(), &folder) != 0) return {};
   if (!(folder.st_mode & S_ISVTX) || !(folder.st_mode & S_IWOTH)) return {};
   if (st.st_uid == folder.st_uid || st.st_uid == geteuid()) return {};
-  return "link owned by another user (uid " + std::to_string(st.st_uid) +
-         ") in a world-writable sticky folder: not followed";
+  return {TOwnReason::LinkOfOtherUser, std::to_string(st.st_uid)};
 }
 
 // Where a write to `target` goes: symbolic links followed, so that writing
@@ -443,8 +442,10 @@ std::string FollowLinks(const std::string& target, TIoWhat what) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    if (std::string why = WhyNotFollowed(path, st); !why.empty())
-      ThrowIoError(target, what, path == target ? why : path + ": " + why);
+    if (TOwnWhy why = WhyNotFollowed(path, st); why.FReason != TOwnReason::None) {
+      if (path != target) why.FPath = path;
+      ThrowIoError(target, what, why);
+    }
     std::string link(PATH_MAX, '\0');
     const ssize_t n = readlink(path.c_str(), link.data(), link.size());
     if (n <= 0) return path;
@@ -458,7 +459,7 @@ std::string FollowLinks(const std::string& target, TIoWhat what) {
 // at `path` (the target with links followed); fills `st` when anything is.
 bool RegularOrNothing(const std::string& path, const std::string& target, struct stat& st) {
   if (stat(path.c_str(), &st) != 0) return false;
-  if (!S_ISREG(st.st_mode)) ThrowIoError(target, TIoWhat::Write, NotRegular(st.st_mode));
+  if (!S_ISREG(st.st_mode)) RefuseNotRegular(target, TIoWhat::Write, st.st_mode);
   return true;
 }
 
@@ -657,8 +658,7 @@ TFolderLock::TFolderLock(const std::string& target, const TLockWait& wait) {
       }
       if (waitedMs >= wait.FGiveUpAfterMs)
         ThrowIoError(target, TIoWhat::LockFolder,
-                     "another process has held the lock for " +
-                         std::to_string(wait.FGiveUpAfterMs / 1000) + " seconds");
+                     TOwnWhy{TOwnReason::LockHeld, std::to_string(wait.FGiveUpAfterMs / 1000)});
       const timespec pause = {0, pauseNs};
       nanosleep(&pause, nullptr);
       pauseNs = std::min(pauseNs * 2, 20000000L);

@@ -228,7 +228,7 @@ HANDLE OpenForReading(const std::string& path, bool missingIsNothing = false) {
   }
   if (GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);
-    ThrowIoError(path, TIoWhat::Read, std::string("not a regular file (device or pipe)"));
+    ThrowIoError(path, TIoWhat::Read, TOwnWhy{TOwnReason::NotRegularDeviceOrPipe});
   }
   return file;
 }
@@ -289,7 +289,7 @@ std::FILE* CreateTempBeside(const std::string& target, std::string& tempPath) {
   {
     THandle existing(CreateFileA(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
     if (existing.Valid() && GetFileType(existing.Get()) != FILE_TYPE_DISK)
-      ThrowIoError(target, TIoWhat::Write, std::string("not a regular file (device or pipe)"));
+      ThrowIoError(target, TIoWhat::Write, TOwnWhy{TOwnReason::NotRegularDeviceOrPipe});
   }
 
   // A new file in the target's own folder, so that the final move is a

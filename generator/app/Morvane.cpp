@@ -46,7 +46,13 @@ std::string LineOf(const std::exception& e) {
     }
     // A message in fixed words ("%s に書き込めません") is followed by the
     // system's reason, when there is one, on the same line.
-    const std::string& reason = error->Reason();
+    // A reason in our own words, in the user's language too.
+    const TOwnWhy& own = error->OwnReason();
+    const std::string reason =
+        own.FReason == TOwnReason::None
+            ? error->Reason()
+            : (own.FPath.empty() ? "" : own.FPath + ": ") +
+                  ConsoleText(TextOfOwn(own.FReason), {own.FArg});
     if (!reason.empty() && !line.ends_with(": " + reason)) line += ": " + reason;
   } else if (dynamic_cast<const std::bad_alloc*>(&e) ||
              dynamic_cast<const std::length_error*>(&e)) {

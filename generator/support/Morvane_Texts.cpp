@@ -93,6 +93,22 @@ TText TextOfIo(TIoWhat what) {
   return TText::IoWrite;
 }
 
+TText TextOfOwn(TOwnReason reason) {
+  switch (reason) {
+    case TOwnReason::NotRegularFifo: return TText::OwnNotRegularFifo;
+    case TOwnReason::NotRegularCharDevice: return TText::OwnNotRegularCharDevice;
+    case TOwnReason::NotRegularBlockDevice: return TText::OwnNotRegularBlockDevice;
+    case TOwnReason::NotRegularSocket: return TText::OwnNotRegularSocket;
+    case TOwnReason::NotRegularDeviceOrPipe: return TText::OwnNotRegularDeviceOrPipe;
+    case TOwnReason::LinkOfOtherUser: return TText::OwnLinkOfOtherUser;
+    case TOwnReason::LockHeld: return TText::OwnLockHeld;
+    case TOwnReason::NotRegularSpecial:
+    case TOwnReason::None:
+      break;
+  }
+  return TText::OwnNotRegularSpecial;
+}
+
 std::string ConsoleLine(TText id, std::initializer_list<std::string_view> args,
                         platform::TLanguage language) {
   return ConsoleText(id, args, language) + "\r\n";

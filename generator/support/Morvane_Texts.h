@@ -295,6 +295,23 @@
   X(IoWriteUnitThere,                                                                              \
     "{1}: cannot write the unit there",                                                            \
     "{1}: そこにはユニットを書けない")                                                             \
+  X(OwnNotRegularFifo, /* why a file was refused (TOwnReason), after what could not be done */     \
+    "not a regular file (FIFO)", "通常のファイルではない(FIFO)")                                     \
+  X(OwnNotRegularCharDevice, "not a regular file (character device)",                              \
+    "通常のファイルではない(キャラクタデバイス)")                                                  \
+  X(OwnNotRegularBlockDevice, "not a regular file (block device)",                                 \
+    "通常のファイルではない(ブロックデバイス)")                                                    \
+  X(OwnNotRegularSocket, "not a regular file (socket)", "通常のファイルではない(ソケット)")         \
+  X(OwnNotRegularSpecial, "not a regular file (special file)",                                     \
+    "通常のファイルではない(特殊ファイル)")                                                        \
+  X(OwnNotRegularDeviceOrPipe, "not a regular file (device or pipe)",                              \
+    "通常のファイルではない(デバイスかパイプ)")                                                    \
+  X(OwnLinkOfOtherUser, /* {1}: the link owner's number */                                         \
+    "link owned by another user (uid {1}) in a world-writable sticky folder: not followed",        \
+    "誰でも書き込めるスティッキーなフォルダにある他のユーザー(uid {1})のリンク: たどらない")         \
+  X(OwnLockHeld, /* {1}: seconds */                                                                \
+    "another process has held the lock for {1} seconds",                                           \
+    "別のプロセスが{1}秒間ロックを持ち続けている")                                                 \
   X(OutOfMemory, /* after what was being read or written, when known */                            \
     "out of memory",                                                                               \
     "メモリが足りない")
@@ -319,6 +336,10 @@ std::string ConsoleText(TText id, std::initializer_list<std::string_view> args =
 
 // The text that words `what` (IoOpen...); `what` is not TIoWhat::None.
 TText TextOfIo(TIoWhat what);
+
+// The text that words `reason` (OwnNotRegularFifo...); `reason` is not
+// TOwnReason::None.
+TText TextOfOwn(TOwnReason reason);
 
 // The same, ended with CR LF: a whole line (or block of lines).
 std::string ConsoleLine(TText id, std::initializer_list<std::string_view> args = {},

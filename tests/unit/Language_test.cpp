@@ -220,6 +220,31 @@ TEST(Language, FileErrorsWordedFromTheCatalog) {
   }
 }
 
+// Our own reasons for refusing a file: the catalog's English is what the
+// error holds, the Japanese has none of it; a reason said of another file
+// (a link on the way) keeps that file's path before it.
+TEST(Language, OwnReasonsWordedFromTheCatalog) {
+  for (const TOwnReason reason :
+       {TOwnReason::NotRegularFifo, TOwnReason::NotRegularCharDevice,
+        TOwnReason::NotRegularBlockDevice, TOwnReason::NotRegularSocket,
+        TOwnReason::NotRegularSpecial, TOwnReason::NotRegularDeviceOrPipe,
+        TOwnReason::LinkOfOtherUser, TOwnReason::LockHeld}) {
+    const std::string english = ConsoleText(TextOfOwn(reason), {"10"}, kEnglish);
+    EXPECT_EQ(english, OwnReasonText({reason, "10"}));
+    const std::string_view japanese = TextOf(TextOfOwn(reason), kJapanese);
+    EXPECT_FALSE(IsAscii(japanese)) << english;
+  }
+  try {
+    ThrowIoError("/tmp/x.pas", TIoWhat::Write, TOwnWhy{TOwnReason::LinkOfOtherUser, "1000", "/tmp/l"});
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(),
+                 "/tmp/x.pas: cannot write: /tmp/l: link owned by another user (uid 1000) in a "
+                 "world-writable sticky folder: not followed");
+    EXPECT_EQ(e.OwnReason().FReason, TOwnReason::LinkOfOtherUser);
+    EXPECT_EQ(e.OwnReason().FPath, "/tmp/l");
+  }
+}
+
 // The help in Japanese is the classic text (the fixtures under help/), in
 // English the same lines translated (help/en/); both as written, UTF-8, in
 // this process, whose console conversion is not set up.
