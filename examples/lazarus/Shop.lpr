@@ -3,7 +3,7 @@ program Shop;
 {$mode objfpc}{$H+}
 
 uses
-  Defs;
+  SysUtils, Defs;
 
 var
   Branch: TIniter;
@@ -12,7 +12,9 @@ begin
   Branch := TIniter.Create;
   Writeln(Branch.GetName, ': the shop opens at ', TShop(Branch).GetSelfOpens,
     ', the branch at ', Branch.GetOpens, ', delivers: ', Branch.GetDelivers);
-  // ...and saves the changed value there when freed.
+  Writeln('stocked ', FormatDateTime('yyyy-mm-dd hh:nn:ss.zzz', Branch.GetStocked));
+  // ...and saves the changed values there when freed.
   Branch.SetOpens(Branch.GetOpens + 1);
+  Branch.SetStocked(Branch.GetStocked + 1 / MSecsPerDay);
   Branch.Free;
 end.

@@ -6,11 +6,12 @@
 # BUILD is installed with `cmake --install` into a folder of the test's (the
 # generator, its settings, and share/morvane/pascal with the Lazarus package
 # morvane_runtime.lpk).  The project examples/lazarus (ObjFPC, the mode of a
-# new Lazarus project; a field redeclared) is copied into a folder with a
-# blank in its name, and the README's lazbuild commands are run there as an
-# unprivileged user, with the installed generator first on the PATH and a
-# Lazarus configuration folder of the test's own: they register the package,
-# run the README's "Execute before" command (the project's) and compile.
+# new Lazarus project; a field redeclared, a text beyond ASCII, a date to the
+# millisecond, comments) is copied into a folder with a blank in its name,
+# and the README's lazbuild commands are run there as an unprivileged user,
+# with the installed generator first on the PATH and a Lazarus configuration
+# folder of the test's own: they register the package, run the README's
+# "Execute before" command (the project's) and compile.
 # Then the program runs twice (its INI file written, then read back); a
 # changed definition file is generated again by the next lazbuild; and a
 # definition file with a mistake stops lazbuild at the generator's warning.
@@ -101,23 +102,27 @@ echo "ok - the README's lazbuild commands build the project with the installed p
 
 compare "the installation after the build" "$installation_before" "$(ls -lR "$work/dest")"
 
-# First run: the defaults, then the changed value saved; second run: read
-# back.  TShop's own copy of the redeclared field keeps its value.
+# First run: the defaults, then the changed values saved; second run: read
+# back.  TShop's own copy of the redeclared field keeps its value; the text
+# beyond ASCII and the moment to the millisecond come back exactly.
 compare "the program's first and second run" \
-  "Corner shop: the shop opens at 8, the branch at 9, delivers: TRUE
-Corner shop: the shop opens at 8, the branch at 10, delivers: TRUE" \
+  "Café Łódź: the shop opens at 8, the branch at 9, delivers: TRUE
+stocked 2026-12-14 07:45:30.125
+Café Łódź: the shop opens at 8, the branch at 10, delivers: TRUE
+stocked 2026-12-14 07:45:30.126" \
   "$(as_user ./Shop && as_user ./Shop)"
 # The shipped INI class writes a new file's lines with CR LF.
-compare "Shop.ini" $'[Shop]\r\nName=Corner shop\r\nOpens=11\r\nDelivers=1\r' \
+compare "Shop.ini" $'[Shop]\r\nName=Café Łódź\r\nOpens=11\r\nStocked=2026-12-14T07:45:30.127\r\nDelivers=1\r' \
   "$(cat "$project/Shop.ini")"
 
 # A changed definition file: the next lazbuild generates the unit again.
-as_user sed -i 's/;Corner shop$/;Station kiosk/' Defs.txt
+as_user sed -i 's/;Café Łódź$/;Station kiosk/' Defs.txt
 rm "$project/Shop.ini"
 as_user lazbuild Shop.lpi >"$work/lazbuild.log" 2>&1 ||
   { cat "$work/lazbuild.log"; fail "lazbuild after the definition file changed"; }
 compare "the program after the definition file changed" \
-  "Station kiosk: the shop opens at 8, the branch at 9, delivers: TRUE" "$(as_user ./Shop)"
+  "Station kiosk: the shop opens at 8, the branch at 9, delivers: TRUE
+stocked 2026-12-14 07:45:30.125" "$(as_user ./Shop)"
 
 # A mistake: --strict stops lazbuild at the generator's warning.
 as_user sed -i 's/^  FName:/  FType:/' Defs.txt
@@ -125,7 +130,7 @@ status=0
 as_user lazbuild Shop.lpi >"$work/lazbuild.log" 2>&1 || status=$?
 [[ $status != 0 ]] || { cat "$work/lazbuild.log"; fail "lazbuild succeeded with a warning under --strict"; }
 compare "the generator's lines in lazbuild's output" \
-  "$project/Defs.txt:2: warning: field FType gives the parameter name \"Type\", a reserved word: choose another field name
+  "$project/Defs.txt:3: warning: field FType gives the parameter name \"Type\", a reserved word: choose another field name
 $project/Defs.txt: warnings are errors with --strict: no unit written" \
   "$(grep -F "$project/Defs.txt" "$work/lazbuild.log")"
 grep -q 'Executing command before: stopped with exit code 1' "$work/lazbuild.log" ||
