@@ -19,7 +19,8 @@ const char* IoWhatText(TIoWhat what) {
   switch (what) {
     case TIoWhat::Open: return "cannot open";
     case TIoWhat::Read: return "cannot read";
-    case TIoWhat::Write: return "cannot write";
+    case TIoWhat::Write:
+    case TIoWhat::WriteStdout: return "cannot write";
     case TIoWhat::SetTime: return "cannot set the time of";
     case TIoWhat::CreateFolder: return "cannot create the folder";
     case TIoWhat::LockFolder: return "cannot lock its folder";

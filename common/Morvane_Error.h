@@ -25,6 +25,7 @@ enum class TIoWhat : uint8_t {
   LockFolder,      // "cannot lock its folder"
   Locate,          // "cannot locate"
   WriteUnitThere,  // "cannot write the unit there"
+  WriteStdout,     // "cannot write", said of standard output (a name the report words too)
 };
 const char* IoWhatText(TIoWhat what);
 

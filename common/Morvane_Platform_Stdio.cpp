@@ -13,9 +13,9 @@ namespace morvane::platform {
 
 namespace {
 
-void WriteAll(std::FILE* stream, std::string_view bytes, const char* name) {
+void WriteAll(std::FILE* stream, std::string_view bytes, const char* name, TIoWhat what) {
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size())
-    ThrowIoError(name, TIoWhat::Write, errno);
+    ThrowIoError(name, what, errno);
 }
 
 // A locale or LANGUAGE entry of Japanese: "ja", "ja_JP.UTF-8", "ja_JP.SJIS",
@@ -70,15 +70,18 @@ TLanguage LanguageOfEnvironment(const std::function<const char*(const char*)>& g
   return IsJapanese(locale) ? TLanguage::Japanese : TLanguage::English;
 }
 
-void WriteStdout(std::string_view bytes) { WriteAll(stdout, bytes, "standard output"); }
+void WriteStdout(std::string_view bytes) {
+  WriteAll(stdout, bytes, "standard output", TIoWhat::WriteStdout);
+}
 
+// Nothing can report that standard error failed, so its name stays English.
 void WriteStderr(std::string_view bytes) {
-  WriteAll(stderr, bytes, "standard error");
+  WriteAll(stderr, bytes, "standard error", TIoWhat::Write);
   std::fflush(stderr);
 }
 
 void FlushStdout() {
-  if (std::fflush(stdout) != 0) ThrowIoError("standard output", TIoWhat::Write, errno);
+  if (std::fflush(stdout) != 0) ThrowIoError("standard output", TIoWhat::WriteStdout, errno);
 }
 
 void TLineCutter::Add(const char* data, size_t size) {

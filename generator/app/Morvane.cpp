@@ -36,8 +36,12 @@ std::string LineOf(const std::exception& e) {
       // The INI class's fixed words, in the user's language.
       line = ConsoleText(TText::SettingsNotWritten, {error->arg()});
     } else if (error->IoWhat() != TIoWhat::None) {
-      // What could not be done to a file, in the user's language.
-      line = ConsoleText(TextOfIo(error->IoWhat()), {error->Path()});
+      // What could not be done to a file, in the user's language (and the
+      // name of standard output with it).
+      const std::string path = error->IoWhat() == TIoWhat::WriteStdout
+                                   ? ConsoleText(TText::StandardOutput)
+                                   : error->Path();
+      line = ConsoleText(TextOfIo(error->IoWhat()), {path});
     } else if (at == std::string::npos) {
       line = platform::ToConsoleCharset(format);
     } else {

@@ -1,10 +1,8 @@
 #include "Morvane_RunPaths.h"
 
-#include "Morvane_Texts.h"
-
-#include <vector>
-
+#include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "Morvane_Error.h"
 #include "Morvane_FileName.h"
@@ -75,9 +73,10 @@ void CheckOwnFile(const std::string& path, TText role, const TRunPaths& paths,
 
 void CheckRunPaths(const TRunPaths& paths) {
   if (!paths.FOutDir.empty() && !platform::DirectoryExists(paths.FOutDir)) {
+    // Something that is there but no folder: the system's own words for it.
     const std::string why = platform::WhyNoFile(paths.FOutDir);
-    ThrowIoError(paths.FOutDir, TIoWhat::WriteUnitThere,
-                 why.empty() ? std::string("Not a directory") : why);
+    if (why.empty()) ThrowIoError(paths.FOutDir, TIoWhat::WriteUnitThere, ENOTDIR);
+    ThrowIoError(paths.FOutDir, TIoWhat::WriteUnitThere, why);
   }
   CheckOwnFile(paths.FSettings, TText::NotOwnSettings, paths, false);
   if (!paths.FDepFile.empty()) {

@@ -87,6 +87,7 @@ TText TextOfIo(TIoWhat what) {
     case TIoWhat::Locate: return TText::IoLocate;
     case TIoWhat::WriteUnitThere: return TText::IoWriteUnitThere;
     case TIoWhat::Write:
+    case TIoWhat::WriteStdout:
     case TIoWhat::None:
       break;
   }

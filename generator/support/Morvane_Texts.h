@@ -295,6 +295,8 @@
   X(IoWriteUnitThere,                                                                              \
     "{1}: cannot write the unit there",                                                            \
     "{1}: そこにはユニットを書けない")                                                             \
+  X(StandardOutput, /* the name of the file that TIoWhat::WriteStdout could not write */          \
+    "standard output", "標準出力")                                                                 \
   X(OwnNotRegularFifo, /* why a file was refused (TOwnReason), after what could not be done */     \
     "not a regular file (FIFO)", "通常のファイルではない(FIFO)")                                     \
   X(OwnNotRegularCharDevice, "not a regular file (character device)",                              \

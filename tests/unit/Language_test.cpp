@@ -204,7 +204,7 @@ TEST(Language, WordsOfTheChecksFollowTheReport) {
 TEST(Language, FileErrorsWordedFromTheCatalog) {
   for (const TIoWhat what :
        {TIoWhat::Open, TIoWhat::Read, TIoWhat::Write, TIoWhat::SetTime, TIoWhat::CreateFolder,
-        TIoWhat::LockFolder, TIoWhat::Locate, TIoWhat::WriteUnitThere}) {
+        TIoWhat::LockFolder, TIoWhat::Locate, TIoWhat::WriteUnitThere, TIoWhat::WriteStdout}) {
     const std::string_view english = TextOf(TextOfIo(what), kEnglish);
     EXPECT_EQ(english, "{1}: " + std::string(IoWhatText(what)));
     const std::string_view japanese = TextOf(TextOfIo(what), kJapanese);
