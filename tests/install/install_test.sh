@@ -287,6 +287,12 @@ case "$mode" in
       grep -q "^$section\$" "$work/page.txt" || fail "the page has no $section section"
     done
     echo "ok - the page has its sections"
+    # Its synopsis lists every switch that the help lists.
+    synopsis=$(sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' "$work/page.txt")
+    for switch in $("$build/generator/Morvane" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+      grep -qE -- "$switch([] |=]|$)" <<<"$synopsis" || fail "the synopsis lacks $switch"
+    done
+    echo "ok - the synopsis lists every switch of the help"
     # After an installation into a prefix whose bin is on the PATH (such as
     # ~/.local), `man Morvane` finds the page without further set-up.
     prefix=$work/prefix
