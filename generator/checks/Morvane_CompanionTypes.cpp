@@ -140,6 +140,7 @@ std::optional<TNameMeaning> TCompanionTypes::Find(std::string_view name) const {
   meaning.FKnown = kept.FKnown;
   meaning.FOrd = kept.FOrd;
   meaning.FConstant = kept.FConstant;
+  meaning.FEnumeration = kept.FEnumeration;
   return meaning;
 }
 
@@ -225,9 +226,15 @@ void TCompanionTypes::CheckBounds(const TCompanionName& n, std::string_view type
                                   const TValueNames& scope) {
   const std::string_view text = TrimBlanks(typeText);
   if (text.empty() || HasComment(text) || text.find('\'') != std::string_view::npos) return;
+  bool notConstant = false;  // (told once)
   auto known = [&](std::string_view expr, int64_t& value) {
     const TExpressionType t = TypeOfExpression(TrimBlanks(expr), scope);
     value = t.FOrd;
+    // A bound that names a variable or a typed constant.
+    if (!t.FConstant && t.FType != TValueType::Unknown && !notConstant) {
+      notConstant = true;
+      FFaults.emplace_back(TDiag::CompanionBoundNotConstant, n.FLine, n.FName, TrimBlanks(expr));
+    }
     return t.FType == TValueType::Ord && t.FKnown;
   };
   auto bad = [&](std::string_view what) { FFaults.emplace_back(TDiag::CompanionBadBounds, n.FLine, n.FName, what); };
@@ -273,9 +280,18 @@ void TCompanionTypes::CheckBounds(const TCompanionName& n, std::string_view type
     const size_t open = text.find('[');
     const size_t close = text.find(']');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open) return;
-    const std::string_view index = text.substr(open + 1, close - open - 1);
+    const std::string_view index = TrimBlanks(text.substr(open + 1, close - open - 1));
     if (index.find(',') != std::string_view::npos) return;  // (more dimensions: not followed)
-    if (!range(index, low, high)) return;
+    if (IsIdentifier(index)) {
+      // An enumeration of its own, of values without values of their own: one
+      // element for each.
+      const std::optional<TNameMeaning> own = Find(index);
+      if (!own || own->FKind != TNameMeaning::Type || !own->FEnumeration || !own->FKnown) return;
+      low = 0;
+      high = own->FOrd - 1;
+    } else if (!range(index, low, high)) {
+      return;
+    }
     if (n.ValueText().empty() || n.FKind == TCompanionName::Type) return;
     const TParts parts = PartsOf(n.ValueText());
     if (!parts.FOk || parts.FSemicolons || parts.FFieldName) return;
@@ -315,7 +331,8 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
         return n.FKind != TCompanionName::EnumValue && n.FKind != TCompanionName::Routine;
       })));
   FIndex.Reserve(model.FCompanion.size());
-  for (const TCompanionName& n : model.FCompanion) {
+  for (size_t at = 0; at < model.FCompanion.size(); ++at) {
+    const TCompanionName& n = model.FCompanion[at];
     TNameMeaning meaning;
     switch (n.FKind) {
       case TCompanionName::EnumValue:
@@ -327,6 +344,16 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
       case TCompanionName::Type: {
         meaning.FKind = TNameMeaning::Type;
         meaning.FValue = TargetOf(n.ValueText(), n.FLine, nullptr).FType;
+        if (FirstWord(n.ValueText()) == "(") {
+          // An enumeration: its values follow its name.
+          meaning.FEnumeration = true;
+          size_t count = 0;
+          while (at + 1 + count < model.FCompanion.size() &&
+                 model.FCompanion[at + 1 + count].FKind == TCompanionName::EnumValue)
+            ++count;
+          meaning.FOrd = static_cast<int64_t>(count);
+          meaning.FKnown = count > 0 && n.ValueText().find('=') == std::string_view::npos;
+        }
         if (!FOpen) CheckBounds(n, n.ValueText(), scope);
         // A pointer's type, a class's parent: a type that the unit sees
         // (a pointer's may be declared further on in its type section).
@@ -426,6 +453,10 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
             refused(TWord::ARealWithWholeOperator);
           else if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::Mixed)
             refused(TWord::ATextJoinedToNumber);
+          else if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::BadArgument)
+            refused(TWord::AnArgumentOfAnotherType);
+          else if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::OutOfRange)
+            refused(TWord::AWholeNumberBeyond64Bits);
         }
         break;
       }
@@ -438,8 +469,8 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
                                                               : static_cast<uint32_t>(FMeanings.size());
     const auto [entry, added] = FIndex.Add(n.FName, kept);
     if (added && !alike)
-      FMeanings.push_back(
-          {meaning.FOrd, meaning.FKind, meaning.FValue, meaning.FKnown, meaning.FConstant});
+      FMeanings.push_back({meaning.FOrd, meaning.FKind, meaning.FValue, meaning.FKnown,
+                           meaning.FConstant, meaning.FEnumeration});
   }
   for (const TPointed& p : pointed)
     if (!KnownType(p.FName, unitNames)) FFaults.emplace_back(TDiag::CompanionUnknownType, p.FLine, p.FName);

@@ -45,12 +45,15 @@ class TCompanionTypes {
   // A meaning as kept for each name: a companion of millions of names
   // keeps 16 bytes a name instead of a whole TNameMeaning (none of them
   // comes from a unit).
+  // (Of an enumeration type, FOrd is the number of its values, FKnown
+  // when they are written without values of their own.)
   struct TKept {
     int64_t FOrd;
     TNameMeaning::TKind FKind : 8;
     TValueType FValue;
     bool FKnown;
     bool FConstant;
+    bool FEnumeration;
   };
   // A name and its meaning: a number in FMeanings, or one of these two.
   static constexpr uint32_t kEnumValue = UINT32_MAX - 1, kRoutine = UINT32_MAX - 2;

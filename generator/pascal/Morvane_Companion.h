@@ -24,6 +24,8 @@ struct TCompanionName {
   uint32_t FLine;          // 1-based, in the companion file (the last of 4G lines at most)
   TKind FKind;
   bool FResource = false;  // a resourcestring (a Constant)
+  bool FAhead = false;     // a class or interface declared ahead ("TFoo = class;")
+  bool FOverload = false;  // a routine that says "overload"
 
   // As written (views into the scanned text, comments included): the type
   // of a variable or typed constant, or a type's definition; the value of a
