@@ -344,13 +344,13 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
       case TCompanionName::Type: {
         meaning.FKind = TNameMeaning::Type;
         meaning.FValue = TargetOf(n.ValueText(), n.FLine, nullptr).FType;
-        if (FirstWord(n.ValueText()) == "(") {
+        if (FirstWord(n.ValueText()) == "(" && TrimBlanks(n.ValueText()).ends_with(')')) {
           // An enumeration: its values follow its name.
-          meaning.FEnumeration = true;
           size_t count = 0;
           while (at + 1 + count < model.FCompanion.size() &&
                  model.FCompanion[at + 1 + count].FKind == TCompanionName::EnumValue)
             ++count;
+          meaning.FEnumeration = count > 0;
           meaning.FOrd = static_cast<int64_t>(count);
           meaning.FKnown = count > 0 && n.ValueText().find('=') == std::string_view::npos;
         }
