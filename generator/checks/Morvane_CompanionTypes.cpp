@@ -134,7 +134,7 @@ std::optional<TNameMeaning> TCompanionTypes::Find(std::string_view name) const {
   if (entry == FIndex.kNone) return std::nullopt;
   const uint32_t kind = FIndex.At(entry);
   if (kind == kRoutine) return TNameMeaning{TNameMeaning::Unknown};
-  if (kind == kEnumValue) return EnumValueMeaning();
+  if (kind == kEnumValue || (kind & kEnumOf)) return EnumValueMeaning();
   const TKept& kept = FMeanings[kind];
   TNameMeaning meaning{kept.FKind, nullptr, kept.FValue};
   meaning.FKnown = kept.FKnown;
@@ -220,6 +220,44 @@ bool TCompanionTypes::KnownType(std::string_view name, const TNameTable<int>& un
   if (TypeWordOf(name).FKind != TTypeKind::Unknown) return true;
   const TUnitName* unit = FindUnitName(name);
   return unit && (!unit->FShippedOnly || IsShippedUnit(FModel.FUseUnit));
+}
+
+uint32_t TCompanionTypes::EnumerationOfValue(std::string_view name) const {
+  const uint32_t entry = FIndex.Find(name);
+  if (entry == FIndex.kNone) return kNoEnumeration;
+  const uint32_t kind = FIndex.At(entry);
+  return kind < kRoutine && (kind & kEnumOf) ? kind & ~kEnumOf : kNoEnumeration;
+}
+
+uint32_t TCompanionTypes::EnumerationOfType(std::string_view name, bool* set) const {
+  const uint32_t entry = IsIdentifier(name) ? FIndex.Find(name) : FIndex.kNone;
+  if (entry == FIndex.kNone) return kNoEnumeration;
+  const uint32_t kind = FIndex.At(entry);
+  if (kind >= kEnumOf) return kNoEnumeration;
+  const TKept& kept = FMeanings[kind];
+  if (kept.FKind != TNameMeaning::Type) return kNoEnumeration;
+  *set = kept.FSetOfEnumeration;
+  if (kept.FSetOfEnumeration) return static_cast<uint32_t>(kept.FOrd);
+  return kept.FEnumeration ? kind : kNoEnumeration;
+}
+
+bool TCompanionTypes::OtherEnumeration(std::string_view value, uint32_t enumeration, bool set) const {
+  value = TrimBlanks(value);
+  auto other = [&](std::string_view v) {
+    const uint32_t of = EnumerationOfValue(TrimBlanks(v));
+    return of != kNoEnumeration && of != enumeration;
+  };
+  if (!set) return other(value);
+  // "[a, b]": each element (a range "b..c" the compiler takes by the
+  // values' numbers, whatever their types).
+  if (value.size() < 2 || value.front() != '[' || value.back() != ']' || HasComment(value)) return false;
+  const std::string_view inner = value.substr(1, value.size() - 2);
+  for (size_t from = 0; from <= inner.size();) {
+    const size_t comma = std::min(inner.find(',', from), inner.size());
+    if (other(inner.substr(from, comma - from))) return true;
+    from = comma + 1;
+  }
+  return false;
 }
 
 void TCompanionTypes::CheckBounds(const TCompanionName& n, std::string_view typeText,
@@ -331,6 +369,7 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
         return n.FKind != TCompanionName::EnumValue && n.FKind != TCompanionName::Routine;
       })));
   FIndex.Reserve(model.FCompanion.size());
+  uint32_t enumeration = kNoEnumeration;  // of the enumeration values that follow
   for (size_t at = 0; at < model.FCompanion.size(); ++at) {
     const TCompanionName& n = model.FCompanion[at];
     TNameMeaning meaning;
@@ -353,6 +392,17 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
           meaning.FEnumeration = count > 0;
           meaning.FOrd = static_cast<int64_t>(count);
           meaning.FKnown = count > 0 && n.ValueText().find('=') == std::string_view::npos;
+        } else if (const std::string_view def = TrimBlanks(n.ValueText()); SameName(FirstWord(def), "set")) {
+          // "set of TLevel": a set of an enumeration of the file.
+          const std::string_view rest = TrimBlanks(def.substr(3));
+          if (SameName(FirstWord(rest), "of")) {
+            bool set = false;
+            const uint32_t of = EnumerationOfType(TrimBlanks(rest.substr(2)), &set);
+            if (of != kNoEnumeration && !set) {
+              meaning.FSetOfEnumeration = true;
+              meaning.FOrd = of;
+            }
+          }
         }
         if (!FOpen) CheckBounds(n, n.ValueText(), scope);
         // A pointer's type, a class's parent: a type that the unit sees
@@ -405,6 +455,14 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
               FFaults.emplace_back(TDiag::CompanionWrongValue, n.FLine, n.FName,
                                    typeWord.empty() ? TrimBlanks(n.TypeText()) : typeWord,
                                    WordOf(found.FType), TWord::AValueOfThatType);
+          }
+          // A value of another enumeration ("Level: TLevel = ccRed;").
+          if (!n.ValueText().empty() && !typeWord.empty()) {
+            bool set = false;
+            const uint32_t want = EnumerationOfType(typeWord, &set);
+            if (want != kNoEnumeration && OtherEnumeration(n.ValueText(), want, set))
+              FFaults.emplace_back(TDiag::CompanionWrongValue, n.FLine, n.FName, typeWord,
+                                   TWord::OfAnotherType, TWord::AValueOfThatType);
           }
           if (!n.ValueText().empty() && target.FType != TValueType::Unknown &&
               target.FType != TValueType::Other) {
@@ -464,13 +522,19 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
     // A name declared twice keeps its first meaning (the twice check tells).
     // (Enumeration values and routines mean the same each: no room kept.)
     const bool alike = n.FKind == TCompanionName::EnumValue || n.FKind == TCompanionName::Routine;
-    const uint32_t kept = n.FKind == TCompanionName::EnumValue ? kEnumValue
+    const uint32_t kept = n.FKind == TCompanionName::EnumValue
+                              ? (enumeration != kNoEnumeration ? kEnumOf | enumeration : kEnumValue)
                           : n.FKind == TCompanionName::Routine ? kRoutine
                                                               : static_cast<uint32_t>(FMeanings.size());
     const auto [entry, added] = FIndex.Add(n.FName, kept);
+    // The values that follow an enumeration's name are its own.
+    if (n.FKind != TCompanionName::EnumValue)
+      enumeration = added && meaning.FEnumeration && FMeanings.size() < kEnumOf
+                        ? static_cast<uint32_t>(FMeanings.size())
+                        : kNoEnumeration;
     if (added && !alike)
       FMeanings.push_back({meaning.FOrd, meaning.FKind, meaning.FValue, meaning.FKnown,
-                           meaning.FConstant, meaning.FEnumeration});
+                           meaning.FConstant, meaning.FEnumeration, meaning.FSetOfEnumeration});
   }
   for (const TPointed& p : pointed)
     if (!KnownType(p.FName, unitNames)) FFaults.emplace_back(TDiag::CompanionUnknownType, p.FLine, p.FName);

@@ -90,6 +90,7 @@ struct TNameMeaning {
   int64_t FOrd = 0;
   bool FConstant = false;  // a constant (Typed): may stand in a constant expression
   bool FEnumeration = false;  // a Type that is an enumeration: its High and Low are no numbers
+  bool FSetOfEnumeration = false;  // (kept by the companion's types)
 };
 
 // Tells what a name means where the value stands.
