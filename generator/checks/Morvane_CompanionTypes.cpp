@@ -141,6 +141,7 @@ std::optional<TNameMeaning> TCompanionTypes::Find(std::string_view name) const {
   meaning.FOrd = kept.FOrd;
   meaning.FConstant = kept.FConstant;
   meaning.FEnumeration = kept.FEnumeration;
+  if (kept.FKind == TNameMeaning::FromUnits) meaning.FUnit = &FRoutines[static_cast<size_t>(kept.FOrd)];
   return meaning;
 }
 
@@ -379,6 +380,25 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
         break;
       case TCompanionName::Routine:
         meaning = {TNameMeaning::Unknown};
+        // One of its own name (no unit's routine, not overloaded): what it
+        // gives, called and named alone (a procedure nothing, one with
+        // parameters nothing alone).
+        if (!n.FOverload && !FindUnitName(n.FName)) {
+          TUnitName routine{};
+          routine.FKind = TUnitNameKind::Routine;
+          TValueType result = TValueType::None;
+          if (!n.FProcedure) {
+            // (A result type that nothing declares is not told here.)
+            const size_t faults = FFaults.size();
+            result = TargetOf(n.TypeText(), n.FLine, nullptr).FType;
+            FFaults.erase(FFaults.begin() + static_cast<std::ptrdiff_t>(faults), FFaults.end());
+          }
+          routine.FValue = routine.FCallValue = result;
+          routine.FNeedsArguments = n.FNeedsArguments;
+          meaning.FKind = TNameMeaning::FromUnits;
+          meaning.FOrd = static_cast<int64_t>(FRoutines.size());
+          FRoutines.push_back(routine);
+        }
         break;
       case TCompanionName::Type: {
         meaning.FKind = TNameMeaning::Type;
@@ -521,11 +541,12 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
     }
     // A name declared twice keeps its first meaning (the twice check tells).
     // (Enumeration values and routines mean the same each: no room kept.)
-    const bool alike = n.FKind == TCompanionName::EnumValue || n.FKind == TCompanionName::Routine;
+    const bool alike = n.FKind == TCompanionName::EnumValue ||
+                       (n.FKind == TCompanionName::Routine && meaning.FKind != TNameMeaning::FromUnits);
     const uint32_t kept = n.FKind == TCompanionName::EnumValue
                               ? (enumeration != kNoEnumeration ? kEnumOf | enumeration : kEnumValue)
-                          : n.FKind == TCompanionName::Routine ? kRoutine
-                                                              : static_cast<uint32_t>(FMeanings.size());
+                          : alike ? kRoutine
+                                  : static_cast<uint32_t>(FMeanings.size());
     const auto [entry, added] = FIndex.Add(n.FName, kept);
     // The values that follow an enumeration's name are its own.
     if (n.FKind != TCompanionName::EnumValue)

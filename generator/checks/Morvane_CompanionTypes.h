@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,9 @@ class TCompanionTypes {
   TNameTable<uint32_t> FIndex;
   std::vector<TKept> FMeanings;
   std::vector<TFinding> FFaults;
+  // The file's routines that a value may name, as the units' are described
+  // (a FromUnits meaning whose FOrd is the number of one of them).
+  std::deque<TUnitName> FRoutines;
   bool FOpen = false;  // names may come from elsewhere: nothing is undeclared
 };
 

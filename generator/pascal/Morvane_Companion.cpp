@@ -461,6 +461,7 @@ TCompanionScan ScanCompanion(std::string_view text) {
         if (named) scan.FNames.push_back({next, tokens.At(i + 1).FLine, TCompanionName::Routine});
         // The header up to its ";", then its directives.
         size_t k = EndOfHeader(tokens, i + 1);
+        const size_t headerEnd = k;
         bool external = false, overload = false;
         // ("function F: Integer external 'c';" needs no ";" before "external".)
         for (size_t h = i + 1, parens = 0; h < k && tokens.Has(h); ++h) {
@@ -476,7 +477,38 @@ TCompanionScan ScanCompanion(std::string_view text) {
           overload = overload || Is(tokens.At(k).FText, "overload");
           while (tokens.Has(k) && tokens.At(k).FText != ";") ++k;
         }
-        if (named) scan.FNames.back().FOverload = overload;
+        if (named) {
+          TCompanionName& routine = scan.FNames.back();
+          routine.FOverload = overload;
+          routine.FProcedure = Is(t, "procedure");
+          // Its parameters (one without "= default" must be given), and
+          // its result type after ":" up to the header's ";".
+          size_t h = i + 2;
+          if (tokens.Has(h) && tokens.At(h).FText == "(") {
+            bool defaulted = false, any = false;
+            int parens = 0;
+            for (; h < headerEnd && tokens.Has(h); ++h) {
+              const std::string_view w = tokens.At(h).FText;
+              if (w == "(" && parens++ == 0) continue;
+              if (w == ")" && --parens == 0) break;
+              if (parens != 1) continue;
+              if (w == ";") {
+                routine.FNeedsArguments = routine.FNeedsArguments || (any && !defaulted);
+                any = defaulted = false;
+              } else {
+                any = true;
+                defaulted = defaulted || w == "=";
+              }
+            }
+            routine.FNeedsArguments = routine.FNeedsArguments || (any && !defaulted);
+            ++h;
+          }
+          if (!routine.FProcedure && tokens.Has(h) && tokens.At(h).FText == ":" && h + 1 < headerEnd &&
+              tokens.Has(headerEnd)) {
+            const char* from = tokens.At(h + 1).FText.data();
+            routine.SetTypeText(std::string_view(from, static_cast<size_t>(tokens.At(headerEnd).FText.data() - from)));
+          }
+        }
         if (!external) fault(TDiag::CompanionRoutineNoBody, headerLine, next);
         i = k;
         section = None;
