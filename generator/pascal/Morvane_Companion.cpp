@@ -246,6 +246,15 @@ bool EndsOperand(std::string_view token) {
          token[0] == '$' || token == ")" || token == "]";
 }
 
+// "{6F2A3B10-8C4D-4E5F-9A1B-2C3D4E5F6A7B}", as the compiler reads a GUID.
+bool IsGuid(std::string_view text) {
+  constexpr std::string_view kShape = "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
+  if (text.size() != kShape.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (kShape[i] == 'x' ? !IsHex(text[i]) : text[i] != kShape[i]) return false;
+  return true;
+}
+
 bool IsDirective(std::string_view token) {
   for (std::string_view d : {"external", "cvar", "cdecl", "stdcall", "pascal", "register", "safecall",
                              "overload", "inline", "varargs", "deprecated", "platform",
@@ -426,6 +435,10 @@ TCompanionScan ScanCompanion(std::string_view text) {
     const std::string_view t = token.FText;
     const std::string_view previous = i > 0 ? tokens.At(i - 1).FText : std::string_view{};
     const std::string_view next = tokens.Has(i + 1) ? tokens.At(i + 1).FText : std::string_view{};
+    // An interface's GUID, "['{...}']": 32 hex digits in braces, 8-4-4-4-12.
+    if (interfaceBody && nested > 0 && previous == "[" && next == "]" && t.size() >= 2 &&
+        t.front() == '\'' && t.back() == '\'' && !IsGuid(t.substr(1, t.size() - 2)))
+      fault(TDiag::CompanionBadGuid, token.FLine, t.substr(1, t.size() - 2));
     // An array's bounds are followed by "of" ("array[0..3] Integer" is refused).
     if (ofLine) {
       if (!Is(t, "of")) fault(TDiag::CompanionOfExpected, ofLine, t);

@@ -572,6 +572,11 @@ enum class TSeverity : uint8_t { Warning, Loss, Error, Malformed, Note };
     "constant): write a constant, or declare the value as a constant without a type",              \
     "{1}の型の範囲{q2}は定数ではありません(変数か型付き定数を指しています): 定数を書くか"          \
     "、その値を型のない定数として宣言してください")                                                \
+  X(CompanionBadGuid, Warning,                                                                     \
+    "the interface's GUID {q1} is not one that the compiler reads: write 32 hex digits in "        \
+    "braces, in groups of 8, 4, 4, 4 and 12 joined by \"-\"",                                      \
+    "インターフェースのGUID{q1}はコンパイラが読める形ではありません: 16進数字32個を"               \
+    "8、4、4、4、12個ずつ\"-\"でつなぎ、波括弧で囲んで書いてください")                              \
   X(CompanionOfExpected, Warning,                                                                  \
     "{q1} follows an array's bounds where \"of\" and the type of its elements belong: write "      \
     "array[...] of Type",                                                                          \

@@ -110,6 +110,10 @@ TEST(CompanionScan, FindsWhatTheCompilerRefuses) {
       {"function F: Integer; overload; external 'c';\nfunction F(x: Integer): Integer; overload; external 'c';\n"
        "procedure G; external 'c';\nprocedure G(x: Integer); external 'c';\n",
        {{4, TDiag::CompanionOverload}}},
+      // An interface's GUID as the compiler reads one (hex digits in either case).
+      {"type\n  IA = interface\n    ['{6f2a3b10-8c4d-4e5f-9a1b-2c3d4e5f6a7b}']\n  end;\n"
+       "  IB = interface\n    ['{6F2A3B10-8C4D-4E5F-9A1B-2C3D4E5F6A7}']\n  end;\n",
+       {{6, TDiag::CompanionBadGuid}}},
       // A sign missing after a name, "of" after an array's bounds.
       {"type\n  TP 0..9;\nvar\n  V Integer;\n", {{2, TDiag::CompanionNoEquals}, {4, TDiag::CompanionNoColon}}},
       {"type\n  TQ = array[0..3] Integer;\n  TR = record\n    A: array[0..1] of array[1..2] Byte;\n  end;\n",
