@@ -12,6 +12,17 @@
 
 namespace morvane {
 
+namespace {
+
+// Is the companion's type `n` another name of the type word it is named
+// like ("Integer = LongInt;")?
+bool SameTypeNamed(const TCompanionName& n) {
+  const std::string_view def = TrimBlanks(n.ValueText());
+  return IsIdentifier(def) && SameType(def, n.FName);
+}
+
+}  // namespace
+
 void CheckCompanion(const TDefinitions& model, std::span<const TFinding> faults,
                     std::span<const TFinding> declarationFaults, TDiagnostics& out) {
   // What the checks cannot judge, and what breaks the unit whatever the
@@ -51,13 +62,15 @@ void CheckCompanion(const TDefinitions& model, std::span<const TFinding> faults,
       continue;
     }
     // Names that the generated code uses after the companion file: the
-    // type words of its fields (in the method headers; a type of that name
-    // may be the same type), True and False, the INI code's routines and
-    // class (a routine of that name may be the same routine).
+    // type words of its fields (in the method headers: a type of that name
+    // that is another name of the same type, "Integer = LongInt;", keeps
+    // them the same; "TDateTime = Double;" does not), True and False, the
+    // INI code's routines and class (a routine of that name may be the same
+    // routine).
     const bool notType = n.FKind != TCompanionName::Type;
     const bool notRoutine = n.FKind != TCompanionName::Routine;
     bool hides = IsTruthName(n.FName) && anyBoolean;
-    if (!hides && notType && KindOfType(n.FName) != TTypeKind::Unknown)
+    if (!hides && (notType || !SameTypeNamed(n)) && KindOfType(n.FName) != TTypeKind::Unknown)
       hides = std::any_of(model.FFields.begin(), model.FFields.end(), [&](const TFielder& f) {
         return SameName(TrimBlanks(f.TypeName()), n.FName);
       });

@@ -134,12 +134,14 @@ std::optional<TNameMeaning> TCompanionTypes::Find(std::string_view name) const {
   if (entry == FIndex.kNone) return std::nullopt;
   const uint32_t kind = FIndex.At(entry);
   if (kind == kRoutine) return TNameMeaning{TNameMeaning::Unknown};
-  if (kind == kEnumValue) return EnumValueMeaning();
+  if (kind == kEnumValue || (kind & kEnumOf)) return EnumValueMeaning();
   const TKept& kept = FMeanings[kind];
   TNameMeaning meaning{kept.FKind, nullptr, kept.FValue};
   meaning.FKnown = kept.FKnown;
   meaning.FOrd = kept.FOrd;
   meaning.FConstant = kept.FConstant;
+  meaning.FEnumeration = kept.FEnumeration;
+  if (kept.FKind == TNameMeaning::FromUnits) meaning.FUnit = &FRoutines[static_cast<size_t>(kept.FOrd)];
   return meaning;
 }
 
@@ -221,13 +223,57 @@ bool TCompanionTypes::KnownType(std::string_view name, const TNameTable<int>& un
   return unit && (!unit->FShippedOnly || IsShippedUnit(FModel.FUseUnit));
 }
 
+uint32_t TCompanionTypes::EnumerationOfValue(std::string_view name) const {
+  const uint32_t entry = FIndex.Find(name);
+  if (entry == FIndex.kNone) return kNoEnumeration;
+  const uint32_t kind = FIndex.At(entry);
+  return kind < kRoutine && (kind & kEnumOf) ? kind & ~kEnumOf : kNoEnumeration;
+}
+
+uint32_t TCompanionTypes::EnumerationOfType(std::string_view name, bool* set) const {
+  const uint32_t entry = IsIdentifier(name) ? FIndex.Find(name) : FIndex.kNone;
+  if (entry == FIndex.kNone) return kNoEnumeration;
+  const uint32_t kind = FIndex.At(entry);
+  if (kind >= kEnumOf) return kNoEnumeration;
+  const TKept& kept = FMeanings[kind];
+  if (kept.FKind != TNameMeaning::Type) return kNoEnumeration;
+  *set = kept.FSetOfEnumeration;
+  if (kept.FSetOfEnumeration) return static_cast<uint32_t>(kept.FOrd);
+  return kept.FEnumeration ? kind : kNoEnumeration;
+}
+
+bool TCompanionTypes::OtherEnumeration(std::string_view value, uint32_t enumeration, bool set) const {
+  value = TrimBlanks(value);
+  auto other = [&](std::string_view v) {
+    const uint32_t of = EnumerationOfValue(TrimBlanks(v));
+    return of != kNoEnumeration && of != enumeration;
+  };
+  if (!set) return other(value);
+  // "[a, b]": each element (a range "b..c" the compiler takes by the
+  // values' numbers, whatever their types).
+  if (value.size() < 2 || value.front() != '[' || value.back() != ']' || HasComment(value)) return false;
+  const std::string_view inner = value.substr(1, value.size() - 2);
+  for (size_t from = 0; from <= inner.size();) {
+    const size_t comma = std::min(inner.find(',', from), inner.size());
+    if (other(inner.substr(from, comma - from))) return true;
+    from = comma + 1;
+  }
+  return false;
+}
+
 void TCompanionTypes::CheckBounds(const TCompanionName& n, std::string_view typeText,
                                   const TValueNames& scope) {
   const std::string_view text = TrimBlanks(typeText);
   if (text.empty() || HasComment(text) || text.find('\'') != std::string_view::npos) return;
+  bool notConstant = false;  // (told once)
   auto known = [&](std::string_view expr, int64_t& value) {
     const TExpressionType t = TypeOfExpression(TrimBlanks(expr), scope);
     value = t.FOrd;
+    // A bound that names a variable or a typed constant.
+    if (!t.FConstant && t.FType != TValueType::Unknown && !notConstant) {
+      notConstant = true;
+      FFaults.emplace_back(TDiag::CompanionBoundNotConstant, n.FLine, n.FName, TrimBlanks(expr));
+    }
     return t.FType == TValueType::Ord && t.FKnown;
   };
   auto bad = [&](std::string_view what) { FFaults.emplace_back(TDiag::CompanionBadBounds, n.FLine, n.FName, what); };
@@ -273,9 +319,18 @@ void TCompanionTypes::CheckBounds(const TCompanionName& n, std::string_view type
     const size_t open = text.find('[');
     const size_t close = text.find(']');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open) return;
-    const std::string_view index = text.substr(open + 1, close - open - 1);
+    const std::string_view index = TrimBlanks(text.substr(open + 1, close - open - 1));
     if (index.find(',') != std::string_view::npos) return;  // (more dimensions: not followed)
-    if (!range(index, low, high)) return;
+    if (IsIdentifier(index)) {
+      // An enumeration of its own, of values without values of their own: one
+      // element for each.
+      const std::optional<TNameMeaning> own = Find(index);
+      if (!own || own->FKind != TNameMeaning::Type || !own->FEnumeration || !own->FKnown) return;
+      low = 0;
+      high = own->FOrd - 1;
+    } else if (!range(index, low, high)) {
+      return;
+    }
     if (n.ValueText().empty() || n.FKind == TCompanionName::Type) return;
     const TParts parts = PartsOf(n.ValueText());
     if (!parts.FOk || parts.FSemicolons || parts.FFieldName) return;
@@ -315,7 +370,9 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
         return n.FKind != TCompanionName::EnumValue && n.FKind != TCompanionName::Routine;
       })));
   FIndex.Reserve(model.FCompanion.size());
-  for (const TCompanionName& n : model.FCompanion) {
+  uint32_t enumeration = kNoEnumeration;  // of the enumeration values that follow
+  for (size_t at = 0; at < model.FCompanion.size(); ++at) {
+    const TCompanionName& n = model.FCompanion[at];
     TNameMeaning meaning;
     switch (n.FKind) {
       case TCompanionName::EnumValue:
@@ -323,10 +380,50 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
         break;
       case TCompanionName::Routine:
         meaning = {TNameMeaning::Unknown};
+        // One of its own name (no unit's routine, not overloaded): what it
+        // gives, called and named alone (a procedure nothing, one with
+        // parameters nothing alone).
+        if (!n.FOverload && !FindUnitName(n.FName)) {
+          TUnitName routine{};
+          routine.FKind = TUnitNameKind::Routine;
+          TValueType result = TValueType::None;
+          if (!n.FProcedure) {
+            // (A result type that nothing declares is not told here.)
+            const size_t faults = FFaults.size();
+            result = TargetOf(n.TypeText(), n.FLine, nullptr).FType;
+            FFaults.erase(FFaults.begin() + static_cast<std::ptrdiff_t>(faults), FFaults.end());
+          }
+          routine.FValue = routine.FCallValue = result;
+          routine.FNeedsArguments = n.FNeedsArguments;
+          meaning.FKind = TNameMeaning::FromUnits;
+          meaning.FOrd = static_cast<int64_t>(FRoutines.size());
+          FRoutines.push_back(routine);
+        }
         break;
       case TCompanionName::Type: {
         meaning.FKind = TNameMeaning::Type;
         meaning.FValue = TargetOf(n.ValueText(), n.FLine, nullptr).FType;
+        if (FirstWord(n.ValueText()) == "(" && TrimBlanks(n.ValueText()).ends_with(')')) {
+          // An enumeration: its values follow its name.
+          size_t count = 0;
+          while (at + 1 + count < model.FCompanion.size() &&
+                 model.FCompanion[at + 1 + count].FKind == TCompanionName::EnumValue)
+            ++count;
+          meaning.FEnumeration = count > 0;
+          meaning.FOrd = static_cast<int64_t>(count);
+          meaning.FKnown = count > 0 && n.ValueText().find('=') == std::string_view::npos;
+        } else if (const std::string_view def = TrimBlanks(n.ValueText()); SameName(FirstWord(def), "set")) {
+          // "set of TLevel": a set of an enumeration of the file.
+          const std::string_view rest = TrimBlanks(def.substr(3));
+          if (SameName(FirstWord(rest), "of")) {
+            bool set = false;
+            const uint32_t of = EnumerationOfType(TrimBlanks(rest.substr(2)), &set);
+            if (of != kNoEnumeration && !set) {
+              meaning.FSetOfEnumeration = true;
+              meaning.FOrd = of;
+            }
+          }
+        }
         if (!FOpen) CheckBounds(n, n.ValueText(), scope);
         // A pointer's type, a class's parent: a type that the unit sees
         // (a pointer's may be declared further on in its type section).
@@ -379,6 +476,14 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
                                    typeWord.empty() ? TrimBlanks(n.TypeText()) : typeWord,
                                    WordOf(found.FType), TWord::AValueOfThatType);
           }
+          // A value of another enumeration ("Level: TLevel = ccRed;").
+          if (!n.ValueText().empty() && !typeWord.empty()) {
+            bool set = false;
+            const uint32_t want = EnumerationOfType(typeWord, &set);
+            if (want != kNoEnumeration && OtherEnumeration(n.ValueText(), want, set))
+              FFaults.emplace_back(TDiag::CompanionWrongValue, n.FLine, n.FName, typeWord,
+                                   TWord::OfAnotherType, TWord::AValueOfThatType);
+          }
           if (!n.ValueText().empty() && target.FType != TValueType::Unknown &&
               target.FType != TValueType::Other) {
             const TValueJudgement judged = JudgeValue(n.ValueText(), target, scope);
@@ -426,20 +531,31 @@ TCompanionTypes::TCompanionTypes(const TDefinitions& model) : FModel(model) {
             refused(TWord::ARealWithWholeOperator);
           else if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::Mixed)
             refused(TWord::ATextJoinedToNumber);
+          else if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::BadArgument)
+            refused(TWord::AnArgumentOfAnotherType);
+          else if (judged.FVerdict == TValueVerdict::Refused && judged.FFault == TValueFault::OutOfRange)
+            refused(TWord::AWholeNumberBeyond64Bits);
         }
         break;
       }
     }
     // A name declared twice keeps its first meaning (the twice check tells).
     // (Enumeration values and routines mean the same each: no room kept.)
-    const bool alike = n.FKind == TCompanionName::EnumValue || n.FKind == TCompanionName::Routine;
-    const uint32_t kept = n.FKind == TCompanionName::EnumValue ? kEnumValue
-                          : n.FKind == TCompanionName::Routine ? kRoutine
-                                                              : static_cast<uint32_t>(FMeanings.size());
+    const bool alike = n.FKind == TCompanionName::EnumValue ||
+                       (n.FKind == TCompanionName::Routine && meaning.FKind != TNameMeaning::FromUnits);
+    const uint32_t kept = n.FKind == TCompanionName::EnumValue
+                              ? (enumeration != kNoEnumeration ? kEnumOf | enumeration : kEnumValue)
+                          : alike ? kRoutine
+                                  : static_cast<uint32_t>(FMeanings.size());
     const auto [entry, added] = FIndex.Add(n.FName, kept);
+    // The values that follow an enumeration's name are its own.
+    if (n.FKind != TCompanionName::EnumValue)
+      enumeration = added && meaning.FEnumeration && FMeanings.size() < kEnumOf
+                        ? static_cast<uint32_t>(FMeanings.size())
+                        : kNoEnumeration;
     if (added && !alike)
-      FMeanings.push_back(
-          {meaning.FOrd, meaning.FKind, meaning.FValue, meaning.FKnown, meaning.FConstant});
+      FMeanings.push_back({meaning.FOrd, meaning.FKind, meaning.FValue, meaning.FKnown,
+                           meaning.FConstant, meaning.FEnumeration, meaning.FSetOfEnumeration});
   }
   for (const TPointed& p : pointed)
     if (!KnownType(p.FName, unitNames)) FFaults.emplace_back(TDiag::CompanionUnknownType, p.FLine, p.FName);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -45,18 +46,37 @@ class TCompanionTypes {
   // A meaning as kept for each name: a companion of millions of names
   // keeps 16 bytes a name instead of a whole TNameMeaning (none of them
   // comes from a unit).
+  // (Of an enumeration type, FOrd is the number of its values, FKnown
+  // when they are written without values of their own.)
   struct TKept {
     int64_t FOrd;
     TNameMeaning::TKind FKind : 8;
     TValueType FValue;
     bool FKnown;
     bool FConstant;
+    bool FEnumeration;
+    bool FSetOfEnumeration;  // a type "set of" an enumeration of the file: FOrd is its number
   };
   // A name and its meaning: a number in FMeanings, or one of these two.
+  // (A value of an enumeration of the file whose type is known: kEnumOf
+  // and the number of its type in FMeanings.)
   static constexpr uint32_t kEnumValue = UINT32_MAX - 1, kRoutine = UINT32_MAX - 2;
+  static constexpr uint32_t kEnumOf = 0x80000000u;
+  static constexpr uint32_t kNoEnumeration = UINT32_MAX;
+  // The enumeration of the file that a value or a type names (for a set
+  // type, the enumeration it is a set of), as a number in FMeanings; or
+  // kNoEnumeration.
+  uint32_t EnumerationOfValue(std::string_view name) const;
+  uint32_t EnumerationOfType(std::string_view name, bool* set) const;
+  // Is the initialiser of a typed constant of the enumeration (or set of it)
+  // `enumeration` a value (or values) of another enumeration of the file?
+  bool OtherEnumeration(std::string_view value, uint32_t enumeration, bool set) const;
   TNameTable<uint32_t> FIndex;
   std::vector<TKept> FMeanings;
   std::vector<TFinding> FFaults;
+  // The file's routines that a value may name, as the units' are described
+  // (a FromUnits meaning whose FOrd is the number of one of them).
+  std::deque<TUnitName> FRoutines;
   bool FOpen = false;  // names may come from elsewhere: nothing is undeclared
 };
 

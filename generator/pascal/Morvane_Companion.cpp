@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Morvane_FileName.h"
 #include "Morvane_NameTable.h"
@@ -181,7 +182,6 @@ bool AllOf(std::string_view s, bool (*digit)(char)) {
   return true;
 }
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
-bool IsBinaryDigit(char c) { return c == '0' || c == '1'; }
 bool IsDecimalDigit(char c) { return IsDigit(c); }
 bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -190,7 +190,7 @@ bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' &&
 bool GoodLiteral(std::string_view t) {
   const char c = t[0];
   if (c == '$') return AllOf(t.substr(1), IsHex);
-  if (c == '%') return AllOf(t.substr(1), IsBinaryDigit);
+  if (c == '%') return false;  // (binary numbers: not in Delphi mode)
   if (c == '&') return t.size() > 1 && (IsLetter(t[1]) || AllOf(t.substr(1), IsOctalDigit));
   if (c == '#' || c == '\'') {
     // Quoted pieces and character codes: each "#" has digits or "$" and hex digits.
@@ -244,6 +244,15 @@ bool IsName(std::string_view token) {
 bool EndsOperand(std::string_view token) {
   return IsName(token) || IsDigit(token[0]) || token[0] == '\'' || token[0] == '#' ||
          token[0] == '$' || token == ")" || token == "]";
+}
+
+// "{6F2A3B10-8C4D-4E5F-9A1B-2C3D4E5F6A7B}", as the compiler reads a GUID.
+bool IsGuid(std::string_view text) {
+  constexpr std::string_view kShape = "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
+  if (text.size() != kShape.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (kShape[i] == 'x' ? !IsHex(text[i]) : text[i] != kShape[i]) return false;
+  return true;
 }
 
 bool IsDirective(std::string_view token) {
@@ -301,7 +310,9 @@ TCompanionScan ScanCompanion(std::string_view text) {
   // A first pass over the tokens: strings and comments left open, and a
   // generic type ("generic", "specialize", or "<" after a type's name).
   size_t genericLine = 0;
+  std::unordered_set<size_t> illegalLines;
   {
+    size_t illegalLine = 0;
     TTokens tokens(text);
     tokens.FKeepDirectives = true;
     for (size_t i = 0; tokens.Has(i); ++i) {
@@ -310,6 +321,21 @@ TCompanionScan ScanCompanion(std::string_view text) {
       // Numbers and character codes that the compiler cannot read.
       if (IsLiteral(t) && !GoodLiteral(t))
         scan.FDeclarationFaults.emplace_back(TDiag::CompanionBadLiteral, tokens.At(i).FLine, t);
+      // A character that the compiler refuses outside strings and comments
+      // ('"', a letter beyond ASCII), the first of its line: shown whole
+      // when it is a UTF-8 sequence.
+      if (t.size() == 1 && IsIllegalCharacter(t[0]) && tokens.At(i).FLine != illegalLine) {
+        illegalLine = tokens.At(i).FLine;
+        size_t size = 1;
+        const size_t at = static_cast<size_t>(t.data() - text.data());
+        if (static_cast<unsigned char>(t[0]) >= 0xC0)
+          while (size < 4 && at + size < text.size() &&
+                 (static_cast<unsigned char>(text[at + size]) & 0xC0) == 0x80)
+            ++size;
+        scan.FDeclarationFaults.emplace_back(TDiag::CompanionIllegalCharacter, illegalLine,
+                                             text.substr(at, size));
+        illegalLines.insert(illegalLine);
+      }
       if (genericLine || !tokens.Has(i + 1)) continue;
       if (SameName(t, "generic") || SameName(t, "specialize") ||
           (tokens.At(i + 1).FText == "<" && tokens.Has(i + 2) &&
@@ -365,6 +391,8 @@ TCompanionScan ScanCompanion(std::string_view text) {
   size_t declarationLine = 0;
   std::vector<TCompanionName> pending;
   int depth = 0;   // parentheses and brackets
+  int arrayDepth = -1;  // the depth outside the bounds of "array[", while in them
+  size_t ofLine = 0;    // the line of the "]" that ends an array's bounds, just read
   int nested = 0;  // record, class, object and interface declarations
   size_t nestedLine = 0, depthLine = 0;
   bool classHead = false;  // just after "class" or "interface"
@@ -407,6 +435,15 @@ TCompanionScan ScanCompanion(std::string_view text) {
     const std::string_view t = token.FText;
     const std::string_view previous = i > 0 ? tokens.At(i - 1).FText : std::string_view{};
     const std::string_view next = tokens.Has(i + 1) ? tokens.At(i + 1).FText : std::string_view{};
+    // An interface's GUID, "['{...}']": 32 hex digits in braces, 8-4-4-4-12.
+    if (interfaceBody && nested > 0 && previous == "[" && next == "]" && t.size() >= 2 &&
+        t.front() == '\'' && t.back() == '\'' && !IsGuid(t.substr(1, t.size() - 2)))
+      fault(TDiag::CompanionBadGuid, token.FLine, t.substr(1, t.size() - 2));
+    // An array's bounds are followed by "of" ("array[0..3] Integer" is refused).
+    if (ofLine) {
+      if (!Is(t, "of")) fault(TDiag::CompanionOfExpected, ofLine, t);
+      ofLine = 0;
+    }
     if (nested == 0 && depth == 0) {
       TSection keyword = None;
       bool isKeyword = true;
@@ -433,22 +470,57 @@ TCompanionScan ScanCompanion(std::string_view text) {
         sectionEnds();
         typesEnd();
         const size_t headerLine = token.FLine;
-        if (tokens.Has(i + 1) && IsName(next))
-          scan.FNames.push_back({next, tokens.At(i + 1).FLine, TCompanionName::Routine});
+        const bool named = tokens.Has(i + 1) && IsName(next);
+        if (named) scan.FNames.push_back({next, tokens.At(i + 1).FLine, TCompanionName::Routine});
         // The header up to its ";", then its directives.
         size_t k = EndOfHeader(tokens, i + 1);
-        bool external = false;
+        const size_t headerEnd = k;
+        bool external = false, overload = false;
         // ("function F: Integer external 'c';" needs no ";" before "external".)
         for (size_t h = i + 1, parens = 0; h < k && tokens.Has(h); ++h) {
           const std::string_view w = tokens.At(h).FText;
           if (w == "(") ++parens;
           else if (w == ")" && parens > 0) --parens;
           else if (parens == 0 && Is(w, "external")) external = true;
+          else if (parens == 0 && Is(w, "overload")) overload = true;
         }
         while (tokens.Has(k + 1) && IsDirective(tokens.At(k + 1).FText)) {
           ++k;
           external = external || Is(tokens.At(k).FText, "external");
+          overload = overload || Is(tokens.At(k).FText, "overload");
           while (tokens.Has(k) && tokens.At(k).FText != ";") ++k;
+        }
+        if (named) {
+          TCompanionName& routine = scan.FNames.back();
+          routine.FOverload = overload;
+          routine.FProcedure = Is(t, "procedure");
+          // Its parameters (one without "= default" must be given), and
+          // its result type after ":" up to the header's ";".
+          size_t h = i + 2;
+          if (tokens.Has(h) && tokens.At(h).FText == "(") {
+            bool defaulted = false, any = false;
+            int parens = 0;
+            for (; h < headerEnd && tokens.Has(h); ++h) {
+              const std::string_view w = tokens.At(h).FText;
+              if (w == "(" && parens++ == 0) continue;
+              if (w == ")" && --parens == 0) break;
+              if (parens != 1) continue;
+              if (w == ";") {
+                routine.FNeedsArguments = routine.FNeedsArguments || (any && !defaulted);
+                any = defaulted = false;
+              } else {
+                any = true;
+                defaulted = defaulted || w == "=";
+              }
+            }
+            routine.FNeedsArguments = routine.FNeedsArguments || (any && !defaulted);
+            ++h;
+          }
+          if (!routine.FProcedure && tokens.Has(h) && tokens.At(h).FText == ":" && h + 1 < headerEnd &&
+              tokens.Has(headerEnd)) {
+            const char* from = tokens.At(h + 1).FText.data();
+            routine.SetTypeText(std::string_view(from, static_cast<size_t>(tokens.At(headerEnd).FText.data() - from)));
+          }
         }
         if (!external) fault(TDiag::CompanionRoutineNoBody, headerLine, next);
         i = k;
@@ -498,6 +570,11 @@ TCompanionScan ScanCompanion(std::string_view text) {
     if (nested == 0 && section != None && phase == Value && i > 0 && IsLiteral(t) &&
         IsLiteral(previous) && GoodLiteral(t) && GoodLiteral(previous))
       fault(TDiag::CompanionOperatorExpected, token.FLine, t);
+    if (t == "[" && Is(previous, "array") && arrayDepth < 0) arrayDepth = depth;
+    if (t == "]" && depth - 1 == arrayDepth) {
+      arrayDepth = -1;
+      ofLine = token.FLine;
+    }
     if (t == "(" || t == "[") {
       if (depth++ == 0) depthLine = token.FLine;
       if (t == "(" && section == Type && nested == 0 && depth == 1 &&
@@ -529,8 +606,10 @@ TCompanionScan ScanCompanion(std::string_view text) {
       const bool bodiless = classHead && (t == ";" || Is(t, "of"));
       // "TFoo = class;": declared ahead, to be declared whole in this section.
       if (classHead && t == ";" && (Is(previous, "class") || Is(previous, "interface")) &&
-          section == Type && declared < scan.FNames.size())
+          section == Type && declared < scan.FNames.size()) {
+        scan.FNames[declared].FAhead = true;
         ahead.emplace(AnsiLowerCase(scan.FNames[declared].FName), scan.FNames[declared]);
+      }
       classHead = false;
       if (Is(t, "end") || bodiless) --nested;
       // A method of a class, object or record needs a body, which the unit
@@ -623,7 +702,12 @@ TCompanionScan ScanCompanion(std::string_view text) {
         phase = Names;
         break;
       case Names:
-        if (t == ",") break;
+        if (t == ",") {
+          // ("A, B = 5;": a constant or a type has one name.)
+          if (section != Var && pending.size() == 1)
+            fault(TDiag::CompanionOneName, token.FLine, pending.front().FName);
+          break;
+        }
         if (IsName(t) && previous == ",") {
           pending.push_back({t, token.FLine, pending.back().FKind});
           break;
@@ -651,13 +735,21 @@ TCompanionScan ScanCompanion(std::string_view text) {
           fault(TDiag::CompanionVariableEquals, declarationLine);
           phase = Value;
         } else {
-          phase = Value;  // not followed
+          // "TPercent 0..100;": the sign after the name is missing ("<"
+          // starts a generic type's parameters).
+          if (t != "<")
+            fault(section == Var ? TDiag::CompanionNoColon : TDiag::CompanionNoEquals,
+                  declarationLine);
+          phase = Value;
         }
         pending.clear();
         break;
       case TypePart:
         if (t == "=" && threadvar && depth == 0 && nested == 0 && declared < scan.FNames.size())
           fault(TDiag::CompanionThreadvarValue, declarationLine, scan.FNames[declared].FName);
+        // ("A, B: Integer = 0;": one variable may be given a value.)
+        else if (t == "=" && section == Var && scan.FNames.size() - declared > 1)
+          fault(TDiag::CompanionOneInitialised, declarationLine, scan.FNames[declared].FName);
         if (t == "=") {
           phase = Value;
           typeEnd = t.data();
@@ -677,13 +769,31 @@ TCompanionScan ScanCompanion(std::string_view text) {
   else if (phase != Start && section != None)
     fault(TDiag::CompanionNoSemicolon, declarationLine);
 
-  // A name declared twice (routines may be overloaded).
-  TNameTable<size_t> seen;
-  for (const TCompanionName& name : scan.FNames) {
-    // (A class may be declared ahead, "TFoo = class;".)
-    if (name.FKind == TCompanionName::Routine || name.FKind == TCompanionName::Type) continue;
-    const auto [entry, added] = seen.Add(name.FName, name.FLine);
-    if (!added) fault(TDiag::CompanionTwice, name.FLine, name.FName, seen.At(entry));
+  // On a line with a character that the compiler refuses, what the scan
+  // made of the rest ("Gr", "ö", "e = 5;") is no mistake of its own.
+  if (!illegalLines.empty()) {
+    std::erase_if(scan.FDeclarationFaults, [&](const TFinding& f) {
+      return f.Kind() != TDiag::CompanionIllegalCharacter && illegalLines.count(f.Line());
+    });
+  }
+  // A name declared twice, whatever it names: routines may share a name
+  // when each says "overload", and a class or interface declared ahead
+  // ("TFoo = class;") is declared whole once more.
+  TNameTable<size_t> seen;  // the number of the declaration in FNames
+  for (size_t k = 0; k < scan.FNames.size(); ++k) {
+    const TCompanionName& name = scan.FNames[k];
+    const auto [entry, added] = seen.Add(name.FName, k);
+    if (added) continue;
+    const TCompanionName& first = scan.FNames[seen.At(entry)];
+    if (first.FKind == TCompanionName::Routine && name.FKind == TCompanionName::Routine) {
+      if (!first.FOverload || !name.FOverload)
+        fault(TDiag::CompanionOverload, name.FLine, name.FName, size_t{first.FLine});
+    } else if (first.FKind == TCompanionName::Type && first.FAhead &&
+               name.FKind == TCompanionName::Type && !name.FAhead) {
+      seen.At(entry) = k;  // (declared whole: a third one is twice)
+    } else {
+      fault(TDiag::CompanionTwice, name.FLine, name.FName, size_t{first.FLine});
+    }
   }
   return scan;
 }

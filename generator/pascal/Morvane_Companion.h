@@ -23,11 +23,18 @@ struct TCompanionName {
   std::string_view FName;  // a view into the scanned text
   uint32_t FLine;          // 1-based, in the companion file (the last of 4G lines at most)
   TKind FKind;
-  bool FResource = false;  // a resourcestring (a Constant)
+  bool FResource : 1 = false;  // a resourcestring (a Constant)
+  bool FAhead : 1 = false;     // a class or interface declared ahead ("TFoo = class;")
+  // A routine: one that says "overload", a procedure (no result), one with
+  // a parameter without a default value.  (Its result type is TypeText.)
+  bool FOverload : 1 = false;
+  bool FProcedure : 1 = false;
+  bool FNeedsArguments : 1 = false;
 
   // As written (views into the scanned text, comments included): the type
-  // of a variable or typed constant, or a type's definition; the value of a
-  // constant or the initialiser of a typed constant or variable.
+  // of a variable or typed constant, or a type's definition, or a
+  // function's result type; the value of a constant or the initialiser of
+  // a typed constant or variable.
   std::string_view TypeText() const { return Text(FType); }
   std::string_view ValueText() const { return Text(FValue); }
   // `text` lies after the name in the same text.

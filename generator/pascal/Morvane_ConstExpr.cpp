@@ -101,20 +101,6 @@ TIntrinsic IntrinsicNamed(std::string_view name) {
   return TIntrinsic::None;
 }
 
-// Characters that the compiler's scanner refuses wherever they stand.
-bool IsIllegalCharacter(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  // (NUL and form feed are blanks to it, Ctrl-Z the end of the source.)
-  if (u >= 0x80 || (u >= 0x01 && u <= 0x08) || (u >= 0x0E && u <= 0x19) || (u >= 0x1B && u <= 0x1F))
-    return true;
-  switch (c) {
-    case '?': case '!': case '"': case '\\': case '|': case '~': case '`': case '}': case '%':
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The reserved words that an expression may hold; any other one is a
 // syntax error there.
 bool MayStandInExpression(std::string_view word) {
@@ -882,6 +868,7 @@ class TJudge {
         }
         TValue v;
         v.FType = TType::Type;
+        FEnumerationType = meaning.FEnumeration ? word : std::string_view{};
         return v;
       }
       case TNameMeaning::FromUnits:
@@ -1017,6 +1004,7 @@ class TJudge {
     }
     // SizeOf, High and Low of a variable are constants all the same.
     const bool notConstant = FNotConstant;
+    FEnumerationType = {};
     const TValue a = OneArgument();
     if (Done()) return {};
     if (which == TIntrinsic::SizeOf || which == TIntrinsic::High || which == TIntrinsic::Low)
@@ -1025,19 +1013,22 @@ class TJudge {
     switch (which) {
       case TIntrinsic::Ord:
         if (a.FType == TType::Ord) return a;
-        if (real) return Stop(TValueFault::NotANumber);
-        if (a.FType == TType::Text) return Stop(TValueFault::NotANumber);
+        if (real) return Stop(TValueFault::BadArgument);
+        if (a.FType == TType::Text) return Stop(TValueFault::BadArgument);
         return OrdValue(0, false);
       case TIntrinsic::Chr: {
-        if (real) return Stop(TValueFault::NotANumber);
+        if (real) return Stop(TValueFault::BadArgument);
         TValue v;
         v.FType = TType::Char;
         return v;
       }
       case TIntrinsic::Length:
+        // (Of an array, even a typed constant's, a constant; of a string
+        // variable, none.)
+        if (a.FType == TType::NonNumber) FNotConstant = notConstant;
         if ((a.FType == TType::Text || a.FType == TType::Char) && a.FKnown)
           return OrdValue(static_cast<TWide>(a.FLength), true);
-        if (IsNumber(a)) return Stop(TValueFault::NotANumber);
+        if (IsNumber(a)) return Stop(TValueFault::BadArgument);
         return OrdValue(0, false);
       case TIntrinsic::SizeOf:
         if (a.FType == TType::Type && a.FTypeName && a.FTypeName->FKind != TUnitNameKind::OtherType &&
@@ -1050,6 +1041,9 @@ class TJudge {
           return OrdValue(which == TIntrinsic::Low ? TWide{a.FTypeName->FLow}
                                                    : TWide{a.FTypeName->FHigh},
                           true);
+        // High of an enumeration of the unit's own is one of its values.
+        if (a.FType == TType::Type && !a.FTypeName && !FEnumerationType.empty())
+          return OfType(FEnumerationType, TValueType::Other);
         // High(Boolean) is a boolean, High(Char) a character: of the type's values.
         if (a.FType == TType::Type && a.FTypeName && a.FTypeName->FKind == TUnitNameKind::OtherType &&
             (a.FTypeName->FValue == TValueType::Bool || a.FTypeName->FValue == TValueType::Char))
@@ -1057,7 +1051,7 @@ class TJudge {
         return {};
       case TIntrinsic::Succ:
       case TIntrinsic::Pred:
-        if (real) return Stop(TValueFault::NotANumber);
+        if (real) return Stop(TValueFault::BadArgument);
         if (a.FType == TType::Ord)
           return a.FKnown ? Folded(a.FOrd + (which == TIntrinsic::Succ ? 1 : -1))
                           : OrdValue(0, false);
@@ -1075,7 +1069,7 @@ class TJudge {
         if (real) return RealValue(a.FReal * a.FReal, a.FKnown);
         return {};
       case TIntrinsic::Odd: {
-        if (real) return Stop(TValueFault::NotANumber);
+        if (real) return Stop(TValueFault::BadArgument);
         TValue v;
         if (a.FType == TType::Ord) v.FType = TType::Bool;
         return v;
@@ -1119,6 +1113,8 @@ class TJudge {
   std::string_view FTypedName;
   TValueType FTypedFound = TValueType::Unknown;
   bool FNotConstant = false;  // a variable, a field or a call of a routine
+  // The last enumeration of the unit's own named (the argument of High or Low).
+  std::string_view FEnumerationType;
 };
 
 // A currency value that is one decimal literal ("-922337203685477.5808"),

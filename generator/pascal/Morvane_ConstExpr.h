@@ -89,6 +89,8 @@ struct TNameMeaning {
   bool FKnown = false;  // a whole-number constant of value FOrd
   int64_t FOrd = 0;
   bool FConstant = false;  // a constant (Typed): may stand in a constant expression
+  bool FEnumeration = false;  // a Type that is an enumeration: its High and Low are no numbers
+  bool FSetOfEnumeration = false;  // (kept by the companion's types)
 };
 
 // Tells what a name means where the value stands.
@@ -142,6 +144,8 @@ enum class TValueFault {
   OtherType,      // FName: a name of a value of type FFound, which the target cannot take
   Cut,            // a whole number outside the target's range (FCut holds it)
   Mixed,          // a text or character and a number joined by +, - or *
+  BadArgument,    // a routine the compiler folds, given a value of a type it does not take
+                  // (Length of a number, Ord of a real)
 };
 
 struct TValueJudgement {

@@ -354,6 +354,19 @@ std::span<const std::string_view> ReservedWords() {
 
 bool IsReservedWord(std::string_view word) { return ReservedWhere(word) == kAnywhere; }
 
+bool IsIllegalCharacter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  // (NUL and form feed are blanks to it, Ctrl-Z the end of the source.)
+  if (u >= 0x80 || (u >= 0x01 && u <= 0x08) || (u >= 0x0E && u <= 0x19) || (u >= 0x1B && u <= 0x1F))
+    return true;
+  switch (c) {
+    case '?': case '!': case '"': case '\\': case '|': case '~': case '`': case '}': case '%':
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsReservedInClass(std::string_view word) { return (ReservedWhere(word) & kInClass) != 0; }
 
 bool IsReservedAsParameter(std::string_view word) {

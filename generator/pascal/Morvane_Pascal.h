@@ -110,6 +110,12 @@ bool SameType(std::string_view a, std::string_view b);
 // "_")?  Says nothing of reserved words.
 bool IsIdentifier(std::string_view text);
 
+// Is `c` a character that the compiler's scanner refuses outside strings
+// and comments: a byte beyond ASCII, a control character other than a
+// blank or a line end, and "?", "!", '"', "\\", "|", "~", "`", "}" and "%"
+// (binary numbers, which Delphi mode has not)?
+bool IsIllegalCharacter(char c);
+
 // Is `word` reserved in Free Pascal's Delphi mode, so that it cannot name
 // anything?
 bool IsReservedWord(std::string_view word);

@@ -498,9 +498,9 @@ enum class TSeverity : uint8_t { Warning, Loss, Error, Malformed, Note };
     "{q1}が演算子なしで値の後に続いています: 演算子を入れるか、{q1}を消してください")              \
   X(CompanionBadLiteral, Warning,                                                                  \
     "{q1} is no number or character code that the compiler reads: write digits, $ and hex "        \
-    "digits, & and octal ones, % and binary ones, #65 or #$41",                                    \
+    "digits, & and octal ones, #65 or #$41",                                                       \
     "{q1}はコンパイラが読める数値や文字コードではありません: 数字、$と16進数字、&と8"              \
-    "進数字、%と2進数字、#65や#$41と書いてください")                                               \
+    "進数字、#65や#$41と書いてください")                                                           \
   X(CompanionThreadvarValue, Warning,                                                              \
     "the thread variable {1} has an initial value, which the compiler refuses: give it its "       \
     "value at run time, or declare it with var",                                                   \
@@ -546,6 +546,42 @@ enum class TSeverity : uint8_t { Warning, Loss, Error, Malformed, Note };
     "compiler can work out",                                                                       \
     "定数{1}の値はコンパイラに拒否されます: {2}があります; コンパイラが計算できる値を書い"         \
     "てください")                                                                                  \
+  X(CompanionIllegalCharacter, Warning,                                                            \
+    "{q1} cannot stand outside a string or a comment, where the compiler refuses it: write "       \
+    "names in ASCII letters, digits and \"_\", and texts between apostrophes",                     \
+    "{q1}は文字列やコメントの外には置けず、コンパイラは受け付けません: 名前はASCIIの英"            \
+    "字、数字、\"_\"で、文字列はアポストロフィの間に書いてください")                               \
+  X(CompanionOverload, Warning,                                                                    \
+    "routine {1} is declared again (first on line {2}), which the compiler takes only when "       \
+    "each declaration says \"overload\": add \"overload;\" to each, or rename one",                \
+    "ルーチン{1}が再び宣言されています(最初は{2}行目)が、コンパイラが受け付けるのはどの"           \
+    "宣言にも\"overload\"がある場合だけです: それぞれに\"overload;\"を付けるか、どちらか"          \
+    "の名前を変えてください")                                                                      \
+  X(CompanionOneName, Warning,                                                                     \
+    "{1} shares its declaration with the names after \",\", which only variables can: "            \
+    "declare each constant or type on its own (Name = value;)",                                    \
+    "{1}は\",\"の後の名前と宣言を共有していますが、それができるのは変数だけです: 定数や"          \
+    "型は1つずつ宣言してください(Name = value;)")                                                  \
+  X(CompanionOneInitialised, Warning,                                                              \
+    "{1} and the variables declared with it are given one initial value, which the compiler "      \
+    "refuses: declare a variable with a value on its own (Name: Type = value;)",                   \
+    "{1}と一緒に宣言された変数に1つの初期値が与えられていますが、コンパイラは受け付けま"           \
+    "せん: 初期値のある変数は1つずつ宣言してください(Name: Type = value;)")                        \
+  X(CompanionBoundNotConstant, Warning,                                                            \
+    "the type of {1} has the bound {q2}, which is no constant (it names a variable or a typed "    \
+    "constant): write a constant, or declare the value as a constant without a type",              \
+    "{1}の型の範囲{q2}は定数ではありません(変数か型付き定数を指しています): 定数を書くか"          \
+    "、その値を型のない定数として宣言してください")                                                \
+  X(CompanionBadGuid, Warning,                                                                     \
+    "the interface's GUID {q1} is not one that the compiler reads: write 32 hex digits in "        \
+    "braces, in groups of 8, 4, 4, 4 and 12 joined by \"-\"",                                      \
+    "インターフェースのGUID{q1}はコンパイラが読める形ではありません: 16進数字32個を"               \
+    "8、4、4、4、12個ずつ\"-\"でつなぎ、波括弧で囲んで書いてください")                              \
+  X(CompanionOfExpected, Warning,                                                                  \
+    "{q1} follows an array's bounds where \"of\" and the type of its elements belong: write "      \
+    "array[...] of Type",                                                                          \
+    "配列の範囲の後の\"of\"と要素の型が来るべき所に{q1}があります: array[...] of Typeと"          \
+    "書いてください")                                                                              \
   /* The settings ({1}={s2}: a key and its value, shown as ShownText does). */                     \
   X(SettingNotUnit, Warning,                                                                       \
     "{1}={s2} is not a unit name: use letters, digits and \"_\"",                                  \
@@ -623,6 +659,9 @@ enum class TDiag : uint8_t {
     "整数だけの演算子と組み合わされた実数")                                                        \
   X(ATextJoinedToNumber, "a text or character joined to a number by +, - or *",                     \
     "演算子で数値と結ばれた文字列または文字")                                                      \
+  X(AnArgumentOfAnotherType, "a routine given a value of a type it does not take (Length of a "    \
+    "number, Ord of a real)", "受け取れない型の値を渡されたルーチン")                              \
+  X(AWholeNumberBeyond64Bits, "a whole number beyond 64 bits", "64ビットを超える整数")             \
   /* The length of a name or value cut short: "TAAAA..." (100000000 bytes). */                    \
   X(LengthOpen, " (", "(")                                                                         \
   X(LengthBytes, " bytes)", "バイト)")

@@ -12,8 +12,11 @@ The generator runs on it; then fpc compiles the unit. A case is
   false alarm  a warning, but the compiler compiles the unit (warnings that
                a value is stored cut or altered, which the compiler takes,
                are no false alarm).
-The clean cases are in cases_clean.txt, the ones with one mistake each in
-cases_mistakes.txt (same form as the proof table: [name], def:, const:).
+The clean cases are in cases_clean*.txt, the ones with one mistake each in
+cases_mistakes*.txt (same form as the proof table: [name], def:, const:);
+each pair is a set written apart from the others, named by what follows
+"cases_clean" (--set companion takes cases_clean_companion.txt and
+cases_mistakes_companion.txt, --set "" the first pair).
 Exit status 0 when there is no miss and no false alarm.
 """
 import argparse, os, re, shutil, subprocess, sys, tempfile
@@ -134,6 +137,8 @@ def main():
     ap.add_argument("--generator", required=True)
     ap.add_argument("--fpc", default=shutil.which("fpc") or "fpc")
     ap.add_argument("--only", default="")
+    ap.add_argument("--set", action="append", default=None,
+                    help="a set of cases (\"\", companion, ...); every set without it")
     ap.add_argument("--keep", default="")
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--all-modes", action="store_true",
@@ -141,8 +146,16 @@ def main():
     ap.add_argument("-v", action="store_true", help="print every case")
     a = ap.parse_args()
     gen = os.path.abspath(a.generator)
-    cases = read_cases(os.path.join(HERE, "cases_clean.txt"), True) + \
-        read_cases(os.path.join(HERE, "cases_mistakes.txt"), False)
+    sets = sorted(m.group(1) for m in (re.match(r"cases_clean(\w*)\.txt$", f)
+                                       for f in os.listdir(HERE)) if m)
+    cases = []
+    for s in sets:
+        if a.set is not None and s not in a.set:
+            continue
+        for side, clean in (("clean", True), ("mistakes", False)):
+            path = os.path.join(HERE, f"cases_{side}{s}.txt")
+            if os.path.exists(path):
+                cases += read_cases(path, clean)
     if a.only:
         cases = [c for c in cases if re.search(a.only, c["name"])]
     units = tempfile.mkdtemp(prefix="corpus_units_")

@@ -71,7 +71,7 @@ TEST(CompanionScan, TakesWhatTheCompilerTakes) {
       "\xEF\xBB\xBF" "const\n  A = 1;\n",                       // a byte order mark
       "type\n  TC = type LongWord;\n  TP = procedure(x: Integer); cdecl;\n",
       "function F(x: Integer): Integer cdecl; external 'c';\n",   // no ";" before external
-      "const\n  R = 1.5e-3;\n  H = $FF;\n  O = &17;\n  B = %101;\n  C = #13#10'x'#$41;\n",
+      "const\n  R = 1.5e-3;\n  H = $FF;\n  O = &17;\n  C = #13#10'x'#$41;\n  S = 'ö \\\"?';\n",
       "var\n  &Type: Integer;\n  X: Integer; cvar; external;\n",
       "type\n  TN = class;\n  PR = ^TR;\n  TR = record\n    A,\n    B: Integer\n  end;\n"
       "  TN = class(TObject)\n  private\n    FA: Integer;\n  end;\n",
@@ -94,8 +94,30 @@ TEST(CompanionScan, FindsWhatTheCompilerRefuses) {
       {"var\n  A, : Integer;\n", {{2, TDiag::CompanionNameExpected}}},
       {"const\n  X := 5;\n", {{2, TDiag::CompanionEqualsExpected}}},
       {"const\n  S = 'a' 'b';\n  N = (1));\n", {{2, TDiag::CompanionOperatorExpected}, {3, TDiag::CompanionOperatorExpected}}},
-      {"const\n  A = 1_000;\n  B = 0x1;\n  C = #$G;\n  D = 1e;\n",
-       {{2, TDiag::CompanionBadLiteral}, {3, TDiag::CompanionBadLiteral}, {4, TDiag::CompanionBadLiteral}, {5, TDiag::CompanionBadLiteral}}},
+      {"const\n  A = 1_000;\n  B = 0x1;\n  C = #$G;\n  D = 1e;\n  E = %101;\n",
+       {{2, TDiag::CompanionBadLiteral}, {3, TDiag::CompanionBadLiteral}, {4, TDiag::CompanionBadLiteral},
+        {5, TDiag::CompanionBadLiteral}, {6, TDiag::CompanionBadLiteral}}},
+      // Characters the compiler refuses outside strings and comments, the
+      // first of each line.
+      {"const\n  S = \"x\";\n  Gr\xC3\xB6\xC3\x9F" "e = 5;\n  Q = 1 ? 2;\n",
+       {{2, TDiag::CompanionIllegalCharacter}, {3, TDiag::CompanionIllegalCharacter}, {4, TDiag::CompanionIllegalCharacter}}},
+      // What may be declared once: one name a constant or type, one
+      // variable with a value, a name of any kind (a class declared ahead
+      // aside), routines of one name each saying overload.
+      {"const\n  A, B = 1;\nvar\n  C, D: Integer = 0;\n", {{2, TDiag::CompanionOneName}, {4, TDiag::CompanionOneInitialised}}},
+      {"type\n  TP = 0..9;\n  TQ = class;\n  TQ = class end;\nconst\n  TP = 1;\n  TQ = 2;\n",
+       {{6, TDiag::CompanionTwice}, {7, TDiag::CompanionTwice}}},
+      {"function F: Integer; overload; external 'c';\nfunction F(x: Integer): Integer; overload; external 'c';\n"
+       "procedure G; external 'c';\nprocedure G(x: Integer); external 'c';\n",
+       {{4, TDiag::CompanionOverload}}},
+      // An interface's GUID as the compiler reads one (hex digits in either case).
+      {"type\n  IA = interface\n    ['{6f2a3b10-8c4d-4e5f-9a1b-2c3d4e5f6a7b}']\n  end;\n"
+       "  IB = interface\n    ['{6F2A3B10-8C4D-4E5F-9A1B-2C3D4E5F6A7}']\n  end;\n",
+       {{6, TDiag::CompanionBadGuid}}},
+      // A sign missing after a name, "of" after an array's bounds.
+      {"type\n  TP 0..9;\nvar\n  V Integer;\n", {{2, TDiag::CompanionNoEquals}, {4, TDiag::CompanionNoColon}}},
+      {"type\n  TQ = array[0..3] Integer;\n  TR = record\n    A: array[0..1] of array[1..2] Byte;\n  end;\n",
+       {{2, TDiag::CompanionOfExpected}, {4, TDiag::CompanionOfExpected}}},
       {"threadvar\n  T: Integer = 1;\n", {{2, TDiag::CompanionThreadvarValue}}},
       {"type\n  TN = class;\ntype\n  TN = class\n  end;\n", {{2, TDiag::CompanionUnresolved}}},
       {"type\n  TR = record\n    A: Integer\n    B: Integer;\n  end;\n", {{3, TDiag::CompanionNoSemicolon}}},

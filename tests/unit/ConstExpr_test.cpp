@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                    TValueFault::OutOfRange},
         // Routines the compiler folds, and names of the used units.
         TValueCase{"ord_and_length", "Ord('Z') - Ord('A') + Length('abc')", W, Ok},
-        TValueCase{"ord_of_a_text", "Ord('AB')", W, No, TValueFault::NotANumber},
+        TValueCase{"ord_of_a_text", "Ord('AB')", W, No, TValueFault::BadArgument},
         TValueCase{"chr_is_a_character", "Chr(65)", W, No, TValueFault::NotANumber},
         TValueCase{"size_and_range_of_types", "SizeOf(Extended) + High(Byte) - Low(ShortInt)", W, Ok},
         TValueCase{"trunc_and_round", "Trunc(2.5) + Round(Pi)", W, Ok},
